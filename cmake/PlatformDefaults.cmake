@@ -1,0 +1,10 @@
+# Values agreed with the platform server. The defaults point at the local sandbox;
+# a platform.ini next to the executable overrides each of them at run time.
+set(ORVANE_SANDBOX_PORT "18480" CACHE STRING "Port of the local sandbox the defaults point at")
+set(ORVANE_ACCOUNT_API_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/api/" CACHE STRING "Account API base (ends /api/)")
+set(ORVANE_CODE_API_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/api/cv1/" CACHE STRING "Code API base (ends /api/cv1/)")
+set(ORVANE_REQUEST_SALT "582716" CACHE STRING "Six-digit salt of the request key, also the RC4 client key")
+set(ORVANE_CONFIG_PLACEHOLDER "qzwxecrvtbynumi" CACHE STRING "15-letter value of the configuration request's placeholder pair")
+set(ORVANE_CA_FILE "" CACHE STRING "Extra CA bundle trusted for HTTPS (empty: the system's)")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

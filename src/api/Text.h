@@ -1,0 +1,44 @@
+#pragma once
+// Text helpers shared by the whole client. A "text" is GBK (code page 936) bytes held in a
+// std::string, without a zero byte; lengths count bytes, so a Chinese character counts 2.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// Splits at every occurrence of sep, never inside a GBK double-byte character. Pieces between
+// separators may be empty; a trailing piece is kept only when it is non-empty.
+std::vector<std::string> splitText(std::string_view text, std::string_view sep);
+
+// UTF-8 -> GBK exactly as Windows code page 936 converts: invalid UTF-8 becomes U+FFFD, every
+// character GBK lacks becomes one "?". Stops at the first zero byte.
+std::string utf8ToGbk(std::string_view utf8);
+// GBK -> UTF-8 exactly as Windows code page 936 converts.
+std::string gbkToUtf8(std::string_view gbk);
+
+// Percent-encodes every byte ("%XX", uppercase), except ASCII letters, digits, "-" and "." when
+// keepSafe is set. With throughUtf8 the GBK text is converted to UTF-8 first.
+std::string urlEncode(std::string_view text, bool keepSafe, bool throughUtf8);
+// "%XX" (either case) becomes that byte; "+" stays "+"; a "%" not followed by two hex digits is
+// copied unchanged. With thenUtf8 the bytes are converted with utf8ToGbk.
+std::string urlDecode(std::string_view text, bool thenUtf8);
+
+// MD5 as 32 lowercase hex digits (uppercase on request); middle16 keeps characters 9 to 24.
+std::string md5Hex(std::string_view bytes, bool uppercase = false, bool middle16 = false);
+std::string hexEncode(std::string_view bytes);
+std::string hexDecode(std::string_view text);
+
+// '[2020年2月1日]' -> '2020-02-01'; input with fewer than three pieces comes back unchanged.
+std::string normalizeDateText(std::string_view dateText);
+// JavaScript unescape semantics ("%uXXXX", "%XX", "\uXXXX"), result in GBK; line breaks and
+// single quotes survive unchanged.
+std::string unescapeText(std::string_view text);
+
+// Small byte-string utilities the parsers share.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+std::string removeAll(std::string_view text, std::string_view what);
+bool contains(std::string_view text, std::string_view what);
+std::string trim(std::string_view text);
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+// The three HTTP transports the client's requests travel on. Each call is blocking, sends one
+// request and returns the answer; a transport failure gives an empty body, never an exception.
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+struct HttpRequest {
+    std::string url;
+    int method = 0;          // 0 GET, 1 POST, 2 HEAD, 3 PUT (SessionTransport only); others GET
+    std::string body;        // form body text
+    std::string bodyBytes;   // raw body; wins over body when non-empty
+    std::string cookies;     // "Cookie" header value sent; updated by the merge after the call
+    bool mergeCookies = false;
+    std::string headers;     // extra request header lines, CR LF separated
+    bool noRedirect = false;
+    std::string serverUser, serverPassword;            // SessionTransport Basic credentials
+    std::string proxy, proxyUser, proxyPassword;
+    int proxyCredentialFlag = 1;
+    int timeoutSeconds = 0;  // see each transport for what 0 and negative values mean
+};
+
+struct HttpResponse {
+    std::string body;            // the raw body bytes
+    std::string text;            // SessionTransport: the body as (charset re-decoded) GBK text
+    std::string headers;         // response header lines as received, CR LF separated
+    std::string receivedCookies; // "a=1; b=2"
+    std::string cookies;         // the request's cookies merged with the received ones
+    std::string statusText;      // SessionTransport: "200 OK" or a numbered error text
+    std::string location;        // SessionTransport: value of a Location header
+    int status = 0;              // HTTP status, 0 when no answer came
+};
+
+HttpResponse requestObjectTransport(const HttpRequest& request);
+HttpResponse sessionTransport(const HttpRequest& request);
+HttpResponse inetTransport(const HttpRequest& request);
+
+// Convenience forms used by the request wrappers.
+std::string requestObjectTransport(std::string_view url, int method = 0, std::string_view body = {});
+std::string sessionTransport(std::string_view url, int method = 0, std::string_view body = {});
+
+// Merges received cookies into a cookie list ("a=1;b=2;"); writes the result back and returns it.
+std::string mergeCookies(std::string& cookies, std::string_view received);
+
+// Process-wide transport settings, set once at start-up before any request.
+struct TransportSettings {
+    std::string caFile; // extra CA bundle trusted for HTTPS; empty: the system's
+};
+void setTransportSettings(const TransportSettings& settings);
+
+} // namespace orvane
