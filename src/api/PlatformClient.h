@@ -39,6 +39,12 @@ std::string unsealText(std::string_view hexText, std::string_view clientKey);
 std::string formAnswer(std::string_view bytes);
 std::string actionAnswer(std::string_view bytes);
 std::string sealedAnswer(std::string_view transportText, std::string_view clientKey);
+// The referral answer arrives on RequestObjectTransport: utf8ToGbk on the raw bytes, then
+// unsealText; the deciphered bytes are already GBK text and keep their "?".
+std::string referralAnswer(std::string_view answerBytes, std::string_view clientKey);
+// The API-account answer: CR LF pairs removed, then unsealText; the bytes are taken as GBK text
+// as they are, "?" included.
+std::string apiAccountAnswer(std::string_view transportText, std::string_view clientKey);
 
 // Writes piece i of splitText(text, sep) to outputs[i] for as many outputs and pieces as there
 // are; outputs beyond the last piece keep their value. Returns the number of pieces.
@@ -61,6 +67,8 @@ public:
     // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
     std::string form(std::string_view query, const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
+    // POST (1) and PUT (3) send the pairs as the body; any other method appends them to the URL
+    // after the query, joined with "&".
     std::string formOnSession(std::string_view query, const Params& params, int method = 1) const;
     // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer.
     std::string action(std::string_view name, const Params& params) const;
@@ -73,6 +81,8 @@ public:
 
     // URL builders, exposed so tests and benchmarks can check them without sending.
     std::string actionUrl(std::string_view name, const Params& params) const;
+    // The body of a sealed request: sealText of the joined pairs.
+    std::string sealedBody(const Params& params) const;
 
 private:
     ApiEndpoints endpoints_;

@@ -1,0 +1,157 @@
+#include "api/PlatformClient.h"
+
+#include "api/Rc4.h"
+#include "api/Text.h"
+#include "api/Transport.h"
+
+namespace orvane {
+
+namespace {
+
+// Every answer loses its "?": they stand for characters GBK cannot hold (and for a byte-order mark).
+std::string withoutQuestionMarks(std::string_view text)
+{
+    return removeAll(text, "?");
+}
+
+} // namespace
+
+std::string joinParams(const Params& params)
+{
+    std::string joined;
+    for (const Param& param : params) {
+        if (!joined.empty()) {
+            joined += '&';
+        }
+        joined += param.name;
+        joined += '=';
+        // Over the GBK bytes, so the server's percent-decoding gives the GBK text back.
+        joined += param.preEncoded ? param.value : urlEncode(param.value, true, false);
+    }
+    return joined;
+}
+
+std::string requestKey(std::string_view account, std::string_view password, std::string_view salt)
+{
+    std::string material;
+    material.reserve(account.size() + password.size() + salt.size());
+    material.append(account).append(password).append(salt);
+    return md5Hex(material);
+}
+
+std::string sealText(std::string_view text, std::string_view clientKey)
+{
+    return hexEncode(rc4(text, clientKey));
+}
+
+std::string unsealText(std::string_view hexText, std::string_view clientKey)
+{
+    return rc4(hexDecode(hexText), clientKey);
+}
+
+std::string formAnswer(std::string_view bytes)
+{
+    return withoutQuestionMarks(utf8ToGbk(bytes));
+}
+
+std::string actionAnswer(std::string_view bytes)
+{
+    return withoutQuestionMarks(urlDecode(bytes, true));
+}
+
+std::string sealedAnswer(std::string_view transportText, std::string_view clientKey)
+{
+    return withoutQuestionMarks(utf8ToGbk(unsealText(removeAll(transportText, "\r\n"), clientKey)));
+}
+
+std::string referralAnswer(std::string_view answerBytes, std::string_view clientKey)
+{
+    return unsealText(utf8ToGbk(answerBytes), clientKey);
+}
+
+std::string apiAccountAnswer(std::string_view transportText, std::string_view clientKey)
+{
+    return unsealText(removeAll(transportText, "\r\n"), clientKey);
+}
+
+int splitFields(std::string_view text, std::string_view sep, std::initializer_list<std::string*> outputs)
+{
+    const std::vector<std::string> pieces = splitText(text, sep);
+    std::size_t index = 0;
+    for (std::string* output : outputs) {
+        if (index >= pieces.size()) {
+            break;
+        }
+        if (output != nullptr) {
+            *output = pieces[index];
+        }
+        ++index;
+    }
+    return static_cast<int>(pieces.size());
+}
+
+PlatformClient::PlatformClient(ApiEndpoints endpoints, std::string salt, Credentials credentials)
+    : endpoints_(std::move(endpoints)), salt_(std::move(salt)), credentials_(std::move(credentials))
+{
+}
+
+std::string PlatformClient::key() const
+{
+    return requestKey(credentials_.account, credentials_.password, salt_);
+}
+
+std::string PlatformClient::form(std::string_view query, const Params& params) const
+{
+    return formAnswer(requestObjectTransport(endpoints_.accountBase + std::string(query), 1, joinParams(params)));
+}
+
+std::string PlatformClient::formOnSession(std::string_view query, const Params& params, int method) const
+{
+    std::string url = endpoints_.accountBase + std::string(query);
+    if (method != 1 && method != 3) {
+        // Without a body the pairs travel in the URL, after the query's fixed pairs.
+        if (!params.empty()) {
+            url += '&';
+            url += joinParams(params);
+        }
+        return sessionTransport(url, method);
+    }
+    return sessionTransport(url, method, joinParams(params));
+}
+
+std::string PlatformClient::action(std::string_view name, const Params& params) const
+{
+    return actionAnswer(requestObjectTransport(actionUrl(name, params), 0));
+}
+
+std::string PlatformClient::sealed(const Params& params) const
+{
+    return sealedAnswer(sealedRaw(params), salt_);
+}
+
+std::string PlatformClient::sealedRaw(const Params& params) const
+{
+    return sessionTransport(endpoints_.codeBase, 1, sealedBody(params));
+}
+
+std::string PlatformClient::sealedOnRequestObject(const Params& params) const
+{
+    return requestObjectTransport(endpoints_.codeBase, 1, sealedBody(params));
+}
+
+std::string PlatformClient::sealedBody(const Params& params) const
+{
+    return sealText(joinParams(params), salt_);
+}
+
+std::string PlatformClient::actionUrl(std::string_view name, const Params& params) const
+{
+    std::string url = endpoints_.accountBase + "?action=" + std::string(name);
+    if (!params.empty()) {
+        url += '&';
+        url += joinParams(params);
+    }
+    return url;
+}
+
+} // namespace orvane
