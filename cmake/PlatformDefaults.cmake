@@ -6,5 +6,9 @@ set(ORVANE_CODE_API_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/api/cv1/" CACH
 set(ORVANE_REQUEST_SALT "582716" CACHE STRING "Six-digit salt of the request key, also the RC4 client key")
 set(ORVANE_CONFIG_PLACEHOLDER "qzwxecrvtbynumi" CACHE STRING "15-letter value of the configuration request's placeholder pair")
 set(ORVANE_CA_FILE "" CACHE STRING "Extra CA bundle trusted for HTTPS (empty: the system's)")
+# Ed25519 public key (64 hex digits) that signs update downloads. The default belongs to the
+# sandbox's fixed demo key pair and must be replaced for any real server.
+set(ORVANE_UPDATE_PUBLIC_KEY "9ed2b7a0912f6353db05370cb0db60e98d2bb1164b8be197c5e7a4670c7d521e" CACHE STRING
+    "Public key the downloaded client update must be signed with (hex)")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

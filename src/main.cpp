@@ -1,7 +1,37 @@
+#include "api/PlatformConfig.h"
+#include "api/Transport.h"
+#include "app/AppContext.h"
+#include "app/LoginWindow.h"
+#include "app/MessageService.h"
+#include "app/SystemClock.h"
+#include "platform/RunDirectory.h"
+#include "platform/SecretProtector.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Sound.h"
+#include "store/LocalStore.h"
+
 #include <QApplication>
+
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvane用户端"));
+
+    const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
+    const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);
+    orvane::setTransportSettings({config.caFile});
+
+    orvane::LocalStore store(orvane::runDirectory(executableDir), orvane::makeUserSecretProtector());
+    orvane::MessageService messages;
+    orvane::Clipboard clipboard;
+    orvane::Sound sound;
+    orvane::SystemClock clock;
+    orvane::AppContext context(store, messages, clipboard, sound, clock, config);
+
+    auto* login = new orvane::LoginWindow(context);
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
+    return QApplication::exec();
 }

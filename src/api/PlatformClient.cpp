@@ -102,7 +102,8 @@ std::string PlatformClient::key() const
 
 std::string PlatformClient::form(std::string_view query, const Params& params) const
 {
-    return formAnswer(requestObjectTransport(endpoints_.accountBase + std::string(query), 1, joinParams(params)));
+    return formAnswer(
+        requestObjectTransport(endpoints_.accountBase + std::string(query), 1, joinParams(params)));
 }
 
 std::string PlatformClient::formOnSession(std::string_view query, const Params& params, int method) const

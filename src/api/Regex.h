@@ -33,6 +33,8 @@ public:
     std::string replaceAll(std::string_view subjectGbk, std::string_view replacementGbk) const;
 
 private:
+    std::vector<RegexMatch> collect(std::string_view subjectGbk, std::size_t limit) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

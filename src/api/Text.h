@@ -7,15 +7,29 @@
 
 namespace orvane {
 
+// Length in bytes of the character at pos: 2 for a GBK double-byte character (lead byte 0x81-0xFE
+// followed by a trail byte 0x40-0xFE other than 0x7F), else 1. Every such pair is a character of
+// code page 936; a lead byte without a valid trail byte counts as one (invalid) character.
+std::size_t gbkCharLength(std::string_view text, std::size_t pos);
+
 // Splits at every occurrence of sep, never inside a GBK double-byte character. Pieces between
 // separators may be empty; a trailing piece is kept only when it is non-empty.
 std::vector<std::string> splitText(std::string_view text, std::string_view sep);
 
-// UTF-8 -> GBK exactly as Windows code page 936 converts: invalid UTF-8 becomes U+FFFD, every
-// character GBK lacks becomes one "?". Stops at the first zero byte.
+// UTF-8 -> GBK exactly as Windows code page 936 converts: each invalid UTF-8 sequence becomes
+// U+FFFD, every character GBK lacks becomes one "?" (no best-fit look-alikes; a character beyond
+// the BMP is two UTF-16 units and becomes "??"). Stops at the first zero byte.
 std::string utf8ToGbk(std::string_view utf8);
 // GBK -> UTF-8 exactly as Windows code page 936 converts.
 std::string gbkToUtf8(std::string_view gbk);
+
+// GBK <-> UTF-16 (widget boundary, regular expressions). Every GBK character is one UTF-16 unit;
+// bytes that form no character become "?". utf16ToGbk converts like utf8ToGbk (one "?" per
+// UTF-16 unit GBK lacks). Both stop at the first zero.
+std::u16string gbkToUtf16(std::string_view gbk);
+std::string utf16ToGbk(std::u16string_view utf16);
+// The number of bytes utf16ToGbk(utf16) gives, without building it.
+std::size_t gbkLength(std::u16string_view utf16);
 
 // Percent-encodes every byte ("%XX", uppercase), except ASCII letters, digits, "-" and "." when
 // keepSafe is set. With throughUtf8 the GBK text is converted to UTF-8 first.
@@ -35,10 +49,16 @@ std::string normalizeDateText(std::string_view dateText);
 // single quotes survive unchanged.
 std::string unescapeText(std::string_view text);
 
-// Small byte-string utilities the parsers share.
+// Small text utilities the parsers share. Searches, like splitText, only match at character
+// boundaries, so a trail byte never starts a match. An empty search text matches nothing in
+// replaceAll/removeAll; contains(text, "") is true.
+// findText: byte position of the first match starting at a character boundary at or after from
+// (from itself must be a boundary), std::string_view::npos when there is none.
+std::size_t findText(std::string_view text, std::string_view what, std::size_t from = 0);
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 std::string removeAll(std::string_view text, std::string_view what);
 bool contains(std::string_view text, std::string_view what);
+// Removes ASCII spaces, tabs, CR and LF at both ends.
 std::string trim(std::string_view text);
 
 } // namespace orvane

@@ -8,17 +8,18 @@ namespace orvane {
 
 struct HttpRequest {
     std::string url;
-    int method = 0;          // 0 GET, 1 POST, 2 HEAD, 3 PUT (SessionTransport only); others GET
-    std::string body;        // form body text
-    std::string bodyBytes;   // raw body; wins over body when non-empty
-    std::string cookies;     // "Cookie" header value sent; updated by the merge after the call
+    int method = 0;        // 0 GET, 1 POST, 2 HEAD, 3 PUT (SessionTransport only); others GET
+    std::string body;      // form body text
+    std::string bodyBytes; // raw body; wins over body when non-empty
+    std::string cookies;   // "Cookie" header value sent; updated by the merge after the call
     bool mergeCookies = false;
-    std::string headers;     // extra request header lines, CR LF separated
+    std::string headers; // extra request header lines, CR LF separated
     bool noRedirect = false;
-    std::string serverUser, serverPassword;            // SessionTransport Basic credentials
+    std::string serverUser, serverPassword; // SessionTransport Basic credentials
     std::string proxy, proxyUser, proxyPassword;
     int proxyCredentialFlag = 1;
-    int timeoutSeconds = 0;  // see each transport for what 0 and negative values mean
+    int timeoutSeconds = 0; // see each transport for what 0 and negative values mean; InetTransport
+                            // takes a positive value for both phases (tests), else 60 s / 30 s
 };
 
 struct HttpResponse {
@@ -30,8 +31,14 @@ struct HttpResponse {
     std::string statusText;      // SessionTransport: "200 OK" or a numbered error text
     std::string location;        // SessionTransport: value of a Location header
     int status = 0;              // HTTP status, 0 when no answer came
+    std::string requestHeaders;  // InetTransport: the request header text with its defaults added
 };
 
+// Time-outs apply to each phase separately: the connection (name resolution, connection, TLS
+// handshake), and the transfer, which fails once no byte has moved for that long.
+// requestObjectTransport: 15 s for timeoutSeconds 0 or less, -1 keeps the object's own 60 s / 30 s.
+// sessionTransport: 30 s for timeoutSeconds below 1. All three follow redirects over http and
+// https only, and never from https down to http.
 HttpResponse requestObjectTransport(const HttpRequest& request);
 HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);

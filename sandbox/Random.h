@@ -1,0 +1,13 @@
+#pragma once
+// Unpredictable values of the sandbox (libsodium's generator): login tokens and SMS codes.
+#include <cstddef>
+#include <string>
+
+namespace orvane::sandbox {
+
+// 32 uppercase hexadecimal characters.
+std::string randomToken();
+// length decimal digits, each drawn uniformly (a leading zero is possible).
+std::string randomDigits(std::size_t length);
+
+} // namespace orvane::sandbox

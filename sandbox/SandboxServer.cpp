@@ -1,0 +1,176 @@
+#include "SandboxServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "Control.h"
+#include "Settings.h"
+#include "Wire.h"
+#include "api/PlatformClient.h"
+
+namespace orvane::sandbox {
+
+namespace {
+
+constexpr std::size_t kLargestBody = 1 << 20;
+
+// The API paths come from the configuration; the HTTP library matches paths by pattern.
+std::string literalPattern(const std::string& path)
+{
+    std::string pattern;
+    for (const char c : path) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern;
+}
+
+std::string queryOf(const httplib::Request& request)
+{
+    const std::size_t question = request.target.find('?');
+    return question == std::string::npos ? std::string() : request.target.substr(question + 1);
+}
+
+bool isHex(std::string_view text)
+{
+    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// "http://host:port" as the client addressed the sandbox, so the addresses the sandbox hands out
+// (the login's account base) lead back to it; the listening address when the Host header is
+// missing or odd.
+std::string originOf(const httplib::Request& request, const SandboxSettings& settings)
+{
+    const std::string host = request.get_header_value("Host");
+    const bool plain =
+        !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                   c == '-' || c == ':' || c == '[' || c == ']';
+        });
+    return plain ? "http://" + host : settings.listenOrigin;
+}
+
+} // namespace
+
+// Request decoding and answer encoding of the three families.
+struct SandboxServer::Handlers {
+    static void accountBase(SandboxServer& self, const httplib::Request& request, httplib::Response& response)
+    {
+        const Pairs pairs = Pairs::parse(queryOf(request));
+        if (pairs.empty()) {
+            return notFound(response);
+        }
+        const auto& [name, value] = pairs.all().front();
+        const bool isAction = name == "action";
+        Call call{pairs.tail(), originOf(request, self.sandbox_.settings)};
+        // Form bodies carry the operation's pairs; action requests have none, but a body is read alike.
+        call.params.append(Pairs::parse(request.body));
+        const Family family = isAction ? Family::Action : Family::Form;
+        const Handler* handler = self.routes_.find(family, isAction ? value : name + "=" + value);
+        if (handler == nullptr) {
+            return notFound(response);
+        }
+        const std::string text = (*handler)(self.sandbox_, call);
+        if (isAction) {
+            respond(response, actionAnswerBody(text), "text/plain");
+        } else {
+            respond(response, formAnswerBody(text), "text/html; charset=utf-8");
+        }
+    }
+
+    static void codeBase(SandboxServer& self, const httplib::Request& request, httplib::Response& response)
+    {
+        const std::string& salt = self.sandbox_.settings.platform.requestSalt;
+        if (!isHex(request.body)) {
+            return notFound(response);
+        }
+        const Pairs pairs = Pairs::parse(unsealText(request.body, salt));
+        if (pairs.empty()) {
+            return notFound(response);
+        }
+        const auto& [name, value] = pairs.all().front();
+        const Handler* handler = self.routes_.find(Family::Sealed, name + "=" + value);
+        if (handler == nullptr) {
+            return notFound(response);
+        }
+        const std::string text =
+            (*handler)(self.sandbox_, Call{pairs.tail(), originOf(request, self.sandbox_.settings)});
+        respond(response, sealedAnswerBody(text, salt), "text/plain");
+    }
+
+    static void respond(httplib::Response& response, const std::string& body, const char* type)
+    {
+        response.status = 200;
+        response.set_content(body, type);
+    }
+
+    // Unknown operations and undecodable requests get an empty answer, which every client
+    // operation takes for a failure.
+    static void notFound(httplib::Response& response)
+    {
+        response.status = 404;
+        response.body.clear();
+    }
+
+    template <void (*Serve)(SandboxServer&, const httplib::Request&, httplib::Response&)>
+    static httplib::Server::Handler guarded(SandboxServer& self)
+    {
+        return [&self](const httplib::Request& request, httplib::Response& response) {
+            try {
+                Serve(self, request, response);
+            } catch (const std::exception& error) {
+                std::cerr << "orvane-sandbox: " << request.method << " " << request.path << ": "
+                          << error.what() << std::endl;
+                response.status = 500;
+                response.body.clear();
+            }
+        };
+    }
+};
+
+SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
+    : sandbox_(sandbox), routes_(std::move(routes)), server_(std::make_unique<httplib::Server>())
+{
+    httplib::Server& server = *server_;
+    server.set_payload_max_length(kLargestBody);
+    server.set_read_timeout(5, 0);
+    server.set_write_timeout(5, 0);
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.body.clear();
+        });
+    mountControl(server, sandbox_);
+    const std::string accountPath = literalPattern(sandbox_.settings.accountPath);
+    server.Get(accountPath, Handlers::guarded<&Handlers::accountBase>(*this));
+    server.Post(accountPath, Handlers::guarded<&Handlers::accountBase>(*this));
+    server.Post(literalPattern(sandbox_.settings.codePath), Handlers::guarded<&Handlers::codeBase>(*this));
+}
+
+SandboxServer::~SandboxServer() = default;
+
+int SandboxServer::bind(const std::string& address, int port)
+{
+    if (port == 0) {
+        return server_->bind_to_any_port(address);
+    }
+    return server_->bind_to_port(address, port) ? port : -1;
+}
+
+bool SandboxServer::run()
+{
+    return server_->listen_after_bind();
+}
+
+void SandboxServer::stop()
+{
+    server_->stop();
+}
+
+} // namespace orvane::sandbox

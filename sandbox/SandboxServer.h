@@ -1,0 +1,33 @@
+#pragma once
+// The HTTP side: serves the three request families under the two API paths and the control
+// endpoint, on the worker threads of the HTTP library.
+#include <memory>
+#include <string>
+
+#include "Routes.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace orvane::sandbox {
+
+class SandboxServer {
+public:
+    SandboxServer(Sandbox& sandbox, Routes routes);
+    ~SandboxServer();
+
+    // Binds to address and port (0: any free port). Returns the port, or -1 when it cannot.
+    int bind(const std::string& address, int port);
+    // Serves until stop(); returns false when serving could not start.
+    bool run();
+    void stop();
+
+private:
+    struct Handlers;
+    Sandbox& sandbox_;
+    Routes routes_;
+    std::unique_ptr<httplib::Server> server_;
+};
+
+} // namespace orvane::sandbox

@@ -1,0 +1,111 @@
+#include "Schema.h"
+
+namespace orvane::sandbox {
+
+namespace {
+
+// Texts are UTF-8; amounts are whole fen (cents); times are seconds of the sandbox clock.
+constexpr const char* kStatements[] = {
+    "CREATE TABLE IF NOT EXISTS meta ("
+    " name TEXT PRIMARY KEY,"
+    " value TEXT NOT NULL)",
+
+    // Account area.
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    " name TEXT PRIMARY KEY,"
+    " password_hash TEXT NOT NULL,"
+    " api_account TEXT NOT NULL,"
+    " user_type TEXT NOT NULL,"
+    " status TEXT NOT NULL CHECK (status IN ('active', 'frozen', 'review')),"
+    " balance_cents INTEGER NOT NULL,"
+    " level TEXT NOT NULL,"
+    " take_card INTEGER NOT NULL DEFAULT 0)",
+
+    "CREATE TABLE IF NOT EXISTS tokens ("
+    " token TEXT PRIMARY KEY,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " issued_at INTEGER NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " amount_cents INTEGER NOT NULL,"
+    " balance_after_cents INTEGER NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " at INTEGER NOT NULL)",
+
+    // Projects area.
+    "CREATE TABLE IF NOT EXISTS projects ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL,"
+    " price_cents INTEGER NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " description TEXT NOT NULL,"
+    " sms_template TEXT NOT NULL,"
+    " code_length INTEGER NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS favourites ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " project_id INTEGER NOT NULL REFERENCES projects(id),"
+    " UNIQUE (account, project_id))",
+
+    // Numbers area: the pool, who holds which number, and each account's blacklist.
+    "CREATE TABLE IF NOT EXISTS numbers ("
+    " phone TEXT PRIMARY KEY,"
+    " operator TEXT NOT NULL CHECK (operator IN ('移动', '联通', '电信')),"
+    " virtual INTEGER NOT NULL,"
+    " province TEXT NOT NULL,"
+    " city TEXT NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS holds ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL REFERENCES numbers(phone),"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " project_id INTEGER NOT NULL REFERENCES projects(id),"
+    " state TEXT NOT NULL CHECK (state IN ('waiting', 'received', 'released', 'blacklisted', 'expired')),"
+    " taken_at INTEGER NOT NULL,"
+    " sms_due_at INTEGER NOT NULL,"
+    " message TEXT,"
+    " code TEXT,"
+    " delivered_at INTEGER,"
+    " charged_cents INTEGER,"
+    " ended_at INTEGER)",
+
+    // A number is held by at most one waiting hold at a time.
+    "CREATE UNIQUE INDEX IF NOT EXISTS holds_one_waiting ON holds(phone) WHERE state = 'waiting'",
+    "CREATE INDEX IF NOT EXISTS holds_by_account ON holds(account, state)",
+
+    "CREATE TABLE IF NOT EXISTS blacklist ("
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " project_id INTEGER NOT NULL,"
+    " phone TEXT NOT NULL,"
+    " added_at INTEGER NOT NULL,"
+    " PRIMARY KEY (account, project_id, phone))",
+};
+
+} // namespace
+
+void createSchema(Connection& db)
+{
+    for (const char* statement : kStatements) {
+        db.execute(statement);
+    }
+}
+
+std::optional<std::string> readMeta(Connection& db, const std::string& name)
+{
+    if (auto row = db.queryOne("SELECT value FROM meta WHERE name = ?", {name})) {
+        return row->text(0);
+    }
+    return std::nullopt;
+}
+
+void writeMeta(Connection& db, const std::string& name, const std::string& value)
+{
+    db.execute("INSERT INTO meta (name, value) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = "
+               "excluded.value",
+               {name, value});
+}
+
+} // namespace orvane::sandbox

@@ -1,0 +1,18 @@
+#pragma once
+// What the sandbox agreed with its clients, fixed at start.
+#include <string>
+
+#include "api/PlatformConfig.h"
+
+namespace orvane::sandbox {
+
+struct SandboxSettings {
+    PlatformConfig platform;            // salt (also the RC4 client key), configuration placeholder, bases
+    std::string accountPath = "/api/";  // path of the account API base: form and action requests
+    std::string codePath = "/api/cv1/"; // path of the code API base: sealed requests
+    std::string clientVersion = "v1";   // field 1 of the configuration answer
+    int smsDelaySeconds = 5;            // from taking a number to its SMS
+    std::string listenOrigin;           // "http://ADDR:PORT" once bound
+};
+
+} // namespace orvane::sandbox

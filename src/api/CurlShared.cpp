@@ -1,0 +1,151 @@
+// The process-wide libcurl runtime: global initialisation, the locked DNS/TLS-session share and
+// the pool of idle easy handles.
+#include "api/CurlShared.h"
+
+#include "api/Transport.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace orvane::curl {
+namespace {
+
+constexpr std::size_t kMaxIdleHandles = 8;
+
+class Runtime {
+public:
+    Runtime()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share_ = curl_share_init();
+        if (share_ == nullptr)
+            return;
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Runtime::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Runtime::unlock);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+
+    CURLSH* share() const { return share_; }
+
+    CURL* take()
+    {
+        {
+            std::lock_guard guard(poolMutex_);
+            if (!idle_.empty()) {
+                CURL* handle = idle_.back();
+                idle_.pop_back();
+                return handle;
+            }
+        }
+        return curl_easy_init();
+    }
+
+    void giveBack(CURL* handle)
+    {
+        {
+            std::lock_guard guard(poolMutex_);
+            if (reuse && idle_.size() < kMaxIdleHandles) {
+                idle_.push_back(handle);
+                return;
+            }
+        }
+        curl_easy_cleanup(handle);
+    }
+
+    void dropIdle()
+    {
+        std::vector<CURL*> closing;
+        {
+            std::lock_guard guard(poolMutex_);
+            closing.swap(idle_);
+        }
+        for (CURL* handle : closing)
+            curl_easy_cleanup(handle);
+    }
+
+    std::atomic<bool> reuse{true};
+    std::mutex settingsMutex;
+    TransportSettings settings;
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    {
+        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self)
+    {
+        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).unlock();
+    }
+
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+    CURLSH* share_ = nullptr;
+    std::mutex poolMutex_;
+    std::vector<CURL*> idle_;
+};
+
+// Never destroyed: worker threads may still be inside a call while the process exits.
+Runtime& runtime()
+{
+    static Runtime* const instance = new Runtime();
+    return *instance;
+}
+
+} // namespace
+
+HandleLoan::HandleLoan()
+{
+    Runtime& rt = runtime();
+    pooled_ = rt.reuse;
+    handle_ = pooled_ ? rt.take() : curl_easy_init();
+}
+
+HandleLoan::~HandleLoan()
+{
+    if (handle_ == nullptr)
+        return;
+    if (pooled_)
+        runtime().giveBack(handle_);
+    else
+        curl_easy_cleanup(handle_);
+}
+
+bool HandleLoan::reset()
+{
+    if (handle_ == nullptr)
+        return false;
+    curl_easy_reset(handle_);
+    CURLSH* share = runtime().share();
+    return !pooled_ || share == nullptr || curl_easy_setopt(handle_, CURLOPT_SHARE, share) == CURLE_OK;
+}
+
+std::string caFile()
+{
+    Runtime& rt = runtime();
+    std::lock_guard guard(rt.settingsMutex);
+    return rt.settings.caFile;
+}
+
+void setConnectionReuse(bool enabled)
+{
+    Runtime& rt = runtime();
+    rt.reuse = enabled;
+    if (!enabled)
+        rt.dropIdle();
+}
+
+} // namespace orvane::curl
+
+namespace orvane {
+
+void setTransportSettings(const TransportSettings& settings)
+{
+    curl::Runtime& rt = curl::runtime();
+    std::lock_guard guard(rt.settingsMutex);
+    rt.settings = settings;
+}
+
+} // namespace orvane

@@ -1,0 +1,438 @@
+// The libcurl exchange behind the three transports.
+#include "api/TransportExchange.h"
+
+#include "api/Cookies.h"
+#include "api/CurlShared.h"
+#include "api/Text.h"
+#include "api/Transport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 10; // the Windows stacks' default
+constexpr const char* kWebProtocols = "http,https";
+
+// A URL goes out as UTF-8 with every non-ASCII byte and every space percent-encoded, as the
+// Windows stacks send a GBK URL.
+std::string wireUrl(std::string_view url)
+{
+    const bool wide = std::any_of(url.begin(), url.end(), [](char c) { return (c & 0x80) != 0; });
+    const std::string text = wide ? gbkToUtf8(url) : std::string(url);
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || byte == ' ') {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
+{
+    char* value = nullptr;
+    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr)
+        return {};
+    std::string text(value);
+    curl_free(value);
+    return text;
+}
+
+// The origin of an absolute http or https URL; nothing for anything else.
+std::optional<Origin> webOrigin(const std::string& url)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    Origin origin{urlPart(parsed.get(), CURLUPART_SCHEME), urlPart(parsed.get(), CURLUPART_HOST),
+                  urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+    if ((origin.scheme != "http" && origin.scheme != "https") || origin.host.empty())
+        return std::nullopt;
+    return origin;
+}
+
+int statusOf(std::string_view statusLine)
+{
+    const std::size_t space = statusLine.find(' ');
+    if (space == std::string_view::npos || statusLine.size() < space + 4)
+        return 0;
+    int status = 0;
+    for (const char c : statusLine.substr(space + 1, 3)) {
+        if (c < '0' || c > '9')
+            return 0;
+        status = status * 10 + (c - '0');
+    }
+    return status;
+}
+
+// One request of a possibly redirected exchange.
+struct Hop {
+    std::string url;
+    std::string method;
+    bool sendBody = false;
+    HeaderList headers;
+    std::string serverUser, serverPassword;
+};
+
+// What the callbacks of one hop collect, and the stall clock they keep.
+struct HopState {
+    CURL* handle = nullptr;
+    Clock::duration stallLimit{};
+    Clock::duration connectLimit{};
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastProgress = started;
+    curl_off_t down = 0;
+    curl_off_t up = 0;
+    std::string statusLine;
+    std::vector<std::string> headerLines;
+    bool headComplete = false;
+    std::string body;
+
+    // A new connection has a connect time; a reused one only shows once the request goes out.
+    bool connected() const
+    {
+        for (const CURLINFO phase : {CURLINFO_CONNECT_TIME_T, CURLINFO_PRETRANSFER_TIME_T}) {
+            curl_off_t reached = 0;
+            if (curl_easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& state = *static_cast<HopState*>(user);
+    const size_t length = size * count;
+    state.lastProgress = Clock::now();
+    std::string_view line(data, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new answer head (after an interim 1xx or an authentication round) replaces the last.
+        state.statusLine = line;
+        state.headerLines.clear();
+        state.headComplete = false;
+        state.body.clear();
+    } else if (line.empty()) {
+        state.headComplete = statusOf(state.statusLine) >= 200;
+    } else if (!state.headComplete) {
+        state.headerLines.emplace_back(line);
+    }
+    return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto& state = *static_cast<HopState*>(user);
+    state.lastProgress = Clock::now();
+    state.body.append(data, size * count);
+    return size * count;
+}
+
+// Ends a transfer in which no byte has moved for the stall limit once the connection stands.
+// libcurl calls this about once a second even while nothing moves.
+int onProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
+{
+    auto& state = *static_cast<HopState*>(user);
+    const Clock::time_point now = Clock::now();
+    if (downNow != state.down || upNow != state.up) {
+        state.down = downNow;
+        state.up = upNow;
+        state.lastProgress = now;
+        return 0;
+    }
+    if (!state.connected()) {
+        // The connection time-out covers this phase; the stall clock starts once it is over.
+        state.lastProgress = now;
+        return now - state.started > state.connectLimit + state.stallLimit ? 1 : 0;
+    }
+    return now - state.lastProgress >= state.stallLimit ? 1 : 0;
+}
+
+template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
+{
+    return curl_easy_setopt(handle, option, value) == CURLE_OK;
+}
+
+using HeaderSlist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+bool appendLine(HeaderSlist& list, const std::string& line)
+{
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown == nullptr)
+        return false;
+    list.release();
+    list.reset(grown);
+    return true;
+}
+
+// The caller's lines in their order; libcurl's own Accept, Expect and Content-Type are kept out
+// when the caller has none of them ("Name:" without a value removes libcurl's header).
+bool buildHeaderSlist(const HeaderList& headers, HeaderSlist& list)
+{
+    for (const HeaderLine& line : headers.lines()) {
+        if (!appendLine(list, line.value.empty() ? line.name + ";" : line.name + ": " + line.value))
+            return false;
+    }
+    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
+        if (!headers.has(own) && !appendLine(list, std::string(own) + ":"))
+            return false;
+    }
+    return true;
+}
+
+ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeRequest& request,
+                                 HopState& state)
+{
+    bool ok =
+        setOption(handle, CURLOPT_URL, hop.url.c_str()) &&
+        setOption(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
+        setOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
+        setOption(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
+        setOption(handle, CURLOPT_NOSIGNAL, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
+        setOption(handle, CURLOPT_HEADERDATA, &state) && setOption(handle, CURLOPT_WRITEFUNCTION, &onBody) &&
+        setOption(handle, CURLOPT_WRITEDATA, &state) &&
+        setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
+        setOption(handle, CURLOPT_PROXY, request.proxy.c_str());
+    const std::string caFile = curl::caFile();
+    if (ok && !caFile.empty())
+        ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
+    if (ok && hop.method == "HEAD") {
+        ok = setOption(handle, CURLOPT_NOBODY, 1L);
+    } else if (ok && hop.sendBody) {
+        ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
+             setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
+        if (ok && hop.method != "POST")
+            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    }
+    return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
+}
+
+ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, HopState& state)
+{
+    state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
+    state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
+    const bool ok = setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds) &&
+                    setOption(handle, CURLOPT_NOPROGRESS, 0L) &&
+                    setOption(handle, CURLOPT_XFERINFOFUNCTION, &onProgress) &&
+                    setOption(handle, CURLOPT_XFERINFODATA, &state);
+    return ok ? ExchangeFailure::None : ExchangeFailure::TimeoutSetup;
+}
+
+ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const ExchangeRequest& request)
+{
+    const unsigned long scheme = request.anyAuthScheme ? CURLAUTH_ANY : CURLAUTH_BASIC;
+    bool ok = true;
+    if (!hop.serverUser.empty()) {
+        ok = setOption(handle, CURLOPT_USERNAME, hop.serverUser.c_str()) &&
+             setOption(handle, CURLOPT_PASSWORD, hop.serverPassword.c_str()) &&
+             setOption(handle, CURLOPT_HTTPAUTH, scheme);
+    }
+    if (ok && !request.proxyUser.empty()) {
+        ok = setOption(handle, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str()) &&
+             setOption(handle, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str()) &&
+             setOption(handle, CURLOPT_PROXYAUTH, scheme);
+    }
+    return ok ? ExchangeFailure::None : ExchangeFailure::CredentialSetup;
+}
+
+ExchangeFailure failureOf(CURLcode code, const HopState& state)
+{
+    if (state.headComplete)
+        return ExchangeFailure::PartialBody;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return ExchangeFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return state.connected() ? ExchangeFailure::NoAnswer : ExchangeFailure::Connect;
+    case CURLE_SEND_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return ExchangeFailure::Send;
+    default:
+        return ExchangeFailure::NoAnswer;
+    }
+}
+
+ExchangeResult failed(ExchangeFailure failure)
+{
+    ExchangeResult result;
+    result.failure = failure;
+    return result;
+}
+
+ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request)
+{
+    if (!loan.reset())
+        return failed(ExchangeFailure::NoSession);
+    CURL* handle = loan.get();
+    HopState state;
+    state.handle = handle;
+
+    HeaderList wireHeaders = hop.headers;
+    wireHeaders.remove("Content-Length"); // the body's framing is the exchange's own
+    wireHeaders.remove("Transfer-Encoding");
+    HeaderSlist slist(nullptr, &curl_slist_free_all);
+
+    ExchangeFailure setup = configureRequest(handle, hop, request, state);
+    if (setup == ExchangeFailure::None)
+        setup = configureTimeouts(handle, request, state);
+    if (setup == ExchangeFailure::None)
+        setup = configureCredentials(handle, hop, request);
+    if (setup == ExchangeFailure::None &&
+        (!buildHeaderSlist(wireHeaders, slist) || !setOption(handle, CURLOPT_HTTPHEADER, slist.get())))
+        setup = ExchangeFailure::HeaderSetup;
+    if (setup != ExchangeFailure::None)
+        return failed(setup);
+
+    state.started = Clock::now();
+    state.lastProgress = state.started;
+    const CURLcode code = curl_easy_perform(handle);
+    if (code != CURLE_OK) {
+        const ExchangeFailure failure = failureOf(code, state);
+        if (failure != ExchangeFailure::PartialBody)
+            return failed(failure);
+        ExchangeResult partial;
+        partial.failure = failure;
+        partial.statusLine = std::move(state.statusLine);
+        partial.status = statusOf(partial.statusLine);
+        partial.headerLines = std::move(state.headerLines);
+        partial.body = std::move(state.body);
+        return partial;
+    }
+    ExchangeResult result;
+    result.statusLine = std::move(state.statusLine);
+    result.status = statusOf(result.statusLine);
+    result.headerLines = std::move(state.headerLines);
+    result.body = std::move(state.body);
+    return result;
+}
+
+bool isFollowedStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string redirectTarget(CURL* handle)
+{
+    char* target = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr)
+        return {};
+    return target;
+}
+
+} // namespace
+
+std::string ExchangeResult::headerText() const
+{
+    std::string text;
+    for (const std::string& line : headerLines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::string ExchangeResult::rawHead() const
+{
+    return statusLine + "\r\n" + headerText() + "\r\n";
+}
+
+bool isWebUrl(std::string_view url)
+{
+    return webOrigin(wireUrl(url)).has_value();
+}
+
+std::string methodByIndex(int method, bool withPut)
+{
+    switch (method) {
+    case 1:
+        return "POST";
+    case 2:
+        return "HEAD";
+    case 3:
+        return withPut ? "PUT" : "GET";
+    default:
+        return "GET";
+    }
+}
+
+ExchangeResult exchange(const ExchangeRequest& request)
+{
+    Hop hop{wireUrl(request.url),
+            request.method,
+            request.sendBody || request.method == "POST" || request.method == "PUT",
+            request.headers,
+            request.serverUser,
+            request.serverPassword};
+    std::optional<Origin> origin = webOrigin(hop.url);
+    if (!origin)
+        return failed(ExchangeFailure::BadUrl);
+    curl::HandleLoan loan;
+    if (loan.get() == nullptr)
+        return failed(ExchangeFailure::NoSession);
+
+    for (int redirects = 0;; ++redirects) {
+        ExchangeResult result = performHop(loan, hop, request);
+        if (result.failure != ExchangeFailure::None || !request.followRedirects ||
+            !isFollowedStatus(result.status))
+            return result;
+        const std::string target = redirectTarget(loan.get());
+        if (target.empty())
+            return result; // a redirect status without a usable Location is the answer itself
+        const std::optional<Origin> next = webOrigin(target);
+        if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http"))
+            return failed(ExchangeFailure::NoAnswer);
+
+        const bool toGet = (result.status == 303 && hop.method != "HEAD") ||
+                           ((result.status == 301 || result.status == 302) && hop.method == "POST");
+        if (toGet) {
+            hop.method = "GET";
+            hop.sendBody = false;
+        }
+        if (*next != *origin) {
+            // Server credentials belong to the server they were given for.
+            hop.serverUser.clear();
+            hop.serverPassword.clear();
+        }
+        if (request.carryCookies) {
+            const std::string received = gatherReceivedCookies(normalizeSetCookie(result.headerText()));
+            if (!received.empty()) {
+                std::string cookies = hop.headers.valueOf("Cookie");
+                hop.headers.set("Cookie", mergeCookies(cookies, received));
+            }
+        }
+        hop.url = target;
+        origin = next;
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,75 @@
+#pragma once
+// One HTTP/1.1 exchange on libcurl, carried out the way the Windows HTTP stacks do it: the
+// caller's header lines go out in their order after Host, libcurl's own extra headers are kept
+// out, redirects are followed hop by hop (http and https only, never from https down to http),
+// and the connection phase and the transfer each have a time-out of their own.
+#include "api/TransportHeaders.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+struct PhaseTimeouts {
+    long connectSeconds = 15; // name resolution, connection and TLS handshake
+    long stallSeconds = 15;   // sending and receiving: the longest time without a byte moving
+};
+
+struct ExchangeRequest {
+    std::string url;            // GBK text as the caller gave it
+    std::string method = "GET"; // GET, POST, HEAD or PUT
+    bool sendBody = false;      // a body (possibly empty) goes out, with its Content-Length
+    std::string_view body;
+    HeaderList headers; // Host, Content-Length and Transfer-Encoding are the exchange's own
+    bool followRedirects = true;
+    bool carryCookies = false; // cookies a redirect answer sets go out with the next hop
+    std::string proxy;         // "host:port"; empty: no proxy, whatever the environment says
+    std::string proxyUser, proxyPassword;
+    std::string serverUser, serverPassword;
+    bool anyAuthScheme = false; // answer the scheme the peer asks for; otherwise Basic, sent at once
+    PhaseTimeouts timeouts;
+};
+
+// The step an exchange failed at, in the order the steps are taken.
+enum class ExchangeFailure {
+    None,
+    BadUrl,          // not an absolute http or https URL
+    NoSession,       // no handle could be had
+    Connect,         // name resolution or connection failed
+    RequestSetup,    // the request could not be set up
+    TimeoutSetup,    // the time-outs could not be set
+    CredentialSetup, // the credentials could not be set
+    HeaderSetup,     // the header lines could not be set
+    Send,            // the request (or the TLS handshake) could not be sent
+    NoAnswer,        // no complete answer head arrived, or a redirect could not be followed
+    PartialBody,     // the answer head arrived, the body broke off (the part read is kept)
+};
+
+struct ExchangeResult {
+    ExchangeFailure failure = ExchangeFailure::None;
+    std::string statusLine; // "HTTP/1.1 200 OK"
+    int status = 0;
+    std::vector<std::string> headerLines; // the final answer's header lines, without CR LF
+    std::string body;
+
+    bool answered() const
+    {
+        return failure == ExchangeFailure::None || failure == ExchangeFailure::PartialBody;
+    }
+    // Status line and header lines, each ending in CR LF, then the empty line: the raw head.
+    std::string rawHead() const;
+    // The header lines only, each ending in CR LF.
+    std::string headerText() const;
+};
+
+ExchangeResult exchange(const ExchangeRequest& request);
+
+// True for an absolute http or https URL the exchange can send.
+bool isWebUrl(std::string_view url);
+
+// The method of a transport's method index: 0 GET, 1 POST, 2 HEAD, 3 PUT (only withPut); any
+// other index is GET.
+std::string methodByIndex(int method, bool withPut);
+
+} // namespace orvane

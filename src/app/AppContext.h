@@ -1,0 +1,48 @@
+#pragma once
+// The process-wide context every window and page receives: the settings file, the server's
+// configuration, the logged-in account and the services of the GUI. Everything in it is read and
+// written on the GUI thread; a worker gets what it needs as a copy before it starts
+// (client() for the requests).
+#include "api/PlatformClient.h"
+#include "api/PlatformConfig.h"
+#include "api/StartupRequests.h"
+#include "app/LoginState.h"
+#include "platform/Restart.h"
+#include "store/LocalStore.h"
+
+#include <optional>
+
+namespace orvane {
+
+class Clipboard;
+class Clock;
+class MessageService;
+class Sound;
+
+// The version this client is; the configuration names the current one.
+inline constexpr std::string_view kClientVersion = "v1";
+
+class AppContext {
+public:
+    AppContext(LocalStore& store, MessageService& messages, Clipboard& clipboard, Sound& sound, Clock& clock,
+               PlatformConfig config);
+
+    LocalStore& store;
+    MessageService& messages;
+    Clipboard& clipboard;
+    Sound& sound;
+    Clock& clock;
+
+    PlatformConfig config;     // built-in values, platform.ini applied
+    ApiEndpoints endpoints;    // empty until the start-up sets them; the login may move the account base
+    ServerConfig serverConfig; // the configuration answer of the start-up
+    std::optional<Settings> settings; // the preferences row read at start-up, never reloaded
+    LoginState login;                 // filled by the successful login
+    bool securityCheckPassed = false; // set once the security question was answered in this run
+    ProcessControl process;           // how the client ends and restarts itself; tests replace it
+
+    // A request client for the current endpoints and account, to copy into a worker.
+    PlatformClient client() const;
+};
+
+} // namespace orvane

@@ -1,0 +1,35 @@
+#pragma once
+// The time seam of the client: the GUI timers and the sleeps of worker threads. SystemClock runs
+// on real time; ManualClock lets tests move time forward without waiting.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+class QObject;
+
+namespace orvane {
+
+// A repeating timer that runs its callback on the GUI thread, like QTimer.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    // (Re)starts with the given period; each period calls the callback until stopped.
+    virtual void start(int periodMs) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    virtual int period() const = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // A stopped timer owned by the caller. The callback never runs after the timer or the context
+    // object has been destroyed.
+    virtual std::unique_ptr<Timer> createTimer(QObject* context, std::function<void()> callback) = 0;
+    // Blocks the calling worker thread for the given time. Returns false as soon as a stop is
+    // requested on the token (at once when it already is), true when the time passed.
+    virtual bool sleepFor(std::chrono::milliseconds duration, std::stop_token stop) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,244 @@
+#include "app/LoginWindow.h"
+
+#include "api/StartupRequests.h"
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/GbkText.h"
+#include "app/MainWindow.h"
+#include "app/MessageService.h"
+#include "app/PlaceholderPage.h"
+#include "store/LocalStore.h"
+#include "update/ui/UpdateWindow.h"
+
+#include "ui_LoginWindow.h"
+
+#include <QApplication>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kShortestCredential = 6; // bytes
+constexpr int kAutoLoginDelayMs = 2000;
+
+QString refusalText(LoginOutcome outcome)
+{
+    switch (outcome) {
+    case LoginOutcome::WrongCredentials:
+        return QStringLiteral("用户账号密码不正确，或者账号不存在！");
+    case LoginOutcome::Frozen:
+        return QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
+    case LoginOutcome::UnderReview:
+        return QStringLiteral("你的账号正在审核中！暂时不可以登录！");
+    case LoginOutcome::Accepted:
+    case LoginOutcome::Failed:
+        break;
+    }
+    return QStringLiteral("登录失败，请重新登录");
+}
+
+} // namespace
+
+LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()), request_(this)
+{
+    ui_->setupUi(this); // no caption until the start-up has read the settings file
+
+    autoLoginTimer_ = context_.clock.createTimer(this, [this] {
+        autoLoginTimer_->stop(); // once per start
+        login();
+    });
+
+    connect(ui_->按钮1, &QPushButton::clicked, this, &LoginWindow::login);
+    connect(ui_->编辑框2, &QLineEdit::returnPressed, this, &LoginWindow::login);
+    connect(ui_->选择框1, &QCheckBox::clicked, this, [this](bool checked) { rememberFlag_ = checked; });
+    connect(ui_->选择框2, &QCheckBox::clicked, this, [this](bool checked) { autoLoginFlag_ = checked; });
+    connect(ui_->超级按钮1, &QPushButton::clicked, this, [this] {
+        context_.messages.inform(this, PlaceholderPage::notAvailableText(ui_->超级按钮1->text()));
+    });
+    connect(ui_->超级按钮2, &QPushButton::clicked, this, [this] {
+        context_.messages.inform(this, QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
+    });
+}
+
+LoginWindow::~LoginWindow() = default;
+
+void LoginWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stage_ == Stage::Created) {
+        stage_ = Stage::Starting;
+        // After the events pending now: the window has appeared before the start-up begins.
+        QMetaObject::invokeMethod(this, &LoginWindow::startUp, Qt::QueuedConnection);
+    }
+}
+
+void LoginWindow::setBlocked(bool blocked)
+{
+    // The window takes no input while a start-up or login request runs.
+    setEnabled(!blocked);
+    if (blocked) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+template <typename Result>
+void LoginWindow::runBlocked(std::function<Result()> request, std::function<void(const Result&)> continuation)
+{
+    setBlocked(true);
+    request_.start(
+        [this, request = std::move(request), continuation = std::move(continuation)](TaskRun& run) {
+            Result result = request();
+            run.then([this, continuation, result] {
+                setBlocked(false);
+                continuation(result);
+            });
+        });
+}
+
+void LoginWindow::startUp()
+{
+    context_.store.prepare();
+    context_.settings = context_.store.loadSettings();
+    if (!context_.settings) {
+        // Without the preferences the window stays as it is: empty, no configuration, no endpoints.
+        stage_ = Stage::Ready;
+        emit ready();
+        return;
+    }
+    setWindowTitle(QStringLiteral("Orvane用户端"));
+    context_.endpoints = endpointsOf(context_.config);
+    requestConfiguration(false);
+}
+
+void LoginWindow::requestConfiguration(bool isRetry)
+{
+    if (isRetry) {
+        context_.endpoints.accountBase = context_.config.accountApiBase;
+    }
+    const PlatformClient client = context_.client();
+    const std::string placeholder = context_.config.configPlaceholder;
+    runBlocked<std::optional<ServerConfig>>(
+        [client, placeholder] { return requestServerConfig(client, placeholder); },
+        [this, isRetry](const std::optional<ServerConfig>& config) {
+            configurationArrived(config, isRetry);
+        });
+}
+
+void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config, bool isRetry)
+{
+    if (!config) {
+        if (!isRetry) {
+            requestConfiguration(true);
+            return;
+        }
+        stage_ = Stage::Closed;
+        context_.messages.say(this, QStringLiteral("服务器连接失败!请重新登录!"));
+        context_.process.endProcess(0);
+        return;
+    }
+    context_.serverConfig = *config;
+
+    if (context_.serverConfig.version != kClientVersion) {
+        auto* update = new UpdateWindow(
+            UpdateOffer{context_.serverConfig.version, context_.serverConfig.updateUrl},
+            UpdateTrust{context_.config.updatePublicKey, context_.config.caFile}, context_.process);
+        update->setAttribute(Qt::WA_DeleteOnClose);
+        update->show();
+        stage_ = Stage::Closed;
+        close();
+        emit handedOverToUpdate(update);
+        return;
+    }
+    finishStartUp();
+}
+
+void LoginWindow::finishStartUp()
+{
+    for (const std::string& entry : context_.serverConfig.selectionEntries) {
+        ui_->组合框1->addItem(fromGbk(entry));
+    }
+    ui_->组合框1->setCurrentIndex(0);
+
+    const Settings& settings = *context_.settings;
+    ui_->编辑框1->setText(fromGbk(settings.zh));
+    ui_->编辑框2->setText(fromGbk(settings.mm));
+    if (!ui_->编辑框1->text().isEmpty() && !ui_->编辑框2->text().isEmpty()) {
+        ui_->选择框1->setChecked(true);
+        rememberFlag_ = true;
+    }
+    if (settings.automatic == "1") {
+        ui_->选择框2->setChecked(true);
+        autoLoginFlag_ = true;
+        autoLoginTimer_->start(kAutoLoginDelayMs);
+    }
+    stage_ = Stage::Ready;
+    emit ready();
+}
+
+void LoginWindow::login()
+{
+    if (stage_ != Stage::Ready || request_.isRunning()) {
+        return;
+    }
+    const std::string account = toGbk(ui_->编辑框1->text());
+    const std::string password = toGbk(ui_->编辑框2->text());
+    const std::string selection = toGbk(ui_->组合框1->currentText());
+    if (account.size() < kShortestCredential) {
+        context_.messages.say(this, QStringLiteral("用户账号最少不能低于6位"));
+        return;
+    }
+    if (password.size() < kShortestCredential) {
+        context_.messages.say(this, QStringLiteral("用户密码最少不能低于6位"));
+        return;
+    }
+
+    stage_ = Stage::LoggingIn;
+    const PlatformClient client = context_.client();
+    runBlocked<LoginResult>(
+        [client, account, password, selection] { return requestLogin(client, account, password, selection); },
+        [this, account, password](const LoginResult& result) { loginAnswered(result, account, password); });
+}
+
+void LoginWindow::loginAnswered(const LoginResult& result, const std::string& account,
+                                const std::string& password)
+{
+    stage_ = Stage::Ready;
+    if (result.outcome != LoginOutcome::Accepted) {
+        context_.messages.say(this, refusalText(result.outcome));
+        return;
+    }
+    applyLoginBase(context_.endpoints, result);
+    context_.login.apiAccount = result.apiAccount;
+    context_.login.token = result.token;
+    context_.login.userType = result.userType;
+    if (fromGbk(result.userType) == QStringLiteral("卡商用户")) {
+        context_.messages.say(this, QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
+        return;
+    }
+
+    SettingsUpdate remember;
+    remember.Preservation = rememberFlag_ ? "1" : "0";
+    if (rememberFlag_) {
+        remember.zh = account;
+        remember.mm = password;
+    }
+    context_.store.saveSettings(remember);
+    SettingsUpdate automatic;
+    automatic.automatic = autoLoginFlag_ ? "1" : "0";
+    context_.store.saveSettings(automatic);
+
+    context_.login.account = account;
+    context_.login.password = password;
+
+    auto* mainWindow = new MainWindow(context_);
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow->show();
+    stage_ = Stage::Closed;
+    close();
+    emit loggedIn(mainWindow);
+}
+
+} // namespace orvane

@@ -1,0 +1,318 @@
+#include "app/MainWindow.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/GbkText.h"
+#include "app/LoadingWindow.h"
+#include "app/MainPage.h"
+#include "app/MessageService.h"
+#include "app/NoticeWindow.h"
+#include "app/PlaceholderPage.h"
+#include "app/SettingsPage.h"
+#include "app/SummaryRefresher.h"
+#include "platform/Restart.h"
+#include "store/LocalStore.h"
+
+#include "ui_MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace orvane {
+
+namespace {
+
+const QString kPlatformNotice = QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务");
+
+// Captions of the tab control's pages, in order.
+const std::array<QString, MainWindow::kPageCount> kPageTitles = {
+    QStringLiteral("接收短信"), QStringLiteral("项目列表"), QStringLiteral("专属对接"),
+    QStringLiteral("资金明细"), QStringLiteral("短信记录"), QStringLiteral("收支明细"),
+    QStringLiteral("提现记录"), QStringLiteral("公开对接"), QStringLiteral("扫码充值"),
+    QStringLiteral("邀请链接"), QStringLiteral("系统设置"), QStringLiteral("会员中心"),
+};
+
+bool isUserType(const std::string& userTypeGbk, const QString& type)
+{
+    return fromGbk(userTypeGbk) == type;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>())
+{
+    ui_->setupUi(this);
+    setWindowTitle(QStringLiteral("Orvane用户端v1"));
+    // The menus pop up from the toolbar; there is no menu bar.
+    ui_->菜单栏->hide();
+
+    createPages();
+    createStatusBar();
+    connectToolbar();
+    connectMenus();
+
+    if (isUserType(context_.login.userType, QStringLiteral("普通用户"))) {
+        ui_->工具_提现->setVisible(false);
+    }
+    showPage(PageHost::ReceivePage);
+    setStatusText(0, fromGbk(context_.login.account));
+
+    if (context_.settings) {
+        for (MainPage* page : pages_) {
+            page->applySettings(*context_.settings);
+        }
+    }
+
+    uptimeTimer_ = context_.clock.createTimer(this, [this] { uptimeTick(); });
+    uptimeTimer_->start(1000);
+}
+
+MainWindow::~MainWindow()
+{
+    // Refreshers post to this window: stop them while it is still whole.
+    refreshers_.clear();
+}
+
+void MainWindow::createPages()
+{
+    for (int index = 0; index < kPageCount; ++index) {
+        MainPage* page = nullptr;
+        if (index == PageHost::SettingsPage) {
+            page = new orvane::SettingsPage(context_, *this);
+        } else {
+            page = new PlaceholderPage(context_, *this, kPageTitles[static_cast<std::size_t>(index)]);
+        }
+        pages_[static_cast<std::size_t>(index)] = page;
+        ui_->高级选择夹2->addTab(page, kPageTitles[static_cast<std::size_t>(index)]);
+    }
+}
+
+void MainWindow::createStatusBar()
+{
+    // Part widths in proportion; the notice part takes the remaining room.
+    const int stretch[kStatusParts] = {4, 1, 1, 1, 1};
+    for (int part = 0; part < kStatusParts; ++part) {
+        auto* label = new QLabel(ui_->状态条1);
+        label->setObjectName(QStringLiteral("状态条1_%1").arg(part));
+        ui_->状态条1->addPermanentWidget(label, stretch[part]);
+        statusParts_[static_cast<std::size_t>(part)] = label;
+    }
+}
+
+void MainWindow::attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu)
+{
+    auto* toolButton = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(button));
+    if (toolButton != nullptr) {
+        toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+        if (arrowOpensMenu) {
+            toolButton->setMenu(menu);
+        }
+    }
+    // A click on the button's face pops the menu up at the mouse pointer.
+    connect(button, &QAction::triggered, menu, [menu] { menu->popup(QCursor::pos()); });
+}
+
+void MainWindow::connectToolbar()
+{
+    connect(ui_->工具_发码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
+    connect(ui_->工具_收码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
+    connect(ui_->工具_项目列表, &QAction::triggered, this, [this] { showPage(PageHost::ProjectListPage); });
+    connect(ui_->工具_专属对接, &QAction::triggered, this,
+            [this] { openPageCommand(PageHost::DockingPage, ui_->工具_专属对接->text()); });
+    connect(ui_->工具_公开对接, &QAction::triggered, this,
+            [this] { openPageCommand(PageHost::PublicDockingPage, ui_->工具_公开对接->text()); });
+
+    attachMenu(ui_->工具_明细统计, ui_->明细, true);
+    attachMenu(ui_->工具_安全中心, ui_->安全, true);
+    attachMenu(ui_->工具_充值, ui_->充值, true);
+    attachMenu(ui_->工具_提现, ui_->资金, isUserType(context_.login.userType, QStringLiteral("开发用户")));
+    attachMenu(ui_->工具_设置, ui_->设置, true);
+    attachMenu(ui_->工具_退出, ui_->退出, true);
+}
+
+void MainWindow::connectMenus()
+{
+    const auto toPage = [this](QAction* item, int index) {
+        connect(item, &QAction::triggered, this, [this, index] { showPage(index); });
+    };
+    const auto toPageCommand = [this](QAction* item, int index) {
+        connect(item, &QAction::triggered, this,
+                [this, item, index] { openPageCommand(index, item->text()); });
+    };
+    const auto notYet = [this](QAction* item) {
+        connect(item, &QAction::triggered, this, [this, item] { featureNotAvailable(item->text()); });
+    };
+
+    toPage(ui_->菜单_资金明细, PageHost::FundsPage);
+    toPage(ui_->菜单_短信记录, PageHost::SmsRecordsPage);
+    toPage(ui_->菜单_收支统计, PageHost::StatisticsPage);
+    toPageCommand(ui_->菜单_会员中心, PageHost::MemberPage);
+    // The windows behind the security check.
+    notYet(ui_->菜单_修改密码);
+    notYet(ui_->菜单_修改安全问题);
+    notYet(ui_->菜单_查看API账号名);
+    toPageCommand(ui_->菜单_扫码充值, PageHost::RechargePage);
+    toPageCommand(ui_->菜单_查看邀请链接, PageHost::ReferralPage);
+    toPage(ui_->菜单_设置中心, PageHost::SettingsPage);
+    connect(ui_->菜单_前端显示, &QAction::toggled, this, &MainWindow::toggleOnTop);
+    notYet(ui_->菜单_API对接文档);
+    notYet(ui_->菜单_提现);
+    toPage(ui_->菜单_提现查询, PageHost::WithdrawalsPage);
+    connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);
+    connect(ui_->菜单_注销账号, &QAction::triggered, this, &MainWindow::logOut);
+}
+
+void MainWindow::showPage(int index)
+{
+    ui_->高级选择夹2->setCurrentIndex(index);
+}
+
+void MainWindow::openPageCommand(int index, const QString& feature)
+{
+    showPage(index);
+    if (!page(index)->startEntryCommand()) {
+        featureNotAvailable(feature);
+    }
+}
+
+void MainWindow::featureNotAvailable(const QString& feature)
+{
+    setStatusText(0, PlaceholderPage::notAvailableText(feature));
+}
+
+void MainWindow::setStatusText(int part, const QString& text)
+{
+    if (part >= 0 && part < kStatusParts) {
+        statusParts_[static_cast<std::size_t>(part)]->setText(text);
+    }
+}
+
+QString MainWindow::statusText(int part) const
+{
+    return part >= 0 && part < kStatusParts ? statusParts_[static_cast<std::size_t>(part)]->text()
+                                            : QString();
+}
+
+MainPage* MainWindow::page(int index) const
+{
+    return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+LoadingWindow* MainWindow::loadingWindow() const
+{
+    return loading_;
+}
+
+NoticeWindow* MainWindow::noticeWindow() const
+{
+    return notice_;
+}
+
+void MainWindow::setLoading(bool on)
+{
+    if (on) {
+        if (!loading_) {
+            loading_ = new LoadingWindow(context_.clock, this);
+            loading_->setAttribute(Qt::WA_DeleteOnClose);
+            loading_->show();
+        }
+    } else if (loading_) {
+        // Forgotten at once: a setLoading(true) before the deferred deletion opens a new one.
+        LoadingWindow* window = loading_;
+        loading_.clear();
+        window->close();
+    }
+}
+
+void MainWindow::startSummaryRefresher()
+{
+    refreshers_.push_back(std::make_unique<SummaryRefresher>(
+        context_.client(), context_.clock, this,
+        [this](const AccountSummary& summary) { summaryArrived(summary); }));
+}
+
+void MainWindow::credentialsChanged()
+{
+    for (const auto& refresher : refreshers_) {
+        refresher->setClient(context_.client());
+    }
+}
+
+void MainWindow::summaryArrived(const AccountSummary& summary)
+{
+    setStatusText(1, QStringLiteral("余额：") + fromGbk(summary.balance));
+    setStatusText(2, QStringLiteral("等级：") + fromGbk(summary.level));
+    setStatusText(0, kPlatformNotice);
+    for (MainPage* page : pages_) {
+        page->summaryArrived(summary);
+    }
+}
+
+void MainWindow::uptimeTick()
+{
+    if (uptime_.tick()) {
+        startSummaryRefresher();
+    }
+    setStatusText(3, QStringLiteral("账号：") + fromGbk(context_.login.account));
+    setStatusText(4, uptime_.text());
+}
+
+void MainWindow::toggleOnTop(bool onTop)
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window flag hides the window.
+    if (visible) {
+        show();
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // After the events pending now, as the window has finished appearing.
+        QMetaObject::invokeMethod(this, &MainWindow::frameShown, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::frameShown()
+{
+    for (MainPage* page : pages_) {
+        page->frameShown();
+    }
+    notice_ = new NoticeWindow(fromGbk(context_.serverConfig.notice), context_.clock, this);
+    notice_->setAttribute(Qt::WA_DeleteOnClose);
+    notice_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!context_.messages.confirm(this, QStringLiteral("确认退出Orvane用户端？"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endClient();
+}
+
+void MainWindow::endClient()
+{
+    // Ends the process at once; running workers end with it.
+    context_.process.endProcess(0);
+}
+
+void MainWindow::logOut()
+{
+    SettingsUpdate update;
+    update.automatic = "0";
+    context_.store.saveSettings(update);
+    restartClient(std::nullopt, context_.process);
+}
+
+} // namespace orvane

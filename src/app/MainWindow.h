@@ -1,0 +1,86 @@
+#pragma once
+// The client's frame after login: toolbar 工具条1 with its drop-down menus, the tab control
+// 高级选择夹2 with the twelve pages, and the status bar 状态条1 (notice, balance, level, account,
+// uptime). It lives until the process ends.
+#include "app/PageHost.h"
+#include "app/UptimeCounter.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+class LoadingWindow;
+class MainPage;
+class NoticeWindow;
+class SummaryRefresher;
+class Timer;
+struct AccountSummary;
+
+class MainWindow final : public QMainWindow, public PageHost {
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 12;
+    static constexpr int kStatusParts = 5;
+
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // PageHost
+    void showPage(int index) override;
+    void setStatusText(int part, const QString& text) override;
+    void setLoading(bool on) override;
+    void startSummaryRefresher() override;
+    void credentialsChanged() override;
+
+    MainPage* page(int index) const;
+    QString statusText(int part) const;
+    LoadingWindow* loadingWindow() const;
+    NoticeWindow* noticeWindow() const;
+    const UptimeCounter& uptime() const { return uptime_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPages();
+    void createStatusBar();
+    void connectToolbar();
+    void connectMenus();
+    void attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu);
+    // Switches to the page and runs its entry command, or says that the feature is not there yet.
+    void openPageCommand(int index, const QString& feature);
+    void featureNotAvailable(const QString& feature);
+    void toggleOnTop(bool onTop);
+    void logOut();
+    void endClient();
+    void uptimeTick();
+    void summaryArrived(const AccountSummary& summary);
+    void frameShown();
+
+    AppContext& context_;
+    std::unique_ptr<Ui::MainWindow> ui_;
+    std::array<MainPage*, kPageCount> pages_{};
+    std::array<QLabel*, kStatusParts> statusParts_{};
+    UptimeCounter uptime_;
+    std::unique_ptr<Timer> uptimeTimer_; // "运行时钟"
+    QPointer<LoadingWindow> loading_;
+    QPointer<NoticeWindow> notice_;
+    bool shownOnce_ = false;
+    std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // last: stopped first
+};
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#include "app/SystemClock.h"
+
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace orvane {
+
+namespace {
+
+class QtTimer final : public Timer {
+public:
+    QtTimer(QObject* context, std::function<void()> callback)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, context, std::move(callback));
+    }
+    void start(int periodMs) override { timer_.start(periodMs); }
+    void stop() override { timer_.stop(); }
+    bool isActive() const override { return timer_.isActive(); }
+    int period() const override { return timer_.interval(); }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+std::unique_ptr<Timer> SystemClock::createTimer(QObject* context, std::function<void()> callback)
+{
+    return std::make_unique<QtTimer>(context, std::move(callback));
+}
+
+bool SystemClock::sleepFor(std::chrono::milliseconds duration, std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    // wait_for returns the predicate: true when a stop was requested.
+    return !wake.wait_for(lock, stop, duration, [] { return false; });
+}
+
+} // namespace orvane

@@ -1,0 +1,13 @@
+#pragma once
+// Real time: QTimer for the GUI timers, a condition variable for the interruptible sleeps.
+#include "app/Clock.h"
+
+namespace orvane {
+
+class SystemClock final : public Clock {
+public:
+    std::unique_ptr<Timer> createTimer(QObject* context, std::function<void()> callback) override;
+    bool sleepFor(std::chrono::milliseconds duration, std::stop_token stop) override;
+};
+
+} // namespace orvane

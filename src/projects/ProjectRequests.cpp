@@ -1,0 +1,160 @@
+#include "projects/ProjectRequests.h"
+
+#include "api/Text.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kCatalogueFields = 5;
+constexpr std::size_t kListingFields = 4;
+
+// Fixed operation names go out exactly as the server knows them.
+Param fixed(std::string name, std::string value)
+{
+    return {std::move(name), std::move(value), true};
+}
+
+std::string favouriteMark(const FavouriteSet& favourites, const std::string& id)
+{
+    return std::string(favourites.contains(id) ? kFavouriteYes : kFavouriteNo);
+}
+
+FavouriteOutcome sendFavourite(const PlatformClient& client, std::string_view query,
+                               std::string_view projectId)
+{
+    if (projectId.empty()) {
+        return {false, utf8ToGbk("请输入项目iD！")};
+    }
+    const Credentials& user = client.credentials();
+    return judgeFavouriteAnswer(client.form(query, {{"zh", user.account},
+                                                    {"mm", user.password},
+                                                    {"xmid", std::string(projectId)},
+                                                    {"key", client.key()}}));
+}
+
+} // namespace
+
+const std::string& receiveProjectType()
+{
+    static const std::string text = utf8ToGbk("收验证码");
+    return text;
+}
+
+std::string emptyKeywordMessage()
+{
+    return utf8ToGbk("请输入关键词内容 或 项目ID");
+}
+
+std::string requestFavouriteIds(const PlatformClient& client)
+{
+    const Credentials& user = client.credentials();
+    return client.sealed(
+        {fixed("u", "hq_shop"), {"zh", user.account}, {"mm", user.password}, {"key", client.key()}});
+}
+
+std::string requestCatalogue(const PlatformClient& client, std::string_view keyword)
+{
+    // The keyword goes as escapes of its UTF-8 bytes, letters and digits included.
+    return client.sealed(
+        {fixed("xm", "query_list"), {"zh", ""}, fixed("gjc", urlEncode(keyword, false, true)), {"xs", ""}});
+}
+
+std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites)
+{
+    std::vector<ProjectRow> rows;
+    for (const std::string& line : splitText(answer, "<br>")) {
+        std::vector<std::string> fields = splitText(line, "|");
+        if (fields.size() < kCatalogueFields) {
+            continue;
+        }
+        std::string mark = favouriteMark(favourites, fields[0]);
+        rows.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
+                        std::move(fields[3]), std::move(mark), std::move(fields[4])});
+    }
+    return rows;
+}
+
+std::vector<ProjectRow> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                        FavouriteSet& favourites)
+{
+    favourites.load(requestFavouriteIds(client));
+    return parseCatalogue(requestCatalogue(client, keyword), favourites);
+}
+
+std::string requestFavouritesListing(const PlatformClient& client, std::string_view keyword)
+{
+    return client.sealed({fixed("xm", "query_list"),
+                          {"zh", client.credentials().account},
+                          {"gjc", std::string(keyword)},
+                          fixed("xs", "yes")});
+}
+
+std::vector<ProjectRow> parseFavouritesListing(std::string_view answer, const FavouriteSet& favourites)
+{
+    std::vector<ProjectRow> rows;
+    for (const std::string& line : splitText(answer, "</br></br>")) {
+        std::vector<std::string> fields = splitText(line, "</td></td>");
+        if (fields.size() != kListingFields) {
+            continue;
+        }
+        std::string mark = favouriteMark(favourites, fields[0]);
+        rows.push_back({std::move(fields[0]),
+                        std::move(fields[1]),
+                        std::move(fields[2]),
+                        std::move(fields[3]),
+                        std::move(mark),
+                        {}});
+    }
+    return rows;
+}
+
+std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string_view keyword,
+                                       const FavouriteSet& favourites)
+{
+    return parseFavouritesListing(requestFavouritesListing(client, keyword), favourites);
+}
+
+std::string requestFavouriteChoices(const PlatformClient& client)
+{
+    const Credentials& user = client.credentials();
+    return client.sealed(
+        {fixed("u", "sc"), {"zh", user.account}, {"mm", user.password}, {"key", client.key()}});
+}
+
+FavouriteOutcome judgeFavouriteAnswer(std::string_view answer)
+{
+    if (contains(answer, utf8ToGbk("已经存在了"))) {
+        return {false, utf8ToGbk("已经存在了，无需再次收藏！")};
+    }
+    if (contains(answer, "1")) {
+        return {true, {}};
+    }
+    return {false, utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
+}
+
+FavouriteOutcome addFavourite(const PlatformClient& client, std::string_view projectId)
+{
+    return sendFavourite(client, "?u=sc_shop", projectId);
+}
+
+FavouriteOutcome removeFavourite(const PlatformClient& client, std::string_view projectId)
+{
+    return sendFavourite(client, "?u=qx_shop", projectId);
+}
+
+FavouriteOutcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites,
+                                 const std::string& projectId, bool add)
+{
+    FavouriteOutcome outcome = add ? addFavourite(client, projectId) : removeFavourite(client, projectId);
+    if (outcome.ok) {
+        if (add) {
+            favourites.add(projectId);
+        } else {
+            favourites.remove(projectId);
+        }
+    }
+    return outcome;
+}
+
+} // namespace orvane

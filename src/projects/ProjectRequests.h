@@ -1,0 +1,69 @@
+#pragma once
+// The project catalogue and the favourites on the platform: search, favourites listing, favourite
+// ids and choices, adding and removing a favourite. Wrappers send one request each with the
+// client's account; parsers turn answers into rows. All texts GBK.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/PlatformClient.h"
+#include "projects/FavouriteSet.h"
+
+namespace orvane {
+
+// One line of the project list.
+struct ProjectRow {
+    std::string id;
+    std::string name;
+    std::string unitPrice;
+    std::string type;        // "收验证码" marks a receive project
+    std::string favourite;   // "YES" or "NO"
+    std::string description; // catalogue search only
+
+    bool operator==(const ProjectRow&) const = default;
+};
+
+inline constexpr std::string_view kFavouriteYes = "YES";
+inline constexpr std::string_view kFavouriteNo = "NO";
+
+// "收验证码": the type of the projects numbers can be obtained for.
+const std::string& receiveProjectType();
+// "请输入关键词内容 或 项目ID": shown instead of searching with an empty keyword.
+std::string emptyKeywordMessage();
+
+// Sealed "u=hq_shop": the favourite ids, each framed by "|".
+std::string requestFavouriteIds(const PlatformClient& client);
+
+// Sealed "xm=query_list" without account: rows separated by "<br>", fields by "|": id, name,
+// unit price, type, description. Rows with fewer than 5 fields are skipped.
+std::string requestCatalogue(const PlatformClient& client, std::string_view keyword);
+std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites);
+// The catalogue worker: reloads the favourite ids, then searches.
+std::vector<ProjectRow> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                        FavouriteSet& favourites);
+
+// Sealed "xm=query_list" with the account and "xs=yes": rows separated by "</br></br>", fields
+// by "</td></td>": id, name, unit price, type. Only rows of exactly 4 fields are listed.
+std::string requestFavouritesListing(const PlatformClient& client, std::string_view keyword);
+std::vector<ProjectRow> parseFavouritesListing(std::string_view answer, const FavouriteSet& favourites);
+std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string_view keyword,
+                                       const FavouriteSet& favourites);
+
+// Sealed "u=sc": rows separated by "<br>", fields by "|": choice text, type.
+std::string requestFavouriteChoices(const PlatformClient& client);
+
+struct FavouriteOutcome {
+    bool ok = false;
+    std::string failure; // the text to show when not ok
+};
+
+// The answer rule shared by adding and removing: "已经存在了" fails, a "1" anywhere succeeds.
+FavouriteOutcome judgeFavouriteAnswer(std::string_view answer);
+// Form "?u=sc_shop" / "?u=qx_shop". An empty id fails at once and sends nothing.
+FavouriteOutcome addFavourite(const PlatformClient& client, std::string_view projectId);
+FavouriteOutcome removeFavourite(const PlatformClient& client, std::string_view projectId);
+// Adds or removes and, on success, updates the set as well.
+FavouriteOutcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites,
+                                 const std::string& projectId, bool add);
+
+} // namespace orvane

@@ -1,0 +1,154 @@
+#include "receive/Acquisition.h"
+
+#include <thread>
+
+#include "api/Text.h"
+#include "projects/ProjectChoice.h"
+#include "receive/AcquisitionChoices.h"
+#include "receive/IntegerText.h"
+#include "receive/NumberRequests.h"
+#include "receive/Polling.h"
+#include "receive/ReceiveStatus.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kPhoneLength = 11;
+constexpr long long kMaxCount = 10;
+
+void stopPolling(const AcquisitionHooks& hooks)
+{
+    if (hooks.stopPolling) {
+        hooks.stopPolling();
+    }
+}
+
+void pauseBetweenAttempts(const AcquisitionHooks& hooks)
+{
+    if (hooks.pause) {
+        hooks.pause(kAttemptPause);
+    } else {
+        std::this_thread::sleep_for(kAttemptPause);
+    }
+}
+
+ReceiveRow waitingRow(std::string position, const PhoneAnswer& answer, std::string projectId)
+{
+    ReceiveRow row;
+    row.position = std::move(position);
+    row.phone = answer.numberOrMessage;
+    row.location = answer.location;
+    row.status = waitingStatus(1);
+    row.projectId = std::move(projectId);
+    return row;
+}
+
+PhoneQuery numberQuery(const AcquisitionInput& input, std::string projectId)
+{
+    const OperatorChoice choice = operatorChoice(input.operatorText);
+    const RegionFilter region = regionFilter(input.regionModeText, input.regionLevelText, input.locationText);
+    return {std::move(projectId), choice.phoneType, choice.label,    choice.vno,
+            region.matching,      region.level,     region.location, {}};
+}
+
+// A refusal that mentions "号码" (no number free right now) is worth another attempt.
+bool isRetryable(const PhoneAnswer& answer)
+{
+    static const std::string numberWord = utf8ToGbk("号码");
+    return answer.numberOrMessage.size() == kPhoneLength || contains(answer.numberOrMessage, numberWord);
+}
+
+} // namespace
+
+void releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list)
+{
+    for (const ReceiveRow& row : list.takeAll()) {
+        if (!row.phone.empty() && row.status != statusSuccess()) {
+            releaseNumber(client, row.phone, row.projectId);
+        }
+    }
+}
+
+AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list,
+                                 const AcquisitionInput& input, const AcquisitionHooks& hooks)
+{
+    AcquisitionOutcome outcome;
+    const long long count = readInteger(input.countText);
+    if (count > kMaxCount) {
+        outcome.message = UserMessage{utf8ToGbk("一次只能获取10个手机号")};
+        return outcome;
+    }
+    std::string projectId = projectIdOf(input.projectText);
+    if (projectId.empty()) {
+        outcome.message = UserMessage{utf8ToGbk("请你先选择需要操作的项目！")};
+        return outcome;
+    }
+    const PhoneQuery query = numberQuery(input, projectId);
+
+    stopPolling(hooks);
+    releaseWaitingAndEmpty(client, list);
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const PhoneAnswer answer = requestPhone(client, query);
+        ++outcome.requests;
+        if (!isRetryable(answer)) {
+            outcome.message = UserMessage{answer.numberOrMessage, MessageIcon::Information};
+            break;
+        }
+        if (answer.status == "1") {
+            list.append(waitingRow({}, answer, projectId));
+        }
+        if (static_cast<long long>(list.size()) >= count) {
+            break;
+        }
+        if (attempt < kMaxAttempts) {
+            pauseBetweenAttempts(hooks);
+        }
+    }
+    outcome.timerPeriodMs = pollingPeriodMs(input.intervalText);
+    return outcome;
+}
+
+std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText)
+{
+    if (phoneText.size() != kPhoneLength) {
+        return UserMessage{utf8ToGbk("请填写正确的手机号"), MessageIcon::Information};
+    }
+    if (projectIdOf(projectText).empty()) {
+        return UserMessage{utf8ToGbk("请先选择项目后操作")};
+    }
+    return std::nullopt;
+}
+
+AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveList& list,
+                                          std::string_view phoneText, std::string_view projectText,
+                                          const AcquisitionHooks& hooks)
+{
+    AcquisitionOutcome outcome;
+    if (phoneText.empty()) {
+        outcome.message = UserMessage{utf8ToGbk("请输入需要指定的手机号")};
+        return outcome;
+    }
+    std::string projectId = projectIdOf(projectText);
+    if (projectId.empty()) {
+        outcome.message = UserMessage{utf8ToGbk("请先选择项目后操作")};
+        return outcome;
+    }
+    stopPolling(hooks);
+    releaseWaitingAndEmpty(client, list);
+    PhoneQuery query;
+    query.projectId = projectId;
+    query.phone = std::string(phoneText);
+    const PhoneAnswer answer = requestPhone(client, query);
+    outcome.requests = 1;
+    // A "1" without a number (a cut-off answer) obtained nothing.
+    if (answer.status != "1" || !answer.hasNumber) {
+        return outcome;
+    }
+    list.append(waitingRow("1#" + answer.fourth, answer, std::move(projectId)));
+    outcome.timerPeriodMs = kParticularNumberPeriodMs;
+    outcome.message = UserMessage{utf8ToGbk("获取成功")};
+    return outcome;
+}
+
+} // namespace orvane

@@ -1,0 +1,60 @@
+#pragma once
+// Obtaining numbers for the receive list: "获取号码" (up to 19 attempts) and "获取指定号码". Both
+// give back every number of the list that has not received its code and empty the list first.
+// They run on a worker; the widget layer shows the outcome's message and sets the polling timer.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/PlatformClient.h"
+#include "receive/ReceiveList.h"
+#include "receive/UserMessage.h"
+
+namespace orvane {
+
+inline constexpr int kMaxAttempts = 19;
+inline constexpr std::chrono::milliseconds kAttemptPause{200};
+inline constexpr int kParticularNumberPeriodMs = 5000;
+
+// The receive tab's controls as read when the command starts.
+struct AcquisitionInput {
+    std::string countText;       // 编辑框4
+    std::string projectText;     // 收码_项目 (a ProjectChoice)
+    std::string operatorText;    // 组合框2
+    std::string regionModeText;  // 组合框区域1
+    std::string regionLevelText; // 组合框筛选1
+    std::string locationText;    // 省市1
+    std::string intervalText;    // 编辑框_短信间隔
+};
+
+struct AcquisitionHooks {
+    std::function<void()> stopPolling; // called before the list is touched
+    // The pause between two attempts; the thread sleeps when none is given.
+    std::function<void(std::chrono::milliseconds)> pause;
+};
+
+struct AcquisitionOutcome {
+    std::optional<UserMessage> message;
+    // The polling timer's new period in milliseconds (0: stopped); nullopt leaves the timer as it is.
+    std::optional<int> timerPeriodMs;
+    int requests = 0; // number requests sent
+};
+
+// Gives back every row with a number whose status is not "成功" (answers not looked at) after
+// taking all rows out of the list at once, so that nothing added meanwhile is lost unreleased.
+void releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list);
+
+// "获取号码".
+AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list,
+                                 const AcquisitionInput& input, const AcquisitionHooks& hooks);
+
+// The checks of "获取指定号码" on the GUI thread before its worker starts.
+std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText);
+// The worker of "获取指定号码".
+AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveList& list,
+                                          std::string_view phoneText, std::string_view projectText,
+                                          const AcquisitionHooks& hooks);
+
+} // namespace orvane

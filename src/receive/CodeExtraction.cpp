@@ -1,0 +1,86 @@
+#include "receive/CodeExtraction.h"
+
+#include "api/Regex.h"
+#include "api/Text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string automaticCode(std::string_view message)
+{
+    // The limits 4 and 9 are fixed; each thread keeps its own compiled pattern.
+    thread_local const Regex pattern("\\D([0-9]{4,9})\\D");
+    const std::optional<RegexMatch> match = pattern.firstMatch(message);
+    if (!match || match->groups.empty()) {
+        return {};
+    }
+    return match->groups.front();
+}
+
+std::string codeBetween(std::string_view message, std::string_view before, std::string_view after)
+{
+    const std::size_t start = findText(message, before);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t codeStart = start + before.size();
+    const std::size_t end = findText(message, after, codeStart);
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    return std::string(message.substr(codeStart, end - codeStart));
+}
+
+} // namespace
+
+ExtractionMode extractionModeOf(std::string_view codeSetup)
+{
+    if (codeSetup == "1") {
+        return ExtractionMode::Automatic;
+    }
+    if (codeSetup == "2") {
+        return ExtractionMode::Manual;
+    }
+    return ExtractionMode::None;
+}
+
+std::string codeSetupOf(ExtractionMode mode)
+{
+    switch (mode) {
+    case ExtractionMode::Automatic:
+        return "1";
+    case ExtractionMode::Manual:
+        return "2";
+    case ExtractionMode::None:
+        break;
+    }
+    return {};
+}
+
+std::string ruleMarkerText(std::string_view marker)
+{
+    static const std::string quoteName = utf8ToGbk("#引号");
+    return replaceAll(marker, quoteName, "\"");
+}
+
+ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
+                          std::string& message)
+{
+    message = removeAll(message, " ");
+    if (mode == ExtractionMode::Automatic) {
+        std::string code = automaticCode(message);
+        const bool found = !code.empty();
+        return {found, std::move(code)};
+    }
+    if (mode == ExtractionMode::Manual) {
+        for (const CodeRule& rule : rules) {
+            if (rule.sid == projectId) {
+                return {true, codeBetween(message, ruleMarkerText(rule.front), ruleMarkerText(rule.after))};
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace orvane

@@ -1,0 +1,33 @@
+#pragma once
+// Cutting the verification code out of a received SMS: automatically by a fixed digit pattern,
+// or by the project's rule (the texts standing right before and right after the code).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/LocalStore.h"
+
+namespace orvane {
+
+// The extraction mode as the settings keep it in code_setup: "1" automatic, "2" manual rules.
+enum class ExtractionMode { None, Automatic, Manual };
+ExtractionMode extractionModeOf(std::string_view codeSetup);
+std::string codeSetupOf(ExtractionMode mode); // "1", "2", or empty for None
+
+struct ExtractedCode {
+    bool found = false;
+    std::string code; // may be empty also when found (a rule whose markers do not match)
+};
+
+// Removes every ASCII space from message in place (the caller shows that text), then:
+// Automatic: the first run of 4 to 9 digits with a non-digit character on both sides.
+// Manual: the first rule whose project id equals projectId; the code is the text between the
+// first occurrence of its before marker and the next occurrence of its after marker ("#引号" in a
+// marker stands for a double quote). No rule for the project: not found.
+ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
+                          std::string& message);
+
+// The texts of a rule's marker with "#引号" standing for a double quote.
+std::string ruleMarkerText(std::string_view marker);
+
+} // namespace orvane

@@ -1,0 +1,53 @@
+#include "receive/CodeRules.h"
+
+#include "api/Text.h"
+#include "receive/CodeMarkers.h"
+
+namespace orvane {
+
+namespace {
+
+std::optional<UserMessage> firstEmptyBox(const RuleDraft& draft)
+{
+    const std::pair<const std::string*, const char*> boxes[] = {
+        {&draft.projectId, "请输入项目ID"},
+        {&draft.sms, "请输入完整短信"},
+        {&draft.before, "请输入验证码前，或者进行自动匹配！"},
+        {&draft.after, "请输入验证码后，或者进行自动匹配！"},
+    };
+    for (const auto& [text, message] : boxes) {
+        if (text->empty()) {
+            return UserMessage{utf8ToGbk(message), MessageIcon::Information};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<UserMessage> addCodeRule(LocalStore& store, const RuleDraft& draft)
+{
+    if (std::optional<UserMessage> message = firstEmptyBox(draft)) {
+        return message;
+    }
+    store.ensureOpen();
+    if (draft.before == kNoMarker || draft.after == kNoMarker) {
+        return UserMessage{utf8ToGbk("请按要求完成配置"), MessageIcon::None};
+    }
+    if (store.ruleExists(draft.projectId)) {
+        return UserMessage{utf8ToGbk("项目存在，请更换项目或者删除后再添加！"), MessageIcon::None};
+    }
+    store.addRule(draft.projectId, draft.before, draft.after);
+    return std::nullopt;
+}
+
+void deleteCodeRule(LocalStore& store, std::string_view ruleId)
+{
+    if (ruleId.empty()) {
+        return;
+    }
+    store.ensureOpen();
+    store.deleteRule(std::string(ruleId));
+}
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#pragma once
+// Adding and deleting extraction rules with the checks of the rule editor. Runs on the thread
+// that owns the settings file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "receive/UserMessage.h"
+#include "store/LocalStore.h"
+
+namespace orvane {
+
+// The editor's four boxes as they stand.
+struct RuleDraft {
+    std::string projectId;
+    std::string sms;
+    std::string before;
+    std::string after;
+};
+
+// Adds the rule and returns nullopt, or returns the message that refuses it: the first empty box,
+// a "#" marker, or a project that has a rule already.
+std::optional<UserMessage> addCodeRule(LocalStore& store, const RuleDraft& draft);
+// Deletes the rule with this number; an empty number (no row selected) deletes nothing.
+void deleteCodeRule(LocalStore& store, std::string_view ruleId);
+
+} // namespace orvane

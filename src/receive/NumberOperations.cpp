@@ -1,0 +1,165 @@
+#include "receive/NumberOperations.h"
+
+#include "api/Text.h"
+#include "receive/NumberRequests.h"
+#include "receive/ReceiveStatus.h"
+
+namespace orvane {
+
+namespace {
+
+UserMessage noPhoneSelected()
+{
+    return {utf8ToGbk("你没有选中手机号")};
+}
+
+UserMessage noCodeSelected()
+{
+    return {utf8ToGbk("你没有选中手机号或还没有获取到验证码呢")};
+}
+
+bool hasPhone(const std::optional<ReceiveRow>& row)
+{
+    return row && !row->phone.empty();
+}
+
+std::optional<UserMessage> checkActOn(const std::optional<ReceiveRow>& selected, const char* succeededMessage)
+{
+    if (!hasPhone(selected)) {
+        return noPhoneSelected();
+    }
+    if (selected->status == statusSuccess()) {
+        return UserMessage{utf8ToGbk(succeededMessage)};
+    }
+    return std::nullopt;
+}
+
+CopyOutcome copied(std::string text)
+{
+    return {std::move(text), copiedStatusText(), std::nullopt};
+}
+
+CopyOutcome refused(UserMessage message)
+{
+    return {std::nullopt, std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+const std::vector<std::string>& receiveMenuEntries()
+{
+    static const std::vector<std::string> entries = [] {
+        std::vector<std::string> gbk;
+        for (const char* entry : {"复制选中手机号", "复制所有手机号", "复制验证码", "复制手机号+验证码",
+                                  "加入黑名单", "释放手机号"}) {
+            gbk.push_back(utf8ToGbk(entry));
+        }
+        return gbk;
+    }();
+    return entries;
+}
+
+std::string copiedStatusText()
+{
+    return utf8ToGbk("复制成功，快捷键CTRL+V即可粘贴");
+}
+
+std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected)
+{
+    return checkActOn(selected, "已经获取成功的验证码，是无需释放的");
+}
+
+std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected)
+{
+    return checkActOn(selected, "已经获取成功的验证码，是无需加入黑名单的");
+}
+
+void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+{
+    releaseNumber(client, row.phone, row.projectId);
+    list.remove(row.id);
+}
+
+void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+{
+    blacklistNumber(client, row.projectId, row.phone);
+    list.remove(row.id);
+}
+
+std::string blacklistAllQuestion()
+{
+    return utf8ToGbk("提示：确认要将以下列表获取的手机号全部加黑吗？");
+}
+
+void blacklistAll(const PlatformClient& client, ReceiveList& list)
+{
+    for (const ReceiveRow& listed : list.rows()) {
+        // The row as it is now: a code may have arrived since the walk began.
+        const std::optional<ReceiveRow> row = list.row(listed.id);
+        if (!hasPhone(row) || row->status == statusSuccess()) {
+            continue;
+        }
+        blacklistNumber(client, row->projectId, row->phone);
+        list.update(row->id, [](ReceiveRow& target) { target.status = statusBlacklisted(); });
+    }
+}
+
+std::string releaseAllQuestion(std::string_view account)
+{
+    return utf8ToGbk("提示：确认释放【") + std::string(account) + utf8ToGbk("】下所有锁定手机号？");
+}
+
+UserMessage releaseAll(const PlatformClient& client, ReceiveList& list)
+{
+    const std::string done = utf8ToGbk("操作成功");
+    if (releaseAllNumbers(client) != done) {
+        return {utf8ToGbk("当前没有可以释放的手机号")};
+    }
+    list.clear();
+    return {done};
+}
+
+CopyOutcome copySelectedPhone(const std::optional<ReceiveRow>& selected)
+{
+    return hasPhone(selected) ? copied(selected->phone) : refused(noPhoneSelected());
+}
+
+CopyOutcome copyAllPhones(const std::vector<ReceiveRow>& rows)
+{
+    if (rows.empty()) {
+        return refused({utf8ToGbk("你还没有获取到手机号呢")});
+    }
+    std::string text;
+    for (const ReceiveRow& row : rows) {
+        if (!row.phone.empty()) {
+            text += row.phone + "\r\n";
+        }
+    }
+    return copied(std::move(text));
+}
+
+CopyOutcome copyCode(const std::optional<ReceiveRow>& selected)
+{
+    return selected && !selected->code.empty() ? copied(selected->code) : refused(noCodeSelected());
+}
+
+CopyOutcome copyPhoneAndCode(const std::optional<ReceiveRow>& selected)
+{
+    if (!hasPhone(selected)) {
+        return refused(noPhoneSelected());
+    }
+    if (selected->code.empty()) {
+        return refused(noCodeSelected());
+    }
+    return copied(selected->phone + "\r\n" + selected->code);
+}
+
+std::optional<std::string> clickCopyText(const std::optional<ReceiveRow>& selected)
+{
+    if (!hasPhone(selected)) {
+        return std::nullopt;
+    }
+    return selected->phone;
+}
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+// What the user does with the numbers of the receive list: release or blacklist one, blacklist
+// all, release all, and the copy entries. Checks and texts are decided here; the widget layer
+// asks the confirmations, shows the messages and puts texts on the clipboard.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/PlatformClient.h"
+#include "receive/ReceiveList.h"
+#include "receive/UserMessage.h"
+
+namespace orvane {
+
+// The entries of the list's right-click menu "收码操作", in order.
+const std::vector<std::string>& receiveMenuEntries();
+// The status bar text after every successful copy.
+std::string copiedStatusText();
+
+// The checks before releasing or blacklisting the selected row (nullopt: no row selected);
+// nullopt means the operation may start.
+std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected);
+std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected);
+// Workers: send the request (answer not looked at) and remove the row the operation started on.
+void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+
+// "全部加黑": the question, then the worker that blacklists every row with a number that has not
+// received its code and marks it "已加黑"; the rows stay.
+std::string blacklistAllQuestion();
+void blacklistAll(const PlatformClient& client, ReceiveList& list);
+
+// "全部释放": the question naming the account, then the worker: the list is emptied only when the
+// platform answers exactly "操作成功". Returns the message to show.
+std::string releaseAllQuestion(std::string_view account);
+UserMessage releaseAll(const PlatformClient& client, ReceiveList& list);
+
+// A copy entry's result: the clipboard text and the status bar text, or a message.
+struct CopyOutcome {
+    std::optional<std::string> clipboard;
+    std::optional<std::string> statusBar;
+    std::optional<UserMessage> message;
+};
+CopyOutcome copySelectedPhone(const std::optional<ReceiveRow>& selected);
+CopyOutcome copyAllPhones(const std::vector<ReceiveRow>& rows);
+CopyOutcome copyCode(const std::optional<ReceiveRow>& selected);
+CopyOutcome copyPhoneAndCode(const std::optional<ReceiveRow>& selected);
+// A left click copies the selected row's number, silently; nullopt when it has none.
+std::optional<std::string> clickCopyText(const std::optional<ReceiveRow>& selected);
+
+} // namespace orvane

@@ -1,0 +1,112 @@
+#include "receive/NumberRequests.h"
+
+#include "api/Text.h"
+
+namespace orvane {
+
+namespace {
+
+// Free texts of the number request go as percent escapes of every UTF-8 byte.
+Param utf8Escaped(std::string name, std::string_view value)
+{
+    return {std::move(name), urlEncode(value, false, true), true};
+}
+
+std::string operationResult(std::string_view answer)
+{
+    return removeAll(removeAll(answer, "0|"), "1|");
+}
+
+// Success when field 0 holds no "0" and field 1 is non-empty.
+bool isSuccessAnswer(const std::string& first, const std::string& second)
+{
+    return !contains(first, "0") && !second.empty();
+}
+
+} // namespace
+
+Params phoneRequestParams(const PhoneQuery& query, std::string_view token)
+{
+    Params params{{"sid", query.projectId}, {"token", std::string(token)}, {"qx", "1"}};
+    if (!query.phoneType.empty()) {
+        params.push_back({"phoneType", query.phoneType});
+        params.push_back(utf8Escaped("phonetope", query.label));
+    } else if (!query.vno.empty()) {
+        params.push_back({"vno", query.vno == "1" ? "1" : "0"});
+    }
+    if (!query.matching.empty() && !query.level.empty() && !query.location.empty()) {
+        params.push_back({"locationMatching", query.matching});
+        params.push_back({"locationLevel", query.level});
+        params.push_back(utf8Escaped("location", query.location));
+    }
+    if (!query.phone.empty()) {
+        params.push_back({"phone", query.phone});
+    }
+    return params;
+}
+
+PhoneAnswer parsePhoneAnswer(std::string_view answer)
+{
+    PhoneAnswer result;
+    std::string number;
+    splitFields(answer, "|", {&result.status, &number, &result.location, &result.fourth});
+    if (isSuccessAnswer(result.status, number)) {
+        result.hasNumber = true;
+        result.numberOrMessage = std::move(number);
+        return result;
+    }
+    result.location.clear();
+    result.fourth.clear();
+    result.numberOrMessage = std::string(answer.starts_with('"') ? answer.substr(1) : answer);
+    return result;
+}
+
+PhoneAnswer requestPhone(const PlatformClient& client, const PhoneQuery& query)
+{
+    return parsePhoneAnswer(client.action("getPhone", phoneRequestParams(query, client.credentials().token)));
+}
+
+Params messageRequestParams(std::string_view projectId, std::string_view phone, std::string_view token)
+{
+    return {{"sid", std::string(projectId)},
+            {"phone", std::string(phone)},
+            {"token", std::string(token)},
+            {"author", ""}};
+}
+
+MessageAnswer parseMessageAnswer(std::string_view answer)
+{
+    std::string first, second;
+    splitFields(answer, "|", {&first, &second});
+    if (isSuccessAnswer(first, second)) {
+        return {true, std::move(second), {}};
+    }
+    return {false, {}, std::string(answer)};
+}
+
+MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone)
+{
+    return parseMessageAnswer(
+        client.action("getMessage", messageRequestParams(projectId, phone, client.credentials().token)));
+}
+
+std::string releaseNumber(const PlatformClient& client, std::string_view phone, std::string_view projectId)
+{
+    return operationResult(client.action("cancelRecv", {{"token", client.credentials().token},
+                                                        {"phone", std::string(phone)},
+                                                        {"sid", std::string(projectId)}}));
+}
+
+std::string blacklistNumber(const PlatformClient& client, std::string_view projectId, std::string_view phone)
+{
+    return operationResult(client.action("addBlacklist", {{"sid", std::string(projectId)},
+                                                          {"phone", std::string(phone)},
+                                                          {"token", client.credentials().token}}));
+}
+
+std::string releaseAllNumbers(const PlatformClient& client)
+{
+    return operationResult(client.action("cancelAllRecv", {{"token", client.credentials().token}}));
+}
+
+} // namespace orvane

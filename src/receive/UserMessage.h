@@ -1,0 +1,16 @@
+#pragma once
+// A message box the widget layer shows for a reception operation: GBK text and its icon.
+#include <string>
+
+namespace orvane {
+
+enum class MessageIcon { None, Information };
+
+struct UserMessage {
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+
+    bool operator==(const UserMessage&) const = default;
+};
+
+} // namespace orvane

@@ -1,0 +1,224 @@
+#include "store/LocalStore.h"
+
+#include "api/Text.h"
+#include "platform/SecretProtector.h"
+#include "store/BrokenFile.h"
+#include "store/SettingsColumns.h"
+#include "store/SettingsTemplate.h"
+#include "store/SqliteHandle.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kFileName = "Ke.data";
+constexpr int kRuleColumnCount = 4;
+
+std::vector<std::string> toUtf8(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> converted;
+    converted.reserve(texts.size());
+    for (const std::string& text : texts) {
+        converted.push_back(gbkToUtf8(text));
+    }
+    return converted;
+}
+
+// Another program holds the file locked: it is in use, not broken.
+bool inUse(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool exists(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+} // namespace
+
+struct LocalStore::Impl {
+    std::filesystem::path runDirectory;
+    std::shared_ptr<SecretProtector> protector;
+    SqliteDatabase db;
+
+    // The file was opened as SQLite; it is ours when both tables have the columns the client reads
+    // by position.
+    bool hasOurTables()
+    {
+        SqliteStatement info = db.statement("select * from user_info");
+        if (!info.valid() || info.columnCount() != kSettingsColumnCount) {
+            return false;
+        }
+        SqliteStatement rules = db.statement("select * from user_code");
+        return rules.valid() && rules.columnCount() == kRuleColumnCount;
+    }
+
+    std::string protectPassword(const std::string& plain) const
+    {
+        // Without a protector the password is kept as typed; a failed protection stores nothing
+        // rather than the password in the clear.
+        return protector && !plain.empty() ? protector->protect(plain) : plain;
+    }
+
+    std::string readPassword(const std::string& stored) const
+    {
+        return protector ? protector->unprotect(stored).value_or(std::string()) : stored;
+    }
+};
+
+LocalStore::LocalStore(std::string runDirectory, std::shared_ptr<SecretProtector> protector)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->runDirectory = std::move(runDirectory);
+    impl_->protector = std::move(protector);
+}
+
+LocalStore::~LocalStore() = default;
+
+std::string LocalStore::path() const
+{
+    return (impl_->runDirectory / kFileName).string();
+}
+
+bool LocalStore::open(const std::string& path)
+{
+    // Without SQLITE_OPEN_CREATE a missing file is a failure, never a new empty database.
+    impl_->db = SqliteDatabase(path, SQLITE_OPEN_READWRITE);
+    if (!impl_->db.isOpen()) {
+        return false;
+    }
+    if (!impl_->db.execute("PRAGMA synchronous = OFF")) {
+        impl_->db.close();
+        return false;
+    }
+    return true;
+}
+
+bool LocalStore::isOpen() const
+{
+    return impl_->db.isOpen();
+}
+
+bool LocalStore::prepare()
+{
+    impl_->db.close();
+    const std::string file = path();
+    if (exists(file)) {
+        if (open(file) && impl_->hasOurTables()) {
+            return true;
+        }
+        const int code = impl_->db.resultCode();
+        impl_->db.close();
+        if (inUse(code)) {
+            return false;
+        }
+    }
+    // An unusable file is kept under another name so that its login and rules can be recovered.
+    if (!setAsideBrokenFile(file, std::chrono::system_clock::now())) {
+        return false;
+    }
+    return writeSettingsTemplate(file) && open(file);
+}
+
+void LocalStore::ensureOpen()
+{
+    if (!isOpen()) {
+        prepare();
+    }
+}
+
+bool LocalStore::execute(const std::string& statement, const std::vector<std::string>& values)
+{
+    return isOpen() && impl_->db.execute(gbkToUtf8(statement), toUtf8(values));
+}
+
+std::vector<Row> LocalStore::query(const std::string& statement, const std::vector<std::string>& values)
+{
+    if (!isOpen()) {
+        return {};
+    }
+    std::optional<std::vector<SqliteRow>> rows = impl_->db.query(gbkToUtf8(statement), toUtf8(values));
+    if (!rows) {
+        return {};
+    }
+    for (SqliteRow& row : *rows) {
+        for (std::string& cell : row) {
+            cell = utf8ToGbk(cell);
+        }
+    }
+    return std::move(*rows);
+}
+
+std::optional<Settings> LocalStore::loadSettings()
+{
+    const std::vector<Row> rows = query("select * from user_info where id = 1");
+    if (rows.empty() || static_cast<int>(rows.front().size()) < kSettingsColumnCount) {
+        return std::nullopt;
+    }
+    const Row& row = rows.front();
+    Settings settings;
+    settings.id = row[0];
+    for (std::size_t i = 0; i < std::size(kSettingsColumns); ++i) {
+        settings.*kSettingsColumns[i].stored = row[i + 1];
+    }
+    settings.mm = impl_->readPassword(settings.mm);
+    return settings;
+}
+
+void LocalStore::saveSettings(const SettingsUpdate& update)
+{
+    ensureOpen();
+    std::string statement = "update user_info set id = 1";
+    std::vector<std::string> values;
+    for (const SettingsColumn& column : kSettingsColumns) {
+        const std::string& value = update.*column.update;
+        const bool write = column.loginGroup ? !update.Preservation.empty() : !value.empty();
+        if (!write) {
+            continue;
+        }
+        statement += std::string(", \"") + column.name + "\" = ?";
+        values.push_back(column.update == &SettingsUpdate::mm ? impl_->protectPassword(value) : value);
+    }
+    statement += " where id = 1";
+    execute(statement, values);
+}
+
+std::vector<CodeRule> LocalStore::listRules()
+{
+    ensureOpen();
+    std::vector<CodeRule> rules;
+    for (Row& row : query("select * from user_code")) {
+        if (static_cast<int>(row.size()) >= kRuleColumnCount) {
+            rules.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3])});
+        }
+    }
+    return rules;
+}
+
+bool LocalStore::ruleExists(const std::string& projectId)
+{
+    ensureOpen();
+    return !query("select 1 from user_code where sid = ? limit 1", {projectId}).empty();
+}
+
+bool LocalStore::addRule(const std::string& projectId, const std::string& front, const std::string& after)
+{
+    ensureOpen();
+    return execute("insert into user_code (sid, front, \"after\") values (?, ?, ?)",
+                   {projectId, front, after});
+}
+
+bool LocalStore::deleteRule(const std::string& id)
+{
+    ensureOpen();
+    return execute("delete from user_code where id = ?", {id});
+}
+
+} // namespace orvane

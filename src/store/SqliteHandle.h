@@ -1,0 +1,68 @@
+#pragma once
+// Owning wrappers of a SQLite connection and a prepared statement. They speak the file's own
+// UTF-8; conversion to the client's GBK happens in LocalStore.
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+struct SqliteFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+
+class SqliteStatement {
+public:
+    // Prepares the first statement of sql; valid() tells whether that worked.
+    SqliteStatement(sqlite3* db, std::string_view sql);
+
+    bool valid() const { return statement_ != nullptr; }
+    int resultCode() const { return code_; }
+    // Binds the values, in order, to the statement's parameters; the counts must match.
+    bool bindTexts(const std::vector<std::string>& values);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    int columnCount() const;
+    // The column of the current row as text; NULL reads as "", numbers as decimal text.
+    std::string columnText(int column) const;
+
+private:
+    std::unique_ptr<sqlite3_stmt, SqliteFinalizer> statement_;
+    int code_ = SQLITE_OK;
+};
+
+using SqliteRow = std::vector<std::string>;
+
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    // flags as for sqlite3_open_v2; check isOpen() and resultCode().
+    SqliteDatabase(const std::string& path, int flags);
+
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* get() const { return db_.get(); }
+    void close() { db_.reset(); }
+    // Code of the last open, prepare or step that went through this object.
+    int resultCode() const { return code_; }
+
+    // One statement with bound values, stepped once: true when it yields a row or completes.
+    bool execute(std::string_view sql, const std::vector<std::string>& values = {});
+    // Every row of one statement; nullopt when it fails to prepare, bind or step.
+    std::optional<std::vector<SqliteRow>> query(std::string_view sql,
+                                                const std::vector<std::string>& values = {});
+    // A statement prepared on this connection (its failure code is kept as resultCode()).
+    SqliteStatement statement(std::string_view sql);
+
+private:
+    std::unique_ptr<sqlite3, SqliteCloser> db_;
+    int code_ = SQLITE_OK;
+};
+
+} // namespace orvane

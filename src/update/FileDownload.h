@@ -1,0 +1,43 @@
+#pragma once
+// Downloads one file over HTTP(S) with libcurl. The download runs on the calling (worker) thread;
+// its progress can be read from any other thread while it runs.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orvane {
+
+struct DownloadProgress {
+    std::int64_t receivedBytes = 0;
+    std::int64_t totalBytes = 0;     // 0 until the server has told the size
+    std::int64_t bytesPerSecond = 0; // average over the download so far
+};
+
+class FileDownload {
+public:
+    // caFile: an extra CA bundle trusted for HTTPS; empty: the system's.
+    explicit FileDownload(std::string caFile = {});
+    FileDownload(const FileDownload&) = delete;
+    FileDownload& operator=(const FileDownload&) = delete;
+
+    // Downloads url into destination, replacing it. onTotalSize is called once, on this thread, as
+    // soon as the size is known. True when the server answered with success and the whole body
+    // arrived; a failed download may leave a partial file behind.
+    bool run(const std::string& url, const std::filesystem::path& destination,
+             const std::function<void(std::int64_t)>& onTotalSize);
+
+    DownloadProgress progress() const;
+    // Makes a running download stop soon and fail; later runs fail at once.
+    void cancel();
+
+private:
+    std::string caFile_;
+    std::atomic<std::int64_t> received_{0};
+    std::atomic<std::int64_t> total_{0};
+    std::atomic<std::int64_t> speed_{0};
+    std::atomic<bool> cancelled_{false};
+};
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+// "自动更新": downloads the newer client on a worker thread, shows its progress and speed, and
+// installs and hands over to it when the download is complete. The client then ends.
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "update/ClientUpdate.h"
+
+namespace Ui {
+class UpdateWindow;
+}
+
+namespace orvane {
+
+class UpdateWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The download starts at once. A version text that cannot name a file ends the client
+    // without a download, as a failed installation does.
+    UpdateWindow(UpdateOffer offer, UpdateTrust trust, ProcessControl process, QWidget* parent = nullptr);
+    ~UpdateWindow() override;
+
+public slots:
+    // The 500 ms tick of 时钟: progress bar and speed label from the download's state.
+    void refreshProgress();
+
+signals:
+    // The download failed; the window stays as it is.
+    void downloadFailed();
+    // An UpdateOutcome, just before the client ends.
+    void updateFinished(int outcome);
+
+private:
+    void runWorker();
+    void finish(UpdateOutcome outcome);
+
+    std::unique_ptr<Ui::UpdateWindow> ui_;
+    ClientUpdate update_;
+    std::int64_t totalSize_ = 0; // set by the total-size notification; 0 until then
+    QTimer clock_;
+    std::thread worker_;
+};
+
+} // namespace orvane

@@ -1,0 +1,168 @@
+// Splitting, searching, percent/hex/escape codecs, digests and date texts.
+#include "api/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using namespace std::string_literals;
+using Pieces = std::vector<std::string>;
+
+std::string gbk(const char* utf8)
+{
+    return utf8ToGbk(utf8);
+}
+
+struct SplitCase {
+    std::string text;
+    std::string sep;
+    Pieces pieces;
+};
+
+class SplitText : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitText, Splits)
+{
+    EXPECT_EQ(splitText(GetParam().text, GetParam().sep), GetParam().pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitText,
+    ::testing::Values(SplitCase{"", ",", {}}, SplitCase{"abc", "", {"abc"}},
+                      SplitCase{"a,,b", ",", {"a", "", "b"}}, SplitCase{"a,b,", ",", {"a", "b"}},
+                      SplitCase{",a", ",", {"", "a"}}, SplitCase{",", ",", {""}},
+                      SplitCase{"x</td>y</td>", "</td>", {"x", "y"}}, SplitCase{"</td>", "</td>", {""}},
+                      SplitCase{"a</br></br>b", "</br>", {"a", "", "b"}},
+                      // The trail byte of 0x81 0x7C is "|": the character is not split.
+                      SplitCase{"\x81|a|\x81|", "|", {"\x81|a", "\x81|"}},
+                      // ...nor when the separator starts with a trail byte value ("\\" is 0x5C).
+                      SplitCase{"\x95\\n\\n", "\\n", {"\x95\\n"}},
+                      // A lead byte before a byte that is no trail byte is a character of its own.
+                      SplitCase{"\x81,a", ",", {"\x81", "a"}},
+                      // The euro sign 0x80 is a single-byte character.
+                      SplitCase{"\x80,a", ",", {"\x80", "a"}}));
+
+TEST(TextSearch, MatchesOnlyAtCharacterBoundaries)
+{
+    const std::string text = "\x81"
+                             "abc"; // 0x81 0x61 is one character, then "bc"
+    EXPECT_FALSE(contains(text, "abc"));
+    EXPECT_TRUE(contains(text, "bc"));
+    EXPECT_TRUE(contains(text, ""));
+    EXPECT_EQ(findText(text, "bc"), 2u);
+    EXPECT_EQ(findText("a,b,c", ",", 2), 3u);
+    EXPECT_EQ(findText("abc", "x"), std::string_view::npos);
+    EXPECT_EQ(replaceAll(text, "a", "x"), text);
+    EXPECT_EQ(replaceAll("aXbXc", "X", "--"), "a--b--c");
+    EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(replaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(removeAll(gbk("[2020年]"), "]"), gbk("[2020年"));
+    EXPECT_EQ(removeAll("\x81]]", "]"), "\x81]"); // 0x81 0x5D is a character
+}
+
+TEST(Trim, RemovesAsciiBlanksAtBothEnds)
+{
+    EXPECT_EQ(trim(" \t\r\nab c\r\n \t"), "ab c");
+    EXPECT_EQ(trim(" \r\n"), "");
+    EXPECT_EQ(trim(""), "");
+    EXPECT_EQ(trim("\x0B"
+                   "a\f"),
+              "\x0B"
+              "a\f");
+    EXPECT_EQ(trim(gbk("　测试　")), gbk("　测试　")); // full-width spaces stay
+}
+
+TEST(UrlEncode, EncodesBytesAsUppercaseEscapes)
+{
+    EXPECT_EQ(urlEncode(gbk("测试 a-b.c_d"), true, true), "%E6%B5%8B%E8%AF%95%20a-b.c%5Fd");
+    EXPECT_EQ(urlEncode(gbk("测试"), true, false), "%B2%E2%CA%D4");
+    EXPECT_EQ(urlEncode("ab", false, false), "%61%62");
+    EXPECT_EQ(urlEncode("AZaz09-.", true, false), "AZaz09-.");
+    EXPECT_EQ(urlEncode("/~_+*'", true, false), "%2F%7E%5F%2B%2A%27");
+    EXPECT_EQ(urlEncode("", true, true), "");
+    EXPECT_EQ(urlEncode("\x80", true, true), "%E2%82%AC");
+}
+
+TEST(UrlDecode, DecodesEscapesAndLeavesTheRest)
+{
+    EXPECT_EQ(urlDecode("%E6%B5%8B", true), gbk("测"));
+    EXPECT_EQ(urlDecode("%e6%b5%8b", true), gbk("测"));
+    EXPECT_EQ(urlDecode("%B2%E2", false), gbk("测"));
+    EXPECT_EQ(urlDecode("a+b%20c", false), "a+b c");
+    EXPECT_EQ(urlDecode("100%", false), "100%");
+    EXPECT_EQ(urlDecode("%4", false), "%4");
+    EXPECT_EQ(urlDecode("%zz%4g%41", false), "%zz%4gA");
+    EXPECT_EQ(urlDecode("%%41", false), "%A");
+    EXPECT_EQ(urlDecode("a%00b", false), "a\0b"s);
+    EXPECT_EQ(urlDecode("a%00b", true), "a");
+    EXPECT_EQ(urlDecode("%EF%BB%BFyes", true), "?yes");
+}
+
+TEST(Md5Hex, MatchesReferenceDigests)
+{
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+    EXPECT_EQ(md5Hex("a\0b"s), "70350f6027bce3713f6b76473084309b");
+    EXPECT_EQ(md5Hex("abc", true), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(md5Hex("abc", false, true), "3cd24fb0d6963f7d");
+    EXPECT_EQ(md5Hex("abc", true, true), "3CD24FB0D6963F7D");
+}
+
+TEST(Hex, EncodesAndDecodes)
+{
+    EXPECT_EQ(hexEncode("\0\xAB"s), "00AB");
+    EXPECT_EQ(hexEncode(""), "");
+    EXPECT_EQ(hexEncode("\xFF\x10z"), "FF107A");
+    EXPECT_EQ(hexDecode("00ab"), "\0\xAB"s);
+    EXPECT_EQ(hexDecode("00AB"), "\0\xAB"s);
+    EXPECT_EQ(hexDecode("414"), "A");          // a lone last digit is ignored
+    EXPECT_EQ(hexDecode("g1zZ"), "\x01\x00"s); // other characters count as 0
+    EXPECT_EQ(hexDecode(""), "");
+}
+
+TEST(NormalizeDateText, WritesYearMonthDay)
+{
+    EXPECT_EQ(normalizeDateText(gbk("2020年2月1日")), "2020-02-01");
+    EXPECT_EQ(normalizeDateText(gbk("[2020年12月5日]")), "2020-12-05");
+    EXPECT_EQ(normalizeDateText("2020-12-31"), "2020-12-31");
+    EXPECT_EQ(normalizeDateText("2020-1-2-extra"), "2020-01-02");
+    EXPECT_EQ(normalizeDateText(gbk("2020年2月")), gbk("2020年2月")); // "2020-2-": two pieces
+    EXPECT_EQ(normalizeDateText("2020-12"), "2020-12");
+    EXPECT_EQ(normalizeDateText(""), "");
+}
+
+TEST(UnescapeText, DecodesJavaScriptEscapes)
+{
+    EXPECT_EQ(unescapeText("%u6D4B%u8BD5"), gbk("测试"));
+    EXPECT_EQ(unescapeText("\\u6D4b\\u8bd5"), gbk("测试"));
+    EXPECT_EQ(unescapeText("%41%62c"), "Abc");
+    EXPECT_EQ(unescapeText("%B7"), gbk("·"));          // "%XX" is the character U+00XX
+    EXPECT_EQ(unescapeText("%E6"), "?");               // U+00E6 is not in GBK
+    EXPECT_EQ(unescapeText("%uD83D%uDE00"), "??");     // a character beyond the BMP
+    EXPECT_EQ(unescapeText("%zz%u12%4"), "%zz%u12%4"); // incomplete escapes stay
+    EXPECT_EQ(unescapeText(gbk("版本%u6D4B")), gbk("版本测"));
+    EXPECT_EQ(unescapeText(""), "");
+}
+
+TEST(UnescapeText, KeepsLineBreaksAndQuotes)
+{
+    EXPECT_EQ(unescapeText("a'b"), "a'b");
+    EXPECT_EQ(unescapeText(gbk("a’b")), "a'b");
+    EXPECT_EQ(unescapeText("%u2019"), "'");
+    EXPECT_EQ(unescapeText("line1\r\nline2"), "line1\r\nline2");
+    EXPECT_EQ(unescapeText("a%0D%0Ab"), "a\r\nb");
+    EXPECT_EQ(unescapeText("{$}"), "\r\n");
+    EXPECT_EQ(unescapeText("a\rb"), "a\rb");
+    EXPECT_EQ(unescapeText("\ra\rb\r\nc"), "ab\r\nc"); // a leading CR drops every lone CR
+}
+
+TEST(UnescapeText, LeavesTrailBytesAlone)
+{
+    // 0x81 0x5C is one character whose trail byte is "\": "\u" must not be found inside it.
+    EXPECT_EQ(unescapeText("\x81\\u6D4B"), "\x81\\u6D4B");
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,286 @@
+// Behaviour the three transports share: redirects, time-outs, broken connections, large bodies,
+// connection reuse and TLS.
+#include "api/Text.h"
+#include "api/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/RecordingServer.h"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using support::Ending;
+using support::RecordedRequest;
+using support::RecordingServer;
+using support::Reply;
+using support::Security;
+
+const std::string kNoAnswer = utf8ToGbk("712 服务器未响应!");
+
+HttpRequest requestFor(std::string url, int method = 0, std::string body = {})
+{
+    HttpRequest request;
+    request.url = std::move(url);
+    request.method = method;
+    request.body = std::move(body);
+    request.timeoutSeconds = 1;
+    return request;
+}
+
+// Redirects /from to the given location; every other path answers with its own target.
+RecordingServer::Handler redirecting(int status, std::string location)
+{
+    return [status, location](const RecordedRequest& seen) {
+        return seen.target() == "/from" ? Reply::redirect(status, location)
+                                        : Reply::ok("at " + seen.target());
+    };
+}
+
+TEST(TransportRedirects, AreFollowedUnlessSwitchedOff)
+{
+    RecordingServer server{redirecting(302, "/to?x=1")};
+    HttpRequest request = requestFor(server.url("/from"));
+
+    EXPECT_EQ(requestObjectTransport(request).body, "at /to?x=1");
+    EXPECT_EQ(sessionTransport(request).text, "at /to?x=1");
+    EXPECT_EQ(inetTransport(request).body, "at /to?x=1");
+    EXPECT_EQ(server.requests().size(), 6u);
+
+    request.noRedirect = true;
+    const HttpResponse response = requestObjectTransport(request);
+    EXPECT_EQ(response.status, 302);
+    EXPECT_EQ(sessionTransport(request).location, "/to?x=1");
+    EXPECT_EQ(inetTransport(request).status, 302);
+    EXPECT_EQ(server.requests().size(), 9u);
+}
+
+TEST(TransportRedirects, PostTurnsIntoGetExceptOn307And308)
+{
+    struct Case {
+        int status;
+        std::string method;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {301, "GET", ""}, {302, "GET", ""}, {303, "GET", ""}, {307, "POST", "a=1"}, {308, "POST", "a=1"}};
+    for (const Case& c : cases) {
+        RecordingServer server{redirecting(c.status, "/to")};
+        EXPECT_EQ(sessionTransport(requestFor(server.url("/from"), 1, "a=1")).text, "at /to") << c.status;
+        const RecordedRequest seen = server.lastRequest();
+        EXPECT_EQ(seen.method(), c.method) << c.status;
+        EXPECT_EQ(seen.body, c.body) << c.status;
+        EXPECT_EQ(seen.header("Content-Length").has_value(), c.method == "POST") << c.status;
+    }
+}
+
+TEST(TransportRedirects, OnlyHttpAndHttpsTargetsAreFollowed)
+{
+    for (const std::string target : {"ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/"}) {
+        RecordingServer server{redirecting(302, target)};
+        const HttpRequest request = requestFor(server.url("/from"));
+        EXPECT_EQ(requestObjectTransport(request).body, "") << target;
+        EXPECT_EQ(sessionTransport(request).statusText, kNoAnswer) << target;
+        EXPECT_EQ(inetTransport(request).body, "") << target;
+        EXPECT_EQ(server.requests().size(), 3u) << target;
+    }
+}
+
+TEST(TransportRedirects, AnEndlessChainGivesUpAfterTenHops)
+{
+    RecordingServer server{redirecting(302, "/from")};
+    EXPECT_EQ(sessionTransport(requestFor(server.url("/from"))).statusText, kNoAnswer);
+    EXPECT_EQ(server.requests().size(), 11u);
+}
+
+TEST(TransportTimeouts, AStalledServerFailsWithinTheTimeout)
+{
+    // Each stall comes on a connection that has just carried an answer, and on a fresh one.
+    RecordingServer server{[](const RecordedRequest& seen) {
+        return seen.target() == "/warm" ? Reply::ok("warm") : Reply{"", Ending::Stall};
+    }};
+    const HttpRequest warm = requestFor(server.url("/warm"));
+    const HttpRequest stall = requestFor(server.url("/stall"));
+    EXPECT_EQ(requestObjectTransport(warm).body, "warm");
+    EXPECT_EQ(requestObjectTransport(stall).body, "");
+    EXPECT_EQ(sessionTransport(warm).text, "warm");
+    EXPECT_EQ(sessionTransport(stall).statusText, kNoAnswer);
+    EXPECT_EQ(inetTransport(warm).body, "warm");
+    EXPECT_EQ(inetTransport(stall).body, "");
+    EXPECT_EQ(sessionTransport(stall).statusText, kNoAnswer);
+    EXPECT_EQ(server.connections(), 4);
+}
+
+TEST(TransportTimeouts, ASlowButSteadyAnswerIsNotCutOff)
+{
+    // Six pieces 300 ms apart take longer than the one-second time-out, which only counts
+    // time without a byte.
+    const std::string body(60, 'x');
+    RecordingServer server{[&body](const RecordedRequest&) {
+        Reply reply = Reply::ok(body);
+        reply.pieceSize = (reply.bytes.size() + 5) / 6;
+        reply.pause = 300ms;
+        return reply;
+    }};
+    EXPECT_EQ(requestObjectTransport(requestFor(server.url("/slow"))).body, body);
+}
+
+TEST(TransportConnections, AResetWithoutAnswerIsAFailure)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply{"", Ending::Reset};
+    }};
+    const HttpRequest request = requestFor(server.url("/reset"));
+    EXPECT_EQ(requestObjectTransport(request).body, "");
+    EXPECT_EQ(sessionTransport(request).statusText, kNoAnswer);
+    EXPECT_EQ(inetTransport(request).body, "");
+}
+
+TEST(TransportConnections, RequestObjectGivesNothingForABodyThatBreaksOff)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfirst part", Ending::Reset};
+    }};
+    EXPECT_EQ(requestObjectTransport(requestFor(server.url("/part"))).body, "");
+}
+
+TEST(TransportBodies, LargeAndChunkedBodiesArriveWhole)
+{
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 + i / 251);
+    RecordingServer server{[&large](const RecordedRequest& seen) {
+        return seen.target() == "/chunked" ? Reply::chunked(large.substr(0, 200000), 777) : Reply::ok(large);
+    }};
+    EXPECT_EQ(requestObjectTransport(server.url("/large")), large);
+    EXPECT_EQ(inetTransport(requestFor(server.url("/chunked"))).body, large.substr(0, 200000));
+    EXPECT_EQ(sessionTransport(requestFor(server.url("/chunked"))).body, large.substr(0, 200000));
+
+    // A large request body goes out at once, without asking the server to continue first.
+    requestObjectTransport(server.url("/upload"), 1, large);
+    EXPECT_EQ(server.lastRequest().body, large);
+    EXPECT_EQ(server.lastRequest().header("Expect"), std::nullopt);
+}
+
+TEST(TransportBodies, ACallerContentLengthCannotBreakTheFraming)
+{
+    RecordingServer server;
+    HttpRequest request = requestFor(server.url("/f"), 1, "abc");
+    request.headers = "Content-Length: 999\r\nTransfer-Encoding: chunked";
+    EXPECT_EQ(sessionTransport(request).statusText, "200 OK");
+    EXPECT_EQ(requestObjectTransport(server.url("/after"), 1, "defg"), "");
+    const std::vector<RecordedRequest> seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].header("Content-Length"), "3");
+    EXPECT_EQ(seen[0].header("Transfer-Encoding"), std::nullopt);
+    EXPECT_EQ(seen[0].body, "abc");
+    EXPECT_EQ(seen[1].body, "defg");
+}
+
+TEST(TransportUrls, GbkTextAndSpacesGoOutPercentEncodedUtf8)
+{
+    RecordingServer server;
+    requestObjectTransport(server.url("/q?name=\xD6\xD0\xCE\xC4 x")); // "中文 x" in GBK
+    EXPECT_EQ(server.lastRequest().target(), "/q?name=%E4%B8%AD%E6%96%87%20x");
+}
+
+TEST(TransportConnections, ARequestSeriesSharesOneConnection)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply::ok("1|ok");
+    }};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(requestObjectTransport(server.url("/api/?action=getMessage&n=" + std::to_string(i))),
+                  "1|ok");
+        EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), 1, "AB"), "1|ok");
+        EXPECT_EQ(inetTransport(requestFor(server.url("/img"))).body, "1|ok");
+    }
+    EXPECT_EQ(server.requests().size(), 9u);
+    EXPECT_EQ(server.connections(), 1);
+    for (const RecordedRequest& seen : server.requests())
+        EXPECT_EQ(seen.connection, 1);
+}
+
+TEST(TransportConnections, AConnectionTheServerClosedIsReplaced)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply{Reply::ok("done").bytes, Ending::Close};
+    }};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(requestObjectTransport(server.url("/c")), "done");
+    EXPECT_EQ(server.connections(), 3);
+}
+
+TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)
+{
+    RecordingServer server{[](const RecordedRequest& seen) {
+        return Reply::ok(seen.target());
+    }};
+    std::vector<std::thread> workers;
+    std::vector<int> wrong(4, 0);
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < 10; ++i) {
+                const std::string path = "/w" + std::to_string(w) + "/" + std::to_string(i);
+                const std::string answer = i % 2 == 0 ? requestObjectTransport(server.url(path))
+                                                      : sessionTransport(server.url(path), 1, "x");
+                wrong[w] += answer == path ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+    EXPECT_EQ(server.requests().size(), 40u);
+}
+
+class TransportTls : public ::testing::Test {
+protected:
+    void TearDown() override { setTransportSettings({}); }
+};
+
+TEST_F(TransportTls, AServerCertificateNoTrustedAuthoritySignedIsRefused)
+{
+    RecordingServer server{[](const RecordedRequest&) { return Reply::ok("secret"); }, Security::Tls};
+    setTransportSettings({});
+    const HttpRequest request = requestFor(server.url("/s"));
+    EXPECT_EQ(requestObjectTransport(request).body, "");
+    EXPECT_EQ(sessionTransport(request).statusText, utf8ToGbk("711 发送请求失败!"));
+    EXPECT_EQ(inetTransport(request).body, "");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransportTls, TheConfiguredAuthorityIsTrusted)
+{
+    RecordingServer server{[](const RecordedRequest&) { return Reply::ok("secret"); }, Security::Tls};
+    setTransportSettings({RecordingServer::testCaFile()});
+    const HttpRequest request = requestFor(server.url("/s"));
+    EXPECT_EQ(requestObjectTransport(request).body, "secret");
+    EXPECT_EQ(sessionTransport(request).text, "secret");
+    EXPECT_EQ(inetTransport(request).body, "secret");
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(TransportTls, RedirectsMayGoUpToHttpsButNeverDownToHttp)
+{
+    setTransportSettings({RecordingServer::testCaFile()});
+    RecordingServer secure{[](const RecordedRequest&) { return Reply::ok("secure"); }, Security::Tls};
+    RecordingServer plain{redirecting(302, secure.url("/landing"))};
+    EXPECT_EQ(sessionTransport(requestFor(plain.url("/from"))).text, "secure");
+
+    RecordingServer plainTarget{[](const RecordedRequest&) {
+        return Reply::ok("plain");
+    }};
+    secure.setHandler(redirecting(302, plainTarget.url("/landing")));
+    EXPECT_EQ(sessionTransport(requestFor(secure.url("/from"))).statusText, kNoAnswer);
+    EXPECT_EQ(requestObjectTransport(requestFor(secure.url("/from"))).body, "");
+    EXPECT_TRUE(plainTarget.requests().empty());
+}
+
+} // namespace
+} // namespace orvane

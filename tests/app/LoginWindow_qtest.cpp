@@ -1,0 +1,619 @@
+// Start-up and login against the sandbox, and against small scripted servers for the answers the
+// sandbox does not give.
+#include "app/GbkText.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/ShellFixture.h"
+#include "support/RecordingServer.h"
+#include "support/SandboxProcess.h"
+#include "update/ui/UpdateWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <future>
+
+using namespace orvane;
+using orvane::support::RecordedRequest;
+using orvane::support::RecordingServer;
+using orvane::support::Reply;
+using orvane::test::ShellFixture;
+
+namespace {
+
+constexpr int kNetworkWaitMs = 15000;
+
+std::string configAnswer(const std::string& version = "v1",
+                         const std::string& entries = "默认线路</td>备用线路", int fieldCount = 16)
+{
+    std::string answer;
+    for (int field = 0; field < fieldCount; ++field) {
+        std::string value = "f" + std::to_string(field);
+        if (field == 1) {
+            value = version;
+        } else if (field == 5) {
+            value = "第一行<br>第二行";
+        } else if (field == 14) {
+            value = entries;
+        }
+        answer += (field == 0 ? "" : "</br>") + value;
+    }
+    return answer;
+}
+
+bool isConfig(const RecordedRequest& request)
+{
+    return request.target().ends_with("?t=config");
+}
+
+bool isLogin(const RecordedRequest& request)
+{
+    return request.target().ends_with("?t=login");
+}
+
+int countOf(const RecordingServer& server, bool (*kind)(const RecordedRequest&))
+{
+    int count = 0;
+    for (const RecordedRequest& request : server.requests()) {
+        count += kind(request) ? 1 : 0;
+    }
+    return count;
+}
+
+// A scripted platform: the configuration answer, then whatever the login shall say.
+class ScriptedPlatform {
+public:
+    explicit ScriptedPlatform(std::string config = configAnswer(), std::string login = "no-1")
+        : config_(std::move(config)), login_(std::move(login)),
+          server_([this](const RecordedRequest& request) { return answer(request); })
+    {
+    }
+    void setLogin(std::string login)
+    {
+        std::lock_guard lock(mutex_);
+        login_ = std::move(login);
+    }
+    RecordingServer& server() { return server_; }
+    ApiEndpoints endpoints() const
+    {
+        return test::endpointsAt("http://127.0.0.1:" + std::to_string(server_.port()));
+    }
+
+private:
+    Reply answer(const RecordedRequest& request)
+    {
+        std::lock_guard lock(mutex_);
+        if (isConfig(request)) {
+            return Reply::ok(config_);
+        }
+        return Reply::ok(isLogin(request) ? login_ : std::string());
+    }
+
+    std::mutex mutex_;
+    std::string config_;
+    std::string login_;
+    RecordingServer server_;
+};
+
+QLineEdit* edit(QWidget* window, const char* name)
+{
+    return window->findChild<QLineEdit*>(QString::fromUtf8(name));
+}
+
+QCheckBox* check(QWidget* window, const char* name)
+{
+    return window->findChild<QCheckBox*>(QString::fromUtf8(name));
+}
+
+QComboBox* combo(QWidget* window)
+{
+    return window->findChild<QComboBox*>(QStringLiteral("组合框1"));
+}
+
+Settings storedSettings(LocalStore& store)
+{
+    return store.loadSettings().value_or(Settings{});
+}
+
+} // namespace
+
+class LoginWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SandboxProcess> sandbox_;
+
+    PlatformConfig sandboxConfig() const
+    {
+        return test::configFor(sandbox_->endpoints(), sandbox_->platform());
+    }
+
+    // Opens the LoginWindow as the client does and waits for the end of its start-up.
+    static QPointer<LoginWindow> start(ShellFixture& fixture)
+    {
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QTest::qWaitFor(
+            [&] {
+                return !window || window->stage() == LoginWindow::Stage::Ready ||
+                       window->stage() == LoginWindow::Stage::Closed;
+            },
+            kNetworkWaitMs);
+        return window;
+    }
+
+    static void typeLogin(LoginWindow* window, const QString& account, const QString& password)
+    {
+        edit(window, "编辑框1")->setText(account);
+        edit(window, "编辑框2")->setText(password);
+    }
+
+    // Clicks "登陆" and waits until the window is ready again or gone.
+    static void clickLogin(QPointer<LoginWindow> window)
+    {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
+        QTest::qWaitFor([&] { return !window || window->stage() != LoginWindow::Stage::LoggingIn; },
+                        kNetworkWaitMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sandbox_ = std::make_unique<SandboxProcess>();
+        QVERIFY2(sandbox_->started(), sandbox_->error().c_str());
+    }
+
+    void firstStartWithoutSettingsFile()
+    {
+        ShellFixture fixture(sandboxConfig());
+        QVERIFY(!std::filesystem::exists(fixture.path("Ke.data")));
+
+        QPointer<LoginWindow> window = start(fixture);
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        QVERIFY(std::filesystem::exists(fixture.path("Ke.data")));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orvane用户端"));
+        QVERIFY(window->isEnabled());
+        QVERIFY(edit(window, "编辑框1")->text().isEmpty());
+        QVERIFY(edit(window, "编辑框2")->text().isEmpty());
+        QVERIFY(!check(window, "选择框1")->isChecked());
+        QVERIFY(!check(window, "选择框2")->isChecked());
+        QComboBox* entries = combo(window);
+        QCOMPARE(entries->count(), 3);
+        QCOMPARE(entries->itemText(0), QStringLiteral("默认线路"));
+        QCOMPARE(entries->itemText(2), QStringLiteral("电信专线"));
+        QCOMPARE(entries->currentIndex(), 0);
+        QVERIFY(fixture.messages.shown().empty());
+        QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v1"));
+    }
+
+    void controlsAreNamedAndLabelled()
+    {
+        ShellFixture fixture(sandboxConfig());
+        LoginWindow window(fixture.context);
+        const auto buddyOf = [&](const char* label) {
+            return window.findChild<QLabel*>(QString::fromUtf8(label))->buddy();
+        };
+        QCOMPARE(buddyOf("标签1"), edit(&window, "编辑框1"));
+        QCOMPARE(buddyOf("标签2"), edit(&window, "编辑框2"));
+        QCOMPARE(edit(&window, "编辑框2")->echoMode(), QLineEdit::Password);
+        QCOMPARE(check(&window, "选择框1")->text(), QStringLiteral("记住密码"));
+        QCOMPARE(check(&window, "选择框2")->text(), QStringLiteral("自动登录"));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("按钮1"))->text(), QStringLiteral("登陆"));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("超级按钮1"))->text(),
+                 QStringLiteral("注册用户"));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("超级按钮2"))->text(),
+                 QStringLiteral("找回密码"));
+    }
+
+    void configurationIsRetriedOnce_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("first answer has 15 fields") << 1 << true;
+        QTest::newRow("both answers have 15 fields") << 2 << true;
+        QTest::newRow("nothing listens") << 2 << false;
+    }
+
+    void configurationIsRetriedOnce()
+    {
+        QFETCH(int, failures);
+        QFETCH(bool, serverUp);
+        std::atomic<int> answered = 0;
+        RecordingServer server([&](const RecordedRequest&) {
+            return Reply::ok(configAnswer("v1", "线路一", ++answered <= failures ? 15 : 16));
+        });
+        const int port = serverUp ? server.port() : support::closedPort();
+        ShellFixture fixture(test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(port))));
+
+        QPointer<LoginWindow> window = start(fixture);
+        if (serverUp) {
+            QCOMPARE(countOf(server, isConfig), 2);
+        }
+        if (failures == 1) {
+            QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+            QCOMPARE(combo(window)->currentText(), QStringLiteral("线路一"));
+            QVERIFY(fixture.messages.shown().empty());
+            QVERIFY(fixture.exitCodes.empty());
+            return;
+        }
+        QCOMPARE(window->stage(), LoginWindow::Stage::Closed);
+        QCOMPARE(fixture.messages.shown().size(), std::size_t{1});
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("服务器连接失败!请重新登录!"));
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
+        QCOMPARE(fixture.exitCodes, std::vector<int>{0});
+    }
+
+    void anotherVersionHandsOverToTheUpdateWindow()
+    {
+        ScriptedPlatform platform(configAnswer("v2"));
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        QSignalSpy spy(window.data(), &LoginWindow::handedOverToUpdate);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QVERIFY(spy.wait(kNetworkWaitMs));
+
+        auto* update = qobject_cast<UpdateWindow*>(spy.at(0).at(0).value<QWidget*>());
+        QVERIFY(update != nullptr);
+        QVERIFY(update->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs)); // closed and deleted
+        QCOMPARE(countOf(platform.server(), isLogin), 0);
+        QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v2"));
+    }
+
+    void selectionEntriesSkipShortPieces_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("letter, empty, Chinese") << QStringLiteral("A</td></td>中文") << QStringList{"中文"};
+        QTest::newRow("two letters kept") << QStringLiteral("ab</td>x</td>线路") << QStringList{"ab", "线路"};
+        QTest::newRow("no entries") << QString() << QStringList{};
+    }
+
+    void selectionEntriesSkipShortPieces()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, entries);
+        ScriptedPlatform platform(configAnswer("v1", field.toStdString()));
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+        QPointer<LoginWindow> window = start(fixture);
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        QStringList shown;
+        for (int index = 0; index < combo(window)->count(); ++index) {
+            shown << combo(window)->itemText(index);
+        }
+        QCOMPARE(shown, entries);
+        QCOMPARE(combo(window)->currentIndex(), entries.isEmpty() ? -1 : 0);
+    }
+
+    void shortAccountOrPasswordSendsNothing_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("account of 5") << "abcde"
+                                      << "123456" << QStringLiteral("用户账号最少不能低于6位");
+        QTest::newRow("password of 5") << "abcdef"
+                                       << "12345" << QStringLiteral("用户密码最少不能低于6位");
+        QTest::newRow("two Chinese characters are 4 bytes")
+            << QStringLiteral("账号") << "123456" << QStringLiteral("用户账号最少不能低于6位");
+        QTest::newRow("both short: the account is named")
+            << "abc"
+            << "123" << QStringLiteral("用户账号最少不能低于6位");
+        QTest::newRow("three Chinese characters are 6 bytes")
+            << QStringLiteral("三个字") << "123456" << QString();
+    }
+
+    void shortAccountOrPasswordSendsNothing()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        ScriptedPlatform platform;
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, account, password);
+        clickLogin(window);
+        if (message.isEmpty()) {
+            QCOMPARE(countOf(platform.server(), isLogin), 1);
+            return;
+        }
+        QCOMPARE(countOf(platform.server(), isLogin), 0);
+        QCOMPARE(fixture.messages.last().text, message);
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
+    }
+
+    void refusedLoginKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no-1") << "no-1" << QStringLiteral("用户账号密码不正确，或者账号不存在！");
+        QTest::newRow("no-2") << "no-2" << QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
+        QTest::newRow("no-3") << "no-3" << QStringLiteral("你的账号正在审核中！暂时不可以登录！");
+        QTest::newRow("no-2 and yes") << "yes</br>a</br>t</br>开发用户</br></br>no-2"
+                                      << QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
+        QTest::newRow("no-3 before no-1 in the text")
+            << "no-3 no-1" << QStringLiteral("用户账号密码不正确，或者账号不存在！");
+        QTest::newRow("Yes is not yes") << "Yes</br>a</br>t" << QStringLiteral("登录失败，请重新登录");
+        QTest::newRow("empty answer") << "" << QStringLiteral("登录失败，请重新登录");
+    }
+
+    void refusedLoginKeepsTheWindow()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        ScriptedPlatform platform(configAnswer(), answer.toStdString());
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+        SettingsUpdate earlier;
+        earlier.zh = "remembered";
+        earlier.mm = "secret99";
+        earlier.Preservation = "1";
+        earlier.automatic = "0";
+        fixture.storeSettings(earlier);
+
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, "abcdef", "123456");
+        check(window, "选择框2")->click();
+        clickLogin(window);
+
+        QCOMPARE(fixture.messages.shown().size(), std::size_t{1});
+        QCOMPARE(fixture.messages.last().text, message);
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
+        QVERIFY(window && window->isVisible() && window->isEnabled());
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        QVERIFY(test::topLevel<MainWindow>() == nullptr);
+        QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("abcdef"));
+        const Settings stored = storedSettings(fixture.store);
+        QCOMPARE(stored.zh, std::string("remembered"));
+        QCOMPARE(stored.automatic, std::string("0"));
+        QCOMPARE(fixture.context.endpoints.accountBase, platform.endpoints().accountBase);
+        // What was sent: the boxes and the selection text, no key.
+        const std::string body = platform.server().lastRequest().body;
+        QVERIFY(body.starts_with("zh=abcdef&mm=123456&mc="));
+        QVERIFY(body.find("key=") == std::string::npos);
+    }
+
+    void windowTakesNoInputWhileTheLoginRuns()
+    {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        RecordingServer server([&](const RecordedRequest& request) {
+            if (isConfig(request)) {
+                return Reply::ok(configAnswer());
+            }
+            released.wait_for(std::chrono::seconds(10));
+            return Reply::ok("no-1");
+        });
+        ShellFixture fixture(
+            test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(server.port()))));
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, "abcdef", "123456");
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
+
+        QCOMPARE(window->stage(), LoginWindow::Stage::LoggingIn);
+        QVERIFY(!window->isEnabled());
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // The event loop keeps running (the window paints) while the request is out.
+        QTest::qWait(50);
+        QCOMPARE(window->stage(), LoginWindow::Stage::LoggingIn);
+        // A second start (Enter, the auto-login timer) while it runs sends nothing more.
+        window->login();
+
+        release.set_value();
+        QVERIFY(
+            QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kNetworkWaitMs));
+        QVERIFY(window->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(countOf(server, isLogin), 1);
+    }
+
+    void acceptedLoginOpensTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("button") << false;
+        QTest::newRow("Enter in the password box") << true;
+    }
+
+    void acceptedLoginOpensTheMainWindow()
+    {
+        QFETCH(bool, byEnter);
+        ShellFixture fixture(sandboxConfig());
+        QPointer<LoginWindow> window = start(fixture);
+        QSignalSpy loggedIn(window.data(), &LoginWindow::loggedIn);
+        typeLogin(window, "demo01", "demo123456");
+        if (byEnter) {
+            QTest::keyClick(edit(window, "编辑框2"), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
+        }
+        QVERIFY(loggedIn.count() == 1 || loggedIn.wait(kNetworkWaitMs));
+
+        auto* mainWindow = loggedIn.at(0).at(0).value<MainWindow*>();
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs));
+        const LoginState& login = fixture.context.login;
+        QCOMPARE(login.account, std::string("demo01"));
+        QCOMPARE(login.password, std::string("demo123456"));
+        QVERIFY(!login.token.empty());
+        QVERIFY(!login.apiAccount.empty());
+        QCOMPARE(fromGbk(login.userType), QStringLiteral("开发用户"));
+        QVERIFY(fixture.messages.shown().empty());
+        // The remember and auto-login boxes were off.
+        const Settings stored = storedSettings(fixture.store);
+        QCOMPARE(stored.zh, std::string());
+        QCOMPARE(stored.Preservation, std::string("0"));
+        QCOMPARE(stored.automatic, std::string("0"));
+    }
+
+    void loginAnswerMayMoveTheAccountBase_data()
+    {
+        QTest::addColumn<bool>("longBase");
+        QTest::newRow("a base of more than 6 bytes is taken") << true;
+        QTest::newRow("a base of 6 bytes is not") << false;
+    }
+
+    void loginAnswerMayMoveTheAccountBase()
+    {
+        QFETCH(bool, longBase);
+        RecordingServer moved([](const RecordedRequest&) { return Reply::ok("1|88.50|VIP3|x|y|0|0|1"); });
+        const std::string movedBase = moved.url("/api/");
+        ScriptedPlatform platform;
+        platform.setLogin("yes</br>api01</br>tok01</br>开发用户</br>x</br>" +
+                          (longBase ? movedBase : "abcdef"));
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, "abcdef", "123456");
+        clickLogin(window);
+
+        auto* mainWindow = test::topLevel<MainWindow>();
+        QVERIFY(mainWindow != nullptr);
+        const ApiEndpoints& endpoints = fixture.context.endpoints;
+        QCOMPARE(endpoints.accountBase, longBase ? movedBase : platform.endpoints().accountBase);
+        QCOMPARE(endpoints.codeBase, platform.endpoints().codeBase);
+        if (!longBase) {
+            return;
+        }
+        // The first tick of the uptime clock starts the summary, which goes to the new base.
+        fixture.clock.advance(std::chrono::milliseconds(1000));
+        QVERIFY(QTest::qWaitFor([&] { return mainWindow->statusText(1) == QStringLiteral("余额：88.50"); },
+                                kNetworkWaitMs));
+        QCOMPARE(moved.lastRequest().target(), std::string("/api/?action=getSummary&token=tok01"));
+    }
+
+    void dealerAccountIsRefused()
+    {
+        ShellFixture fixture(sandboxConfig());
+        SettingsUpdate earlier;
+        earlier.zh = "demo01";
+        earlier.mm = "demo123456";
+        earlier.Preservation = "1";
+        fixture.storeSettings(earlier);
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, "dealer01", "dealer123456");
+        clickLogin(window);
+
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
+        QVERIFY(window && window->isVisible());
+        QVERIFY(test::topLevel<MainWindow>() == nullptr);
+        QCOMPARE(fromGbk(fixture.context.login.userType), QStringLiteral("卡商用户"));
+        QVERIFY(fixture.context.login.account.empty());
+        const Settings stored = storedSettings(fixture.store);
+        QCOMPARE(stored.zh, std::string("demo01"));
+        QCOMPARE(stored.mm, std::string("demo123456"));
+    }
+
+    void rememberedLoginIsRestoredOrForgotten()
+    {
+        ShellFixture fixture(sandboxConfig());
+        {
+            QPointer<LoginWindow> window = start(fixture);
+            typeLogin(window, "demo01", "demo123456");
+            check(window, "选择框1")->click();
+            clickLogin(window);
+            QVERIFY(test::topLevel<MainWindow>() != nullptr);
+        }
+        Settings stored = storedSettings(fixture.store);
+        QCOMPARE(stored.zh, std::string("demo01"));
+        QCOMPARE(stored.mm, std::string("demo123456"));
+        QCOMPARE(stored.Preservation, std::string("1"));
+        // The file keeps the password protected, never as typed.
+        const std::vector<Row> raw = fixture.store.query("select mm from user_info where id = 1");
+        QVERIFY(!raw.empty() && !raw[0][0].empty());
+        QVERIFY(raw[0][0].find("demo123456") == std::string::npos);
+
+        // The next start shows the login and checks the box; logging in without it forgets it.
+        AppContext next(fixture.store, fixture.messages, fixture.clipboard, fixture.sound, fixture.clock,
+                        fixture.context.config);
+        next.process = fixture.context.process;
+        {
+            ShellFixture::deleteWindows();
+            QPointer<LoginWindow> window = new LoginWindow(next);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+            QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; },
+                                    kNetworkWaitMs));
+            QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("demo01"));
+            QCOMPARE(edit(window, "编辑框2")->text(), QStringLiteral("demo123456"));
+            QVERIFY(check(window, "选择框1")->isChecked());
+            QVERIFY(!check(window, "选择框2")->isChecked());
+            check(window, "选择框1")->click();
+            clickLogin(window);
+            QVERIFY(test::topLevel<MainWindow>() != nullptr);
+        }
+        ShellFixture::deleteWindows(); // they use the context next
+        stored = storedSettings(fixture.store);
+        QCOMPARE(stored.zh, std::string());
+        QCOMPARE(stored.mm, std::string());
+        QCOMPARE(stored.Preservation, std::string("0"));
+    }
+
+    void automaticLoginAfterTwoSeconds()
+    {
+        ShellFixture fixture(sandboxConfig());
+        SettingsUpdate earlier;
+        earlier.zh = "demo01";
+        earlier.mm = "demo123456";
+        earlier.Preservation = "1";
+        earlier.automatic = "1";
+        fixture.storeSettings(earlier);
+        QPointer<LoginWindow> window = start(fixture);
+        QVERIFY(check(window, "选择框2")->isChecked());
+
+        // Edited within the 2 seconds: the automatic login sends what the boxes hold then.
+        edit(window, "编辑框2")->setText(QStringLiteral("wrong-password"));
+        fixture.clock.advance(std::chrono::milliseconds(1999));
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        fixture.clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(window->stage(), LoginWindow::Stage::LoggingIn);
+        QVERIFY(
+            QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kNetworkWaitMs));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("用户账号密码不正确，或者账号不存在！"));
+
+        // It fires once per start.
+        fixture.clock.advance(std::chrono::milliseconds(10000));
+        QCOMPARE(fixture.messages.shown().size(), std::size_t{1});
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+    }
+
+    void automaticLoginOpensTheMainWindowAndStaysOn()
+    {
+        ShellFixture fixture(sandboxConfig());
+        SettingsUpdate earlier;
+        earlier.zh = "demo01";
+        earlier.mm = "demo123456";
+        earlier.Preservation = "1";
+        earlier.automatic = "1";
+        fixture.storeSettings(earlier);
+        QPointer<LoginWindow> window = start(fixture);
+        fixture.clock.advance(std::chrono::milliseconds(2000));
+        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
+        QCOMPARE(storedSettings(fixture.store).automatic, std::string("1"));
+        QCOMPARE(storedSettings(fixture.store).zh, std::string("demo01"));
+    }
+
+    void passwordRecoveryIsANotice()
+    {
+        ScriptedPlatform platform;
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+        QPointer<LoginWindow> window = start(fixture);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("超级按钮2")), Qt::LeftButton);
+        QCOMPARE(fixture.messages.last().text,
+                 QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+    }
+};
+
+QTEST_MAIN(LoginWindowTest)
+#include "LoginWindow_qtest.moc"

@@ -1,0 +1,229 @@
+// The sandbox under malformed, truncated, oversized and concurrent requests: it refuses what it
+// cannot read and keeps serving.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SandboxCalls.h"
+#include "api/StartupRequests.h"
+#include "support/SandboxProcess.h"
+
+namespace orvane {
+namespace {
+
+using sandboxtest::getPhone;
+using support::SandboxProcess;
+
+// Sends bytes on a fresh loopback connection, ends the sending side and reads whatever comes
+// back until the sandbox closes the connection or the time is up.
+std::string exchange(int port, const std::string& bytes)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "(no connection)";
+    }
+    // The sandbox may answer and close before it has read everything; what is left is dropped.
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+    shutdown(fd, SHUT_WR);
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd watched{fd, POLLIN, 0};
+        if (poll(&watched, 1, 1000) < 0) {
+            break;
+        }
+        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+        if (count <= 0) {
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+    return answer;
+}
+
+std::string statusLine(const std::string& answer)
+{
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+std::string randomBytes(std::size_t count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+class SandboxRobustness : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sandbox_.started()) << sandbox_.error(); }
+
+    void expectStillServing(const std::string& after) const
+    {
+        EXPECT_TRUE(requestServerConfig(sandbox_.client(), sandbox_.platform().configPlaceholder).has_value())
+            << "after " << after;
+    }
+
+    SandboxProcess sandbox_;
+};
+
+TEST_F(SandboxRobustness, BrokenHttpIsRefusedAndTheSandboxKeepsServing)
+{
+    const std::string get = "GET /api/?t=config HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", randomBytes(4096, 7)},
+        {"random bytes after a request line", "POST /api/cv1/ HTTP/1.1\r\n" + randomBytes(2048, 11)},
+        {"a truncated request line", "GET /api/?t=con"},
+        {"truncated headers", get},
+        {"a truncated body",
+         "POST /api/?t=login HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nzh=demo01"},
+        {"a huge header", get + "X-Big: " + std::string(200000, 'a') + "\r\n\r\n"},
+        {"thousands of headers", get +
+                                     [] {
+                                         std::string lines;
+                                         for (int i = 0; i < 5000; ++i) {
+                                             lines += "X-" + std::to_string(i) + ": v\r\n";
+                                         }
+                                         return lines + "\r\n";
+                                     }()},
+        {"a huge target", "GET /api/?action=getPhone&sid=" + std::string(100000, '1') + " HTTP/1.1\r\n\r\n"},
+        {"a negative length", "POST /api/cv1/ HTTP/1.1\r\nContent-Length: -5\r\n\r\nabc"},
+        {"an endless length", "POST /api/cv1/ HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\nab"},
+        {"a body beyond the limit",
+         "POST /api/cv1/ HTTP/1.1\r\nContent-Length: 50000000\r\n\r\n" + std::string(65536, 'A')},
+        {"broken chunks",
+         "POST /api/?t=login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nZZ\r\nxx\r\n0\r\n\r\n"},
+        {"zero bytes in the request line", std::string("GET /api/\0?t=config HTTP/1.1\r\n\r\n", 31)},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = exchange(sandbox_.port(), c.bytes);
+        EXPECT_NE(statusLine(answer).substr(0, 10), "HTTP/1.1 2") << c.what << ": " << statusLine(answer);
+        expectStillServing(c.what);
+    }
+}
+
+TEST_F(SandboxRobustness, UndecodableOrUnknownOperationsGetAnEmptyAnswer)
+{
+    const PlatformClient otherSalt(sandbox_.endpoints(), "000000", {"demo01", "demo123456", ""});
+    const std::string sealedWithOtherSalt = sealText("u=hq_shop&zh=demo01", "000000");
+    struct Case {
+        const char* what;
+        std::string request;
+    };
+    const auto post = [](const std::string& target, const std::string& body) {
+        return "POST " + target +
+               " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body;
+    };
+    const std::vector<Case> cases = {
+        {"a sealed body that is no hex", post("/api/cv1/", "not hex at all")},
+        {"a sealed body of odd length", post("/api/cv1/", "ABC")},
+        {"a sealed body under another key", post("/api/cv1/", sealedWithOtherSalt)},
+        {"an empty sealed body", post("/api/cv1/", "")},
+        {"an unknown action", "GET /api/?action=noSuchThing&token=x HTTP/1.1\r\n\r\n"},
+        {"an unknown form", post("/api/?t=nothing", "zh=demo01")},
+        {"no operation", "GET /api/ HTTP/1.1\r\n\r\n"},
+        {"another path", "GET /elsewhere?t=config HTTP/1.1\r\n\r\n"},
+        {"another method", "DELETE /api/?t=config HTTP/1.1\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = exchange(sandbox_.port(), c.request);
+        const std::string line = statusLine(answer);
+        EXPECT_TRUE(line.starts_with("HTTP/1.1 4")) << c.what << ": " << line;
+        EXPECT_TRUE(answer.ends_with("\r\n\r\n") || answer.find("Content-Length: 0") != std::string::npos)
+            << c.what << ": no body expected";
+    }
+    EXPECT_TRUE(otherSalt.sealed({{"u", "hq_shop", true}, {"zh", "demo01"}}).empty());
+    expectStillServing("undecodable operations");
+}
+
+TEST_F(SandboxRobustness, BadPercentEncodingAndStrayBytesAreReadAsTheyStand)
+{
+    const PlatformClient demo = sandbox_.loggedIn("demo01", "demo123456");
+    const std::string base = "GET /api/?action=getSummary&token=" + demo.credentials().token;
+    // A broken escape is kept as it stands, so this token is simply unknown.
+    const std::string broken =
+        exchange(sandbox_.port(), "GET /api/?action=getSummary&token=%ZZ%4 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusLine(broken), "HTTP/1.1 200 OK");
+    EXPECT_EQ(actionAnswer(broken.substr(broken.find("\r\n\r\n") + 4)),
+              utf8ToGbk("0|登录已失效，请重新登录"));
+    // Extra and repeated pairs do not confuse it: the first of a name counts.
+    const std::string repeated = exchange(sandbox_.port(), base + "&token=other&%FF%FE=%00 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusLine(repeated), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(actionAnswer(repeated.substr(repeated.find("\r\n\r\n") + 4)).starts_with("1|"));
+}
+
+TEST_F(SandboxRobustness, ConcurrentClientsAreAllServedConsistently)
+{
+    constexpr int kClients = 4;
+    constexpr int kRounds = 5;
+    std::atomic<int> taken = 0;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&] {
+            const PlatformClient demo = sandbox_.loggedIn("demo01", "demo123456");
+            for (int round = 0; round < kRounds; ++round) {
+                std::string status, phone;
+                splitFields(getPhone(demo, "1001"), "|", {&status, &phone});
+                if (status != "1" || !requestSummary(demo).has_value()) {
+                    ++failures;
+                    continue;
+                }
+                ++taken;
+                const std::string released = demo.action(
+                    "cancelRecv", {{"token", demo.credentials().token}, {"phone", phone}, {"sid", "1001"}});
+                if (!released.starts_with("1|")) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(taken, kClients * kRounds);
+    const std::vector<support::SandboxHold> holds = sandbox_.holds();
+    EXPECT_EQ(holds.size(), static_cast<std::size_t>(kClients * kRounds));
+    for (const support::SandboxHold& hold : holds) {
+        EXPECT_EQ(hold.state, "released");
+    }
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,179 @@
+// Opening, provisioning and mending the settings file.
+#include "store/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace orvane {
+namespace {
+
+using test::StoreTest;
+
+std::vector<std::string> brokenCopies(const std::filesystem::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Ke.data.broken-")) {
+            found.push_back(name);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(StoreTest, OpenNeverCreatesAFile)
+{
+    EXPECT_FALSE(store.open(file));
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(StoreTest, OpenSwitchesSynchronousWritingOff)
+{
+    ASSERT_TRUE(store.prepare());
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.query("PRAGMA synchronous"), (std::vector<Row>{{"0"}}));
+}
+
+TEST_F(StoreTest, MissingFileIsCreatedWithTheDefaults)
+{
+    ASSERT_TRUE(store.prepare());
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.path(), file);
+    const std::optional<Settings> settings = store.loadSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->id, "1");
+    EXPECT_EQ(settings->zh, "");
+    EXPECT_EQ(settings->mm, "");
+    EXPECT_EQ(settings->automatic, "0");
+    EXPECT_EQ(settings->Refresh, "15");
+    EXPECT_EQ(settings->interval, "8");
+    EXPECT_EQ(settings->overtime, "10");
+    EXPECT_EQ(settings->takeCard, "1");
+    EXPECT_EQ(settings->copy_mobile, "1");
+    EXPECT_EQ(settings->clickcopylist, "1");
+    EXPECT_EQ(settings->copy_code, "1");
+    EXPECT_EQ(settings->playsound, "0");
+    EXPECT_EQ(settings->Highest, "0");
+    EXPECT_EQ(settings->code_setup, "1");
+    EXPECT_TRUE(brokenCopies(folder.path()).empty());
+}
+
+TEST_F(StoreTest, UsableFileIsKeptAsItIs)
+{
+    ASSERT_TRUE(store.prepare());
+    ASSERT_TRUE(store.addRule("100", "a", "b"));
+    LocalStore again(folder.path().string(), protector());
+    ASSERT_TRUE(again.prepare());
+    ASSERT_EQ(again.listRules().size(), 1u);
+    EXPECT_EQ(again.listRules().front().sid, "100");
+    EXPECT_TRUE(brokenCopies(folder.path()).empty());
+}
+
+TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const auto withSql = [](std::vector<std::string> statements) {
+        return [statements](const std::string& path) {
+            SqliteDatabase db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            for (const std::string& statement : statements) {
+                ASSERT_TRUE(db.execute(statement)) << statement;
+            }
+        };
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& path) {
+             test::writeBytes(path, std::string(5000, 'x'));
+         }},
+        {"empty file",
+         [](const std::string& path) {
+             test::writeBytes(path, "");
+         }},
+        {"database of another program",
+         withSql({"create table notes (text)", "insert into notes values ('keep')"})},
+        {"user_info with other columns",
+         withSql({"create table user_info (id integer primary key, zh text, mm text)",
+                  "create table user_code (id integer primary key, sid, front, \"after\")",
+                  "insert into user_info values (1, 'someone', 'pw')"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder here;
+        const std::filesystem::path path = here / "Ke.data";
+        c.make(path.string());
+        const std::string original = test::readBytes(path);
+
+        LocalStore mended(here.path().string(), protector());
+        ASSERT_TRUE(mended.prepare());
+        ASSERT_TRUE(mended.loadSettings());
+        EXPECT_EQ(mended.loadSettings()->interval, "8");
+
+        const std::vector<std::string> copies = brokenCopies(here.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(test::readBytes(here / copies.front()), original);
+    }
+}
+
+TEST_F(StoreTest, FileHeldByAnotherConnectionIsLeftAlone)
+{
+    ASSERT_TRUE(store.prepare());
+    ASSERT_TRUE(store.addRule("7", "x", "y"));
+    {
+        SqliteDatabase other(file, SQLITE_OPEN_READWRITE);
+        ASSERT_TRUE(other.execute("BEGIN EXCLUSIVE"));
+        LocalStore second(folder.path().string(), protector());
+        EXPECT_FALSE(second.prepare());
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_TRUE(brokenCopies(folder.path()).empty());
+        ASSERT_TRUE(other.execute("ROLLBACK"));
+    }
+    LocalStore third(folder.path().string(), protector());
+    EXPECT_TRUE(third.prepare());
+    EXPECT_TRUE(third.ruleExists("7"));
+}
+
+TEST_F(StoreTest, WritesReopenAClosedStore)
+{
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(store.addRule("5", "a", "b"));
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(StoreTest, FailedPrepareLeavesTheStoreClosed)
+{
+    LocalStore nowhere((folder / "absent").string(), protector());
+    EXPECT_FALSE(nowhere.prepare());
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.loadSettings());
+    EXPECT_FALSE(nowhere.addRule("1", "a", "b"));
+    EXPECT_TRUE(nowhere.listRules().empty());
+}
+
+TEST_F(StoreTest, QueryReadsNullAsEmptyAndNumbersAsDecimalText)
+{
+    ASSERT_TRUE(store.prepare());
+    EXPECT_EQ(store.query("select NULL, 42, -7, 'x'"), (std::vector<Row>{{"", "42", "-7", "x"}}));
+    EXPECT_TRUE(store.query("select * from user_code").empty());
+}
+
+TEST_F(StoreTest, FailedStatementsReportFailure)
+{
+    ASSERT_TRUE(store.prepare());
+    EXPECT_FALSE(store.execute("update nowhere set x = 1"));
+    EXPECT_FALSE(store.execute("delete from user_code where id = ?", {}));
+    EXPECT_FALSE(store.execute("delete from user_code where id = ?", {"1", "2"}));
+    EXPECT_TRUE(store.query("select * from nowhere").empty());
+    EXPECT_TRUE(store.execute("delete from user_code where id = ?", {"1"}));
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "UpdateTestServer.h"
+#include "store/TempFolder.h"
+#include "update/UpdateSignature.h"
+
+namespace orvane {
+namespace {
+
+class UpdateSignatureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(sodium_init(), 0);
+        crypto_sign_keypair(publicKey_, secretKey_);
+        test::writeBytes(file(), content_);
+    }
+    std::filesystem::path file() const { return directory_.path() / "download.temp"; }
+    std::string sign(const std::string& content) const
+    {
+        std::string signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+                             secretKey_);
+        return signature;
+    }
+    std::string keyHex() const
+    {
+        char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+        sodium_bin2hex(hex, sizeof hex, publicKey_, sizeof publicKey_);
+        return hex;
+    }
+
+    test::TempFolder directory_;
+    std::string content_ = std::string("new client\0with a zero byte", 27);
+    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
+};
+
+TEST_F(UpdateSignatureTest, AcceptsOnlyTheSignatureOfTheWholeFileUnderTheRightKey)
+{
+    EXPECT_TRUE(verifyFileSignature(file(), sign(content_), keyHex()));
+
+    std::string upperKey = keyHex();
+    for (char& c : upperKey) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_TRUE(verifyFileSignature(file(), sign(content_), upperKey));
+
+    EXPECT_FALSE(verifyFileSignature(file(), sign(content_.substr(0, 10)), keyHex()));
+    std::string flipped = sign(content_);
+    flipped[5] = static_cast<char>(flipped[5] ^ 1);
+    EXPECT_FALSE(verifyFileSignature(file(), flipped, keyHex()));
+    EXPECT_FALSE(verifyFileSignature(file(), "", keyHex()));
+    EXPECT_FALSE(verifyFileSignature(file(), sign(content_) + "x", keyHex()));
+    EXPECT_FALSE(verifyFileSignature(directory_.path() / "missing.temp", sign(""), keyHex()));
+}
+
+TEST_F(UpdateSignatureTest, RejectsOtherAndMalformedKeys)
+{
+    unsigned char otherPublic[crypto_sign_PUBLICKEYBYTES];
+    unsigned char otherSecret[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(otherPublic, otherSecret);
+    char otherHex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+    sodium_bin2hex(otherHex, sizeof otherHex, otherPublic, sizeof otherPublic);
+
+    const std::string signature = sign(content_);
+    const std::string key = keyHex();
+    for (const std::string& badKey : {std::string(otherHex), std::string(), key.substr(0, 62), key + "00",
+                                      "zz" + key.substr(2), " " + key.substr(1)}) {
+        EXPECT_FALSE(verifyFileSignature(file(), signature, badKey)) << badKey;
+    }
+}
+
+} // namespace
+} // namespace orvane

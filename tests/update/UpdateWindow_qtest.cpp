@@ -1,0 +1,149 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UpdateTestServer.h"
+#include "api/Text.h"
+#include "update/ui/UpdateWindow.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+class UpdateWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        std::ofstream(directory() / "orvane") << "old client";
+        started_.clear();
+        exitCodes_.clear();
+        server_ = std::make_unique<test::UpdateTestServer>();
+    }
+    void cleanup()
+    {
+        server_.reset();
+        folder_.reset();
+    }
+
+    void startsWithEmptyProgress()
+    {
+        server_->offer(newClient_);
+        auto window = makeWindow("v2");
+        QCOMPARE(window->windowTitle(), QStringLiteral("自动更新"));
+        QCOMPARE(bar(*window)->value(), 0);
+        QCOMPARE(bar(*window)->maximum(), 100);
+        QCOMPARE(speed(*window)->text(), QStringLiteral("0KB/秒"));
+        QVERIFY(window->findChild<QLineEdit*>(QStringLiteral("编辑框1")) != nullptr);
+        QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void signedUpdateIsInstalledAndTheClientEnds()
+    {
+        server_->offer(newClient_);
+        auto window = makeWindow("v2");
+        QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), static_cast<int>(UpdateOutcome::HandedOver));
+        QCOMPARE(exitCodes_, std::vector<int>{0});
+        QCOMPARE(started_.size(), std::size_t{1});
+        QVERIFY(fs::exists(directory() / "Orvane用户端v2.exe"));
+        // The last refresh shows the whole file and a speed in the window's unit.
+        QCOMPARE(bar(*window)->value(), 100);
+        QVERIFY(speed(*window)->text().endsWith(QStringLiteral("kb/秒")));
+    }
+
+    void failedDownloadKeepsTheWindowOpen()
+    {
+        // Nothing offered: the server answers 404.
+        auto window = makeWindow("v2");
+        QSignalSpy failed(window.get(), &UpdateWindow::downloadFailed);
+        QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
+        QTRY_COMPARE(failed.count(), 1);
+        window->refreshProgress();
+        QCOMPARE(bar(*window)->value(), 0);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(exitCodes_.empty());
+    }
+
+    void rejectedUpdatesEndTheClientWithoutInstalling_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("isSigned");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("tampered") << "v2" << false << static_cast<int>(UpdateOutcome::SignatureRejected);
+        QTest::newRow("parent folder") << "../x" << true << static_cast<int>(UpdateOutcome::VersionRefused);
+        QTest::newRow("command") << "v2;rm -rf" << true << static_cast<int>(UpdateOutcome::VersionRefused);
+        QTest::newRow("space") << "v 2" << true << static_cast<int>(UpdateOutcome::VersionRefused);
+    }
+    void rejectedUpdatesEndTheClientWithoutInstalling()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, isSigned);
+        QFETCH(int, outcome);
+        if (isSigned) {
+            server_->offer(newClient_);
+        } else {
+            server_->offer(newClient_ + "tampered", server_->sign(newClient_));
+        }
+        auto window = makeWindow(version.toStdString());
+        QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), outcome);
+        QCOMPARE(exitCodes_, std::vector<int>{0});
+        QVERIFY(started_.empty());
+        if (outcome == static_cast<int>(UpdateOutcome::VersionRefused)) {
+            QCOMPARE(server_->hits(), 0);
+        }
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(directory())) {
+            left.push_back(entry.path().filename());
+        }
+        QCOMPARE(left, std::vector<fs::path>{"orvane"});
+    }
+
+private:
+    fs::path directory() const { return fs::path(folder_->path().toStdString()); }
+
+    std::unique_ptr<UpdateWindow> makeWindow(const std::string& version)
+    {
+        ProcessControl process;
+        process.executable = directory() / "orvane";
+        process.workingDirectory = directory();
+        process.startDetached = [this](const fs::path& script, const fs::path&) {
+            started_.push_back(script);
+            return true;
+        };
+        process.endProcess = [this](int exitCode) {
+            exitCodes_.push_back(exitCode);
+        };
+        return std::make_unique<UpdateWindow>(UpdateOffer{version, utf8ToGbk(server_->address())},
+                                              UpdateTrust{server_->publicKeyHex(), {}}, process);
+    }
+    static QProgressBar* bar(UpdateWindow& window)
+    {
+        return window.findChild<QProgressBar*>(QStringLiteral("进度条1"));
+    }
+    static QLabel* speed(UpdateWindow& window) { return window.findChild<QLabel*>(QStringLiteral("标签3")); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<test::UpdateTestServer> server_;
+    std::vector<fs::path> started_;
+    std::vector<int> exitCodes_;
+    const std::string newClient_ = std::string(200000, 'x');
+};
+
+} // namespace orvane
+
+QTEST_MAIN(orvane::UpdateWindowTest)
+#include "UpdateWindow_qtest.moc"
