@@ -140,6 +140,8 @@ SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
     httplib::Server& server = *server_;
     server.set_payload_max_length(kLargestBody);
     server.set_read_timeout(5, 0);
+    // An idle connection is closed after a second, so that stopping never waits long on one.
+    server.set_keep_alive_timeout(1);
     server.set_write_timeout(5, 0);
     server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {

@@ -1,5 +1,5 @@
 // The process-wide libcurl runtime: global initialisation, the locked DNS/TLS-session share and
-// the pool of idle easy handles.
+// the pool of idle transfer handles.
 #include "api/CurlShared.h"
 
 #include "api/Transport.h"
@@ -13,6 +13,24 @@ namespace orvane::curl {
 namespace {
 
 constexpr std::size_t kMaxIdleHandles = 8;
+
+struct HandlePair {
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+};
+
+HandlePair openPair()
+{
+    return {curl_easy_init(), curl_multi_init()};
+}
+
+void closePair(HandlePair pair)
+{
+    if (pair.multi != nullptr)
+        curl_multi_cleanup(pair.multi);
+    if (pair.easy != nullptr)
+        curl_easy_cleanup(pair.easy);
+}
 
 class Runtime {
 public:
@@ -31,40 +49,40 @@ public:
 
     CURLSH* share() const { return share_; }
 
-    CURL* take()
+    HandlePair take()
     {
         {
             std::lock_guard guard(poolMutex_);
             if (!idle_.empty()) {
-                CURL* handle = idle_.back();
+                const HandlePair pair = idle_.back();
                 idle_.pop_back();
-                return handle;
+                return pair;
             }
         }
-        return curl_easy_init();
+        return openPair();
     }
 
-    void giveBack(CURL* handle)
+    void giveBack(HandlePair pair)
     {
         {
             std::lock_guard guard(poolMutex_);
             if (reuse && idle_.size() < kMaxIdleHandles) {
-                idle_.push_back(handle);
+                idle_.push_back(pair);
                 return;
             }
         }
-        curl_easy_cleanup(handle);
+        closePair(pair);
     }
 
     void dropIdle()
     {
-        std::vector<CURL*> closing;
+        std::vector<HandlePair> closing;
         {
             std::lock_guard guard(poolMutex_);
             closing.swap(idle_);
         }
-        for (CURL* handle : closing)
-            curl_easy_cleanup(handle);
+        for (const HandlePair pair : closing)
+            closePair(pair);
     }
 
     std::atomic<bool> reuse{true};
@@ -84,7 +102,7 @@ private:
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
     CURLSH* share_ = nullptr;
     std::mutex poolMutex_;
-    std::vector<CURL*> idle_;
+    std::vector<HandlePair> idle_;
 };
 
 // Never destroyed: worker threads may still be inside a call while the process exits.
@@ -100,26 +118,27 @@ HandleLoan::HandleLoan()
 {
     Runtime& rt = runtime();
     pooled_ = rt.reuse;
-    handle_ = pooled_ ? rt.take() : curl_easy_init();
+    const HandlePair pair = pooled_ ? rt.take() : openPair();
+    easy_ = pair.easy;
+    multi_ = pair.multi;
 }
 
 HandleLoan::~HandleLoan()
 {
-    if (handle_ == nullptr)
-        return;
-    if (pooled_)
-        runtime().giveBack(handle_);
+    const HandlePair pair{easy_, multi_};
+    if (pooled_ && valid())
+        runtime().giveBack(pair);
     else
-        curl_easy_cleanup(handle_);
+        closePair(pair);
 }
 
 bool HandleLoan::reset()
 {
-    if (handle_ == nullptr)
+    if (!valid())
         return false;
-    curl_easy_reset(handle_);
+    curl_easy_reset(easy_);
     CURLSH* share = runtime().share();
-    return !pooled_ || share == nullptr || curl_easy_setopt(handle_, CURLOPT_SHARE, share) == CURLE_OK;
+    return !pooled_ || share == nullptr || curl_easy_setopt(easy_, CURLOPT_SHARE, share) == CURLE_OK;
 }
 
 std::string caFile()

@@ -1,17 +1,18 @@
 #pragma once
 // libcurl plumbing shared by the transports. One process-wide runtime keeps a locked share with
-// the DNS and TLS-session caches, and a pool of idle easy handles: a handle carries its live
-// connections from one call to the next, so a polling loop does not pay a TCP or TLS handshake
-// per request. A handle serves one call at a time; connections are not handed between threads
-// through a shared connection cache, which libcurl does not make thread-safe. Cookies are never
-// kept: no handle ever has libcurl's cookie engine switched on.
+// the DNS and TLS-session caches, and a pool of idle transfer handles. Each pooled handle owns
+// a connection cache, so its live connections serve the next call that borrows it and a polling
+// loop does not pay a TCP or TLS handshake per request. A handle serves one call at a time;
+// connections are not handed between threads through libcurl's shared connection cache, which
+// libcurl does not make thread-safe. Cookies are never kept: libcurl's cookie engine stays off.
 #include <curl/curl.h>
 
 #include <string>
 
 namespace orvane::curl {
 
-// An easy handle lent to one call; back to the pool (with its connections) when the loan ends.
+// A transfer handle (an easy handle driven by a multi handle that holds its connections) lent to
+// one call; back to the pool, connections and all, when the loan ends.
 class HandleLoan {
 public:
     HandleLoan();
@@ -19,20 +20,23 @@ public:
     HandleLoan(const HandleLoan&) = delete;
     HandleLoan& operator=(const HandleLoan&) = delete;
 
-    CURL* get() const { return handle_; }
-    // Puts every option back to libcurl's default (connections and caches stay) and attaches
-    // the shared caches.
+    bool valid() const { return easy_ != nullptr && multi_ != nullptr; }
+    CURL* easy() const { return easy_; }
+    CURLM* multi() const { return multi_; }
+    // Puts every option of the easy handle back to libcurl's default (connections and caches
+    // stay) and attaches the shared caches.
     bool reset();
 
 private:
-    CURL* handle_ = nullptr;
+    CURL* easy_ = nullptr;
+    CURLM* multi_ = nullptr;
     bool pooled_ = false;
 };
 
 // The CA bundle set with setTransportSettings; empty for the system's.
 std::string caFile();
 
-// Benchmarks only: with reuse off, every call opens a handle of its own, shares no cache and
+// Benchmarks only: with reuse off, every call opens handles of its own, shares no cache and
 // closes its connection at the end.
 void setConnectionReuse(bool enabled);
 

@@ -1,5 +1,7 @@
 #include "api/PlatformClient.h"
 
+#include <cctype>
+
 #include "api/Rc4.h"
 #include "api/Text.h"
 #include "api/Transport.h"
@@ -14,6 +16,27 @@ std::string withoutQuestionMarks(std::string_view text)
     return removeAll(text, "?");
 }
 
+// Percent-encodes a value over its GBK bytes, so the server's decoding gives the GBK text back.
+// Only the unreserved characters of URLs stay as they are; "&", "=", "%" and "+" never do.
+std::string encodeValue(std::string_view value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(value.size());
+    for (unsigned char c : value) {
+        if (std::isalnum(c) != 0 && c < 0x80) {
+            encoded += static_cast<char>(c);
+        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 } // namespace
 
 std::string joinParams(const Params& params)
@@ -25,8 +48,7 @@ std::string joinParams(const Params& params)
         }
         joined += param.name;
         joined += '=';
-        // Over the GBK bytes, so the server's percent-decoding gives the GBK text back.
-        joined += param.preEncoded ? param.value : urlEncode(param.value, true, false);
+        joined += param.preEncoded ? param.value : encodeValue(param.value);
     }
     return joined;
 }

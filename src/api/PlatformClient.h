@@ -21,9 +21,9 @@ struct Credentials {
 };
 
 // One name/value pair of a request. Values are percent-encoded over their GBK bytes when the
-// request is built, so "&", "=", "%" and "+" reach the server intact; a value that its feature
-// already encodes itself is marked preEncoded and goes in as it is. So are an operation's own
-// fixed pairs, such as {"u", "hq_shop", true} leading a sealed text, which the server reads as written.
+// request is built, so "&", "=", "%" and "+" reach the server intact (letters, digits and "-._~"
+// stay as they are, so fixed pairs such as u=hq_shop read as written); a value that its feature
+// already encodes itself is marked preEncoded and goes in as it is.
 struct Param {
     std::string name;
     std::string value;

@@ -8,6 +8,9 @@
 
 #include <unicode/regex.h>
 
+#include <cstdint>
+#include <memory>
+
 namespace orvane {
 namespace {
 

@@ -94,15 +94,14 @@ struct Hop {
     std::string serverUser, serverPassword;
 };
 
-// What the callbacks of one hop collect, and the stall clock they keep.
+// What the callbacks of one hop collect, and its stall clock.
 struct HopState {
     CURL* handle = nullptr;
     Clock::duration stallLimit{};
     Clock::duration connectLimit{};
     Clock::time_point started = Clock::now();
     Clock::time_point lastProgress = started;
-    curl_off_t down = 0;
-    curl_off_t up = 0;
+    curl_off_t sent = 0;
     std::string statusLine;
     std::vector<std::string> headerLines;
     bool headComplete = false;
@@ -117,6 +116,23 @@ struct HopState {
                 return true;
         }
         return false;
+    }
+
+    // True once no byte has moved for the stall limit after the connection stood. Until then
+    // the connection time-out rules; the fallback only guards against a phase never reported.
+    bool stalled()
+    {
+        const Clock::time_point now = Clock::now();
+        curl_off_t uploaded = 0;
+        if (curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK && uploaded != sent) {
+            sent = uploaded;
+            lastProgress = now;
+        }
+        if (!connected()) {
+            lastProgress = now;
+            return now - started > connectLimit + stallLimit;
+        }
+        return now - lastProgress >= stallLimit;
     }
 };
 
@@ -148,26 +164,6 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     state.lastProgress = Clock::now();
     state.body.append(data, size * count);
     return size * count;
-}
-
-// Ends a transfer in which no byte has moved for the stall limit once the connection stands.
-// libcurl calls this about once a second even while nothing moves.
-int onProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
-{
-    auto& state = *static_cast<HopState*>(user);
-    const Clock::time_point now = Clock::now();
-    if (downNow != state.down || upNow != state.up) {
-        state.down = downNow;
-        state.up = upNow;
-        state.lastProgress = now;
-        return 0;
-    }
-    if (!state.connected()) {
-        // The connection time-out covers this phase; the stall clock starts once it is over.
-        state.lastProgress = now;
-        return now - state.started > state.connectLimit + state.stallLimit ? 1 : 0;
-    }
-    return now - state.lastProgress >= state.stallLimit ? 1 : 0;
 }
 
 template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
@@ -233,11 +229,9 @@ ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, 
 {
     state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
     state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
-    const bool ok = setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds) &&
-                    setOption(handle, CURLOPT_NOPROGRESS, 0L) &&
-                    setOption(handle, CURLOPT_XFERINFOFUNCTION, &onProgress) &&
-                    setOption(handle, CURLOPT_XFERINFODATA, &state);
-    return ok ? ExchangeFailure::None : ExchangeFailure::TimeoutSetup;
+    return setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds)
+               ? ExchangeFailure::None
+               : ExchangeFailure::TimeoutSetup;
 }
 
 ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const ExchangeRequest& request)
@@ -291,11 +285,45 @@ ExchangeResult failed(ExchangeFailure failure)
     return result;
 }
 
+// Drives the transfer, looking at the stall clock at least every tenth of a second.
+CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
+{
+    constexpr int kPollMilliseconds = 100;
+    if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    state.started = Clock::now();
+    state.lastProgress = state.started;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(loan.multi(), &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (const CURLMsg* message = curl_multi_info_read(loan.multi(), &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy())
+                    code = message->data.result;
+            }
+            break;
+        }
+        if (state.stalled()) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl_multi_poll(loan.multi(), nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    // Taking an unfinished transfer out closes its connection.
+    curl_multi_remove_handle(loan.multi(), loan.easy());
+    return code;
+}
+
 ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request)
 {
     if (!loan.reset())
         return failed(ExchangeFailure::NoSession);
-    CURL* handle = loan.get();
+    CURL* handle = loan.easy();
     HopState state;
     state.handle = handle;
 
@@ -315,9 +343,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
     if (setup != ExchangeFailure::None)
         return failed(setup);
 
-    state.started = Clock::now();
-    state.lastProgress = state.started;
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = runTransfer(loan, state);
     if (code != CURLE_OK) {
         const ExchangeFailure failure = failureOf(code, state);
         if (failure != ExchangeFailure::PartialBody)
@@ -397,7 +423,7 @@ ExchangeResult exchange(const ExchangeRequest& request)
     if (!origin)
         return failed(ExchangeFailure::BadUrl);
     curl::HandleLoan loan;
-    if (loan.get() == nullptr)
+    if (!loan.valid())
         return failed(ExchangeFailure::NoSession);
 
     for (int redirects = 0;; ++redirects) {
@@ -405,7 +431,7 @@ ExchangeResult exchange(const ExchangeRequest& request)
         if (result.failure != ExchangeFailure::None || !request.followRedirects ||
             !isFollowedStatus(result.status))
             return result;
-        const std::string target = redirectTarget(loan.get());
+        const std::string target = redirectTarget(loan.easy());
         if (target.empty())
             return result; // a redirect status without a usable Location is the answer itself
         const std::optional<Origin> next = webOrigin(target);

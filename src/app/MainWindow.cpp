@@ -11,6 +11,7 @@
 #include "app/SettingsPage.h"
 #include "app/SummaryRefresher.h"
 #include "platform/Restart.h"
+#include "receive/ui/ReceivePage.h"
 #include "store/LocalStore.h"
 
 #include "ui_MainWindow.h"
@@ -79,15 +80,22 @@ MainWindow::~MainWindow()
 
 void MainWindow::createPages()
 {
+    auto* receive = new orvane::ReceivePage(context_, *this);
+    auto* settings = new orvane::SettingsPage(context_, *this);
+    // The acquisition and the polling read their options from the settings page.
+    receive->readOptionsFrom(settings, settings->ruleEditor());
     for (int index = 0; index < kPageCount; ++index) {
+        const QString& title = kPageTitles[static_cast<std::size_t>(index)];
         MainPage* page = nullptr;
-        if (index == PageHost::SettingsPage) {
-            page = new orvane::SettingsPage(context_, *this);
+        if (index == PageHost::ReceivePage) {
+            page = receive;
+        } else if (index == PageHost::SettingsPage) {
+            page = settings;
         } else {
-            page = new PlaceholderPage(context_, *this, kPageTitles[static_cast<std::size_t>(index)]);
+            page = new PlaceholderPage(context_, *this, title);
         }
         pages_[static_cast<std::size_t>(index)] = page;
-        ui_->高级选择夹2->addTab(page, kPageTitles[static_cast<std::size_t>(index)]);
+        ui_->高级选择夹2->addTab(page, title);
     }
 }
 

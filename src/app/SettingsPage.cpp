@@ -4,6 +4,7 @@
 #include "app/GbkText.h"
 #include "app/MessageService.h"
 #include "app/StoredNumber.h"
+#include "receive/ui/RuleEditor.h"
 #include "store/LocalStore.h"
 
 #include "ui_SettingsPage.h"
@@ -31,6 +32,9 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::SettingsPage>())
 {
     ui_->setupUi(this);
+    // The editor shows the stored extraction mode and rules by itself.
+    ruleEditor_ = new RuleEditor(context, ui_->规则编辑器容器);
+    ui_->规则编辑器容器->layout()->addWidget(ruleEditor_);
     connect(ui_->按钮23, &QPushButton::clicked, this, &SettingsPage::save);
 }
 
@@ -46,11 +50,6 @@ void SettingsPage::applySettings(const Settings& settings)
     checkWhenSet(ui_->选择框_复制验证码, settings.copy_code);
     checkWhenSet(ui_->选择框_播放声音, settings.playsound);
     checkWhenSet(ui_->选择框_置顶显示, settings.Highest);
-}
-
-QWidget* SettingsPage::ruleEditorContainer() const
-{
-    return ui_->规则编辑器容器;
 }
 
 SettingsUpdate SettingsPage::preferences() const

@@ -1,6 +1,6 @@
 #pragma once
 // Page 10 "系统设置": the preferences of the group "软件设置" with its save button 按钮23, and
-// the container 规则编辑器容器 that holds the code-extraction rule editor.
+// the code-extraction rule editor in its container 规则编辑器容器.
 #include "app/MainPage.h"
 
 #include <memory>
@@ -11,6 +11,7 @@ class SettingsPage;
 
 namespace orvane {
 
+class RuleEditor;
 struct SettingsUpdate;
 
 class SettingsPage final : public MainPage {
@@ -22,8 +23,7 @@ public:
     // Number boxes get the stored numbers, the check boxes whose flag is "1" are checked.
     void applySettings(const Settings& settings) override;
 
-    // The rule editor's place on this page (a widget with an empty vertical layout).
-    QWidget* ruleEditorContainer() const;
+    RuleEditor* ruleEditor() const { return ruleEditor_; }
 
     // The eight preferences as the save button stores them.
     SettingsUpdate preferences() const;
@@ -32,6 +32,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::SettingsPage> ui_;
+    RuleEditor* ruleEditor_ = nullptr;
 };
 
 } // namespace orvane

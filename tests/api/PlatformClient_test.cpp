@@ -42,7 +42,7 @@ TEST(JoinParams, EncodesEveryValueOverItsGbkBytes)
         {{{"zh", "user01"}}, "zh=user01"},
         {{{"zh", "a-b.c"}, {"mm", ""}}, "zh=a-b.c&mm="},
         {{{"mm", "pa&ss=1%"}}, "mm=pa%26ss%3D1%25"},
-        {{{"txt", "a+b c/d_e~"}}, "txt=a%2Bb%20c%2Fd%5Fe%7E"},
+        {{{"txt", "a+b c/d_e~"}}, "txt=a%2Bb%20c%2Fd_e~"},
         {{{"zh", kChinese}}, "zh=%D6%D0%CE%C4"},
         // A value its feature encoded already goes in once.
         {{{"bz", "%E4%B8%AD", true}, {"k", "%"}}, "bz=%E4%B8%AD&k=%25"},

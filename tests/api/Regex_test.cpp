@@ -131,6 +131,10 @@ TEST(Regex, TakesEngineLiteralsLiterally)
     EXPECT_EQ(texts(Regex("a]").allMatches("a]")), std::vector<std::string>{"a]"});
     EXPECT_EQ(texts(Regex("[[&]+").allMatches("a[&[b")), std::vector<std::string>{"[&["});
     EXPECT_EQ(texts(Regex("\\q\\u0041\\x42\\u12").allMatches("qABu12")), std::vector<std::string>{"qABu12"});
+    // 0x81 0x5C is one character: its trail byte is no backslash escaping the "d" after it.
+    EXPECT_TRUE(Regex("\x81\\d").matches("x\x81\\d"));
+    EXPECT_FALSE(Regex("\x81\\d").matches("\x81"
+                                          "1"));
     EXPECT_FALSE(Regex("[]").matches("a"));
     EXPECT_EQ(texts(Regex("[^]").allMatches("\n")), std::vector<std::string>{"\n"});
 }

@@ -60,38 +60,51 @@ std::string hexOf(std::string_view bytes)
     return out.str();
 }
 
+// gbk936.txt in both directions; each code and each character occurs once.
+struct MappingTable {
+    std::map<std::string, char16_t> toUnicode;
+    std::map<char16_t, std::string> fromUnicode;
+};
+
+const MappingTable& mappingTable()
+{
+    static const MappingTable table = [] {
+        MappingTable t;
+        for (const ReferenceLine& ref : readReference("gbk936.txt")) {
+            if (ref.characters.size() == 1) {
+                t.toUnicode.emplace(ref.code, ref.characters[0]);
+                t.fromUnicode.emplace(ref.characters[0], ref.code);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 class GbkTable : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        for (const ReferenceLine& ref : readReference("gbk936.txt")) {
-            ASSERT_EQ(ref.characters.size(), 1u) << hexOf(ref.code);
-            toUnicode_->emplace(ref.code, ref.characters[0]);
-            ASSERT_TRUE(fromUnicode_->emplace(ref.characters[0], ref.code).second) << hexOf(ref.code);
-        }
-    }
-
     // What a byte read on its own converts to: its mapping, or "?" for a lone lead byte.
-    static char16_t singleByte(unsigned char b)
+    char16_t singleByte(unsigned char b) const
     {
-        const auto it = toUnicode_->find(std::string(1, static_cast<char>(b)));
-        return it == toUnicode_->end() ? u'?' : it->second;
+        const auto it = toUnicode_.find(std::string(1, static_cast<char>(b)));
+        return it == toUnicode_.end() ? u'?' : it->second;
     }
 
-    static inline auto* toUnicode_ = new std::map<std::string, char16_t>;
-    static inline auto* fromUnicode_ = new std::map<char16_t, std::string>;
+    const std::map<std::string, char16_t>& toUnicode_ = mappingTable().toUnicode;
+    const std::map<char16_t, std::string>& fromUnicode_ = mappingTable().fromUnicode;
 };
 
 TEST_F(GbkTable, ReferenceCoversTheWholeCodePage)
 {
     // 127 ASCII codes, 0x80, 0xFF and 126 lead bytes x 190 trail bytes.
-    EXPECT_EQ(toUnicode_->size(), 127u + 2u + 126u * 190u);
-    EXPECT_EQ(fromUnicode_->size(), toUnicode_->size());
+    EXPECT_EQ(readReference("gbk936.txt").size(), 127u + 2u + 126u * 190u);
+    EXPECT_EQ(toUnicode_.size(), 127u + 2u + 126u * 190u);
+    EXPECT_EQ(fromUnicode_.size(), toUnicode_.size());
 }
 
 TEST_F(GbkTable, EveryMappedCodeConvertsToItsCharacterAndBack)
 {
-    for (const auto& [code, u] : *toUnicode_) {
+    for (const auto& [code, u] : toUnicode_) {
         SCOPED_TRACE(hexOf(code));
         EXPECT_EQ(gbkToUtf16(code), std::u16string(1, u));
         EXPECT_EQ(gbkToUtf8(code), utf8Of(u));
@@ -108,8 +121,8 @@ TEST_F(GbkTable, EveryBmpCharacterGbkLacksBecomesOneQuestionMark)
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const auto u = static_cast<char16_t>(c);
-        const auto it = fromUnicode_->find(u);
-        const std::string expected = it == fromUnicode_->end() ? "?" : it->second;
+        const auto it = fromUnicode_.find(u);
+        const std::string expected = it == fromUnicode_.end() ? "?" : it->second;
         ASSERT_EQ(utf16ToGbk(std::u16string(1, u)), expected) << std::hex << c;
         ASSERT_EQ(utf8ToGbk(utf8Of(u)), expected) << std::hex << c;
         ASSERT_EQ(gbkLength(std::u16string(1, u)), expected.size()) << std::hex << c;
@@ -124,7 +137,7 @@ TEST_F(GbkTable, EveryUnmappedDoubleByteSequenceGivesQuestionMarkThenItsSecondBy
         ASSERT_EQ(gbkToUtf16(alone), u"?");
         for (unsigned second = 1; second <= 0xFF; ++second) {
             const std::string code{static_cast<char>(lead), static_cast<char>(second)};
-            if (toUnicode_->count(code) != 0)
+            if (toUnicode_.count(code) != 0)
                 continue;
             SCOPED_TRACE(hexOf(code));
             const std::u16string expected =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,25 @@ TEST(TransportBodies, ACallerContentLengthCannotBreakTheFraming)
     EXPECT_EQ(seen[0].header("Transfer-Encoding"), std::nullopt);
     EXPECT_EQ(seen[0].body, "abc");
     EXPECT_EQ(seen[1].body, "defg");
+}
+
+TEST(TransportProxies, WithoutAProxyTheEnvironmentsProxyIsNotUsed)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply::ok("direct");
+    }};
+    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(support::closedPort());
+    ::setenv("http_proxy", deadProxy.c_str(), 1);
+    ::setenv("HTTPS_PROXY", deadProxy.c_str(), 1);
+    const HttpRequest request = requestFor(server.url("/d"));
+    const std::string viaRequestObject = requestObjectTransport(request).body;
+    const std::string viaSession = sessionTransport(request).text;
+    const std::string viaInet = inetTransport(request).body;
+    ::unsetenv("http_proxy");
+    ::unsetenv("HTTPS_PROXY");
+    EXPECT_EQ(viaRequestObject, "direct");
+    EXPECT_EQ(viaSession, "direct");
+    EXPECT_EQ(viaInet, "direct");
 }
 
 TEST(TransportUrls, GbkTextAndSpacesGoOutPercentEncodedUtf8)

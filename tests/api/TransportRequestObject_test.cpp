@@ -61,7 +61,9 @@ TEST(RequestObjectTransport, CallerHeadersAndCookiesComeFirstAndReplaceTheirDefa
     HttpRequest request;
     request.url = server.url("/x");
     request.cookies = "a=1;b=2";
-    request.headers = "User-Agent: Mine/1.0\r\nX-Extra:  two words \r\nContent-Type: text/plain";
+    // A line with a bare line feed would smuggle in a header of its own; it is left out.
+    request.headers = "User-Agent: Mine/1.0\r\nX-Extra:  two words \r\nX-Bad: a\nEvil: b\r\n"
+                      "Content-Type: text/plain";
 
     requestObjectTransport(request);
 

@@ -119,7 +119,9 @@ TEST(SessionTransport, FailuresNameTheirStep)
         {"ftp://127.0.0.1/x", "", "701 解析URL地址失败!"},
         {"http://", "", "701 解析URL地址失败!"},
         {unusedUrl(), "", "703 创建WinHttp连接失败!"},
+        {"http://127.0.0.1/a\r\nX-Evil: 1", "", "701 解析URL地址失败!"},
         {resetting.url("/x"), "X-Good: 1\r\nno colon here", "710 设置协议头失败!"},
+        {resetting.url("/x"), "X-Good: 1\nX-Evil: 2", "710 设置协议头失败!"},
         {resetting.url("/x"), "", "712 服务器未响应!"},
         {stalling.url("/x"), "", "712 服务器未响应!"},
     };

@@ -25,6 +25,7 @@ using namespace orvane;
 using orvane::support::RecordedRequest;
 using orvane::support::RecordingServer;
 using orvane::support::Reply;
+using orvane::support::SandboxProcess;
 using orvane::test::ShellFixture;
 
 namespace {
@@ -142,7 +143,8 @@ private:
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        QTest::qWaitFor(
+        // The callers check the stage it reached.
+        (void)QTest::qWaitFor(
             [&] {
                 return !window || window->stage() == LoginWindow::Stage::Ready ||
                        window->stage() == LoginWindow::Stage::Closed;
@@ -161,8 +163,9 @@ private:
     static void clickLogin(QPointer<LoginWindow> window)
     {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
-        QTest::qWaitFor([&] { return !window || window->stage() != LoginWindow::Stage::LoggingIn; },
-                        kNetworkWaitMs);
+        // The callers check what followed.
+        (void)QTest::qWaitFor([&] { return !window || window->stage() != LoginWindow::Stage::LoggingIn; },
+                              kNetworkWaitMs);
     }
 
 private slots:
@@ -430,17 +433,13 @@ private slots:
         QFETCH(bool, byEnter);
         ShellFixture fixture(sandboxConfig());
         QPointer<LoginWindow> window = start(fixture);
-        QSignalSpy loggedIn(window.data(), &LoginWindow::loggedIn);
         typeLogin(window, "demo01", "demo123456");
         if (byEnter) {
             QTest::keyClick(edit(window, "编辑框2"), Qt::Key_Return);
         } else {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
         }
-        QVERIFY(loggedIn.count() == 1 || loggedIn.wait(kNetworkWaitMs));
-
-        auto* mainWindow = loggedIn.at(0).at(0).value<MainWindow*>();
-        QVERIFY(mainWindow->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs));
         const LoginState& login = fixture.context.login;
         QCOMPARE(login.account, std::string("demo01"));

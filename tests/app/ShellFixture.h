@@ -12,6 +12,7 @@
 #include "store/LocalStore.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -66,10 +67,14 @@ public:
     static void deleteWindows()
     {
         // Windows with a parent go with it.
+        std::vector<QPointer<QWidget>> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->parentWidget() == nullptr) {
-                delete widget;
+                windows.emplace_back(widget);
             }
+        }
+        for (const QPointer<QWidget>& window : windows) {
+            delete window.data();
         }
     }
 

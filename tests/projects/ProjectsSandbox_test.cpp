@@ -39,7 +39,7 @@ TEST_F(ProjectsSandboxTest, CatalogueSearchMarksTheFavourites)
     EXPECT_EQ(favourites.ids(), (std::vector<std::string>{"1001", "1002", "1005", "1006", "2001"}));
 
     const std::vector<ProjectRow> byId = searchCatalogue(client, "100", favourites);
-    EXPECT_EQ(idsOf(byId).size(), 14u);
+    EXPECT_EQ(idsOf(byId).size(), 9u); // 1001 to 1009
     EXPECT_EQ(byId[2].favourite, "NO");
 
     // The box lists the receive-type favourites of the result.

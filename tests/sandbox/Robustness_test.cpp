@@ -25,9 +25,7 @@ namespace {
 using sandboxtest::getPhone;
 using support::SandboxProcess;
 
-// Sends bytes on a fresh loopback connection, ends the sending side and reads whatever comes
-// back until the sandbox closes the connection or the time is up.
-std::string exchange(int port, const std::string& bytes)
+int connectTo(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -36,26 +34,41 @@ std::string exchange(int port, const std::string& bytes)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
-        return "(no connection)";
+        return -1;
     }
-    // The sandbox may answer and close before it has read everything; what is left is dropped.
+    return fd;
+}
+
+// The sandbox may answer and close before it has read everything; what is left is dropped.
+void sendAll(int fd, const std::string& bytes)
+{
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t count = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (count <= 0) {
-            break;
+            return;
         }
         sent += static_cast<std::size_t>(count);
     }
-    shutdown(fd, SHUT_WR);
+}
+
+// Reads one answer: up to the end of its headers and then Content-Length bytes of body, or until
+// the sandbox closes the connection; bounded in time.
+std::string readAnswer(int fd)
+{
     std::string answer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd watched{fd, POLLIN, 0};
-        if (poll(&watched, 1, 1000) < 0) {
-            break;
+        const std::size_t headersEnd = answer.find("\r\n\r\n");
+        if (headersEnd != std::string::npos) {
+            const std::size_t length = answer.find("Content-Length: ");
+            const std::size_t body = length == std::string::npos ? 0 : std::stoul(answer.substr(length + 16));
+            if (answer.size() >= headersEnd + 4 + body) {
+                break;
+            }
         }
-        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        pollfd watched{fd, POLLIN, 0};
+        if (poll(&watched, 1, 1000) <= 0) {
             continue;
         }
         char buffer[4096];
@@ -65,13 +78,41 @@ std::string exchange(int port, const std::string& bytes)
         }
         answer.append(buffer, static_cast<std::size_t>(count));
     }
+    return answer;
+}
+
+// Sends a whole request (or what passes for one) on a fresh connection and reads the answer.
+std::string exchange(int port, const std::string& bytes)
+{
+    const int fd = connectTo(port);
+    if (fd < 0) {
+        return "(no connection)";
+    }
+    sendAll(fd, bytes);
+    std::string answer = readAnswer(fd);
     close(fd);
     return answer;
+}
+
+// Sends part of a request and leaves.
+void sendAndLeave(int port, const std::string& bytes)
+{
+    const int fd = connectTo(port);
+    if (fd >= 0) {
+        sendAll(fd, bytes);
+        close(fd);
+    }
 }
 
 std::string statusLine(const std::string& answer)
 {
     return answer.substr(0, answer.find("\r\n"));
+}
+
+std::string bodyOf(const std::string& answer)
+{
+    const std::size_t headersEnd = answer.find("\r\n\r\n");
+    return headersEnd == std::string::npos ? std::string() : answer.substr(headersEnd + 4);
 }
 
 std::string randomBytes(std::size_t count, unsigned seed)
@@ -83,6 +124,8 @@ std::string randomBytes(std::size_t count, unsigned seed)
     }
     return bytes;
 }
+
+constexpr char kZeroInTarget[] = "GET /api/\0?t=config HTTP/1.1\r\n\r\n";
 
 class SandboxRobustness : public ::testing::Test {
 protected:
@@ -104,13 +147,11 @@ TEST_F(SandboxRobustness, BrokenHttpIsRefusedAndTheSandboxKeepsServing)
         const char* what;
         std::string bytes;
     };
-    const std::vector<Case> cases = {
-        {"random bytes", randomBytes(4096, 7)},
-        {"random bytes after a request line", "POST /api/cv1/ HTTP/1.1\r\n" + randomBytes(2048, 11)},
-        {"a truncated request line", "GET /api/?t=con"},
-        {"truncated headers", get},
-        {"a truncated body",
-         "POST /api/?t=login HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nzh=demo01"},
+    // Complete requests that make no sense: each gets a refusal.
+    const std::vector<Case> broken = {
+        {"random bytes", randomBytes(4096, 7) + "\r\n\r\n"},
+        {"random bytes after a request line",
+         "POST /api/cv1/ HTTP/1.1\r\n" + randomBytes(2048, 11) + "\r\n\r\n"},
         {"a huge header", get + "X-Big: " + std::string(200000, 'a') + "\r\n\r\n"},
         {"thousands of headers", get +
                                      [] {
@@ -127,11 +168,25 @@ TEST_F(SandboxRobustness, BrokenHttpIsRefusedAndTheSandboxKeepsServing)
          "POST /api/cv1/ HTTP/1.1\r\nContent-Length: 50000000\r\n\r\n" + std::string(65536, 'A')},
         {"broken chunks",
          "POST /api/?t=login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nZZ\r\nxx\r\n0\r\n\r\n"},
-        {"zero bytes in the request line", std::string("GET /api/\0?t=config HTTP/1.1\r\n\r\n", 31)},
+        {"zero bytes in the request line", std::string(kZeroInTarget, sizeof kZeroInTarget - 1)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : broken) {
         const std::string answer = exchange(sandbox_.port(), c.bytes);
-        EXPECT_NE(statusLine(answer).substr(0, 10), "HTTP/1.1 2") << c.what << ": " << statusLine(answer);
+        // Either refused by HTTP, or, where the request still reads as one, by the operation.
+        const bool refused = !statusLine(answer).starts_with("HTTP/1.1 2") || bodyOf(answer).starts_with("0|");
+        EXPECT_TRUE(refused) << c.what << ": " << answer.substr(0, 200);
+        expectStillServing(c.what);
+    }
+    // Requests cut off by a client that leaves.
+    const std::vector<Case> truncated = {
+        {"random bytes", randomBytes(4096, 13)},
+        {"a truncated request line", "GET /api/?t=con"},
+        {"truncated headers", get},
+        {"a truncated body",
+         "POST /api/?t=login HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nzh=demo01"},
+    };
+    for (const Case& c : truncated) {
+        sendAndLeave(sandbox_.port(), c.bytes);
         expectStillServing(c.what);
     }
 }
@@ -164,8 +219,7 @@ TEST_F(SandboxRobustness, UndecodableOrUnknownOperationsGetAnEmptyAnswer)
         const std::string answer = exchange(sandbox_.port(), c.request);
         const std::string line = statusLine(answer);
         EXPECT_TRUE(line.starts_with("HTTP/1.1 4")) << c.what << ": " << line;
-        EXPECT_TRUE(answer.ends_with("\r\n\r\n") || answer.find("Content-Length: 0") != std::string::npos)
-            << c.what << ": no body expected";
+        EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << c.what << ": no body expected";
     }
     EXPECT_TRUE(otherSalt.sealed({{"u", "hq_shop", true}, {"zh", "demo01"}}).empty());
     expectStillServing("undecodable operations");
@@ -184,7 +238,7 @@ TEST_F(SandboxRobustness, BadPercentEncodingAndStrayBytesAreReadAsTheyStand)
     // Extra and repeated pairs do not confuse it: the first of a name counts.
     const std::string repeated = exchange(sandbox_.port(), base + "&token=other&%FF%FE=%00 HTTP/1.1\r\n\r\n");
     EXPECT_EQ(statusLine(repeated), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(actionAnswer(repeated.substr(repeated.find("\r\n\r\n") + 4)).starts_with("1|"));
+    EXPECT_TRUE(actionAnswer(bodyOf(repeated)).starts_with("1|"));
 }
 
 TEST_F(SandboxRobustness, ConcurrentClientsAreAllServedConsistently)

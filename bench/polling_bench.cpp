@@ -1,0 +1,273 @@
+// Polling speed against the sandbox on loopback.
+//
+// PollPass: one polling pass over 100 waiting numbers through the real request wrappers and
+// transports, next to a bare libcurl loop that sends the same 100 requests over one kept-alive
+// connection; reported as requests per second for both and as their ratio (pass / bare).
+//
+// DeliveryToCode: with the polling timer at 1 second, the time from the sandbox's delivery of an
+// SMS to the pass that hands out its code.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "api/StartupRequests.h"
+#include "api/Text.h"
+#include "receive/Acquisition.h"
+#include "receive/NumberOperations.h"
+#include "receive/NumberRequests.h"
+#include "receive/Polling.h"
+#include "receive/ReceiveStatus.h"
+#include "support/SandboxProcess.h"
+
+namespace orvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRowsPerPass = 100;
+constexpr int kHeldNumbers = 20; // the most numbers one account may hold waiting on the platform
+constexpr auto kTick = std::chrono::seconds(1);
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The sandbox with a logged-in client; started once for all benchmarks.
+struct Platform {
+    support::SandboxProcess sandbox;
+    PlatformClient client;
+
+    Platform()
+    {
+        client = sandbox.client("demo01", "demo123456");
+        const LoginResult login = requestLogin(client, "demo01", "demo123456", utf8ToGbk("默认线路"));
+        Credentials credentials = client.credentials();
+        credentials.token = login.token;
+        client.setCredentials(credentials);
+    }
+
+    bool ready() const { return sandbox.started() && !client.credentials().token.empty(); }
+
+    // Obtains count numbers of the project into list.
+    bool obtain(ReceiveList& list, int count)
+    {
+        AcquisitionInput input;
+        input.countText = std::to_string(count);
+        input.projectText = "[1001]";
+        input.intervalText = "1";
+        obtainNumbers(client, list, input,
+                      {[] {},
+                       [](std::chrono::milliseconds) {
+                       }});
+        return static_cast<int>(list.size()) == count;
+    }
+};
+
+Platform& platform()
+{
+    static Platform instance;
+    return instance;
+}
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// The same requests with nothing but libcurl on one handle, so on one kept-alive connection.
+class BareCurl {
+public:
+    BareCurl() : handle_(curl_easy_init())
+    {
+        curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
+    }
+    ~BareCurl() { curl_easy_cleanup(handle_); }
+    BareCurl(const BareCurl&) = delete;
+    BareCurl& operator=(const BareCurl&) = delete;
+
+    bool get(const std::string& url)
+    {
+        body_.clear();
+        curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+        return curl_easy_perform(handle_) == CURLE_OK && !body_.empty();
+    }
+
+private:
+    CURL* handle_;
+    std::string body_;
+};
+
+void PollPass(benchmark::State& state)
+{
+    Platform& p = platform();
+    if (!p.ready()) {
+        state.SkipWithError("the sandbox did not start or refused the login");
+        return;
+    }
+    // 100 rows over the 20 numbers the account may hold, each waiting for its SMS.
+    // One acquisition gives at most 10 numbers and gives back what the list held before.
+    ReceiveList firstHalf;
+    ReceiveList secondHalf;
+    if (!p.obtain(firstHalf, kHeldNumbers / 2) || !p.obtain(secondHalf, kHeldNumbers / 2)) {
+        state.SkipWithError("could not obtain the numbers");
+        return;
+    }
+    std::vector<ReceiveRow> numbers = firstHalf.rows();
+    for (ReceiveRow& row : secondHalf.rows()) {
+        numbers.push_back(std::move(row));
+    }
+    ReceiveList list;
+    std::vector<std::string> urls;
+    for (int i = 0; i < kRowsPerPass; ++i) {
+        ReceiveRow row = numbers[i % kHeldNumbers];
+        row.position.clear();
+        urls.push_back(p.client.actionUrl(
+            "getMessage", messageRequestParams(row.projectId, row.phone, p.client.credentials().token)));
+        list.append(std::move(row));
+    }
+    PollSettings settings;
+    settings.intervalText = "1";
+    settings.timeoutText = "100000"; // no number times out while the benchmark runs
+
+    BareCurl bare;
+    double passSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point passStart = Clock::now();
+        const PollResult result = pollPass(p.client, list, settings);
+        const double pass = secondsSince(passStart);
+        if (result.requests != kRowsPerPass) {
+            state.SkipWithError("the pass did not poll every row");
+            break;
+        }
+
+        const Clock::time_point bareStart = Clock::now();
+        for (const std::string& url : urls) {
+            if (!bare.get(url)) {
+                state.SkipWithError("the bare request failed");
+                break;
+            }
+        }
+        const double plain = secondsSince(bareStart);
+
+        state.SetIterationTime(pass);
+        passSeconds += pass;
+        bareSeconds += plain;
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["pass_req_per_s"] = kRowsPerPass * passes / passSeconds;
+    state.counters["bare_req_per_s"] = kRowsPerPass * passes / bareSeconds;
+    state.counters["ratio"] = passSeconds / bareSeconds;
+    state.counters["rows"] = kRowsPerPass;
+    releaseAll(p.client, firstHalf);
+}
+BENCHMARK(PollPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The polling timer: a pass on every tick, the next tick one interval after the previous one.
+class PollingTimer {
+public:
+    PollingTimer(const PlatformClient& client, ReceiveList& list, PollSettings settings)
+        : thread_([this, &client, &list, settings] {
+              Clock::time_point tick = Clock::now();
+              std::unique_lock lock(mutex_);
+              while (!stopped_) {
+                  lock.unlock();
+                  const PollResult result = pollPass(client, list, settings);
+                  const Clock::time_point done = Clock::now();
+                  lock.lock();
+                  if (!result.received.empty() && !received_) {
+                      received_ = done;
+                      changed_.notify_all();
+                  }
+                  tick += kTick;
+                  changed_.wait_until(lock, tick, [this] { return stopped_; });
+              }
+          })
+    {
+    }
+    ~PollingTimer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // When a pass first handed out a code; waits at most limit.
+    std::optional<Clock::time_point> waitForCode(std::chrono::seconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [this] { return received_.has_value(); });
+        return received_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopped_ = false;
+    std::optional<Clock::time_point> received_;
+    std::thread thread_;
+};
+
+void DeliveryToCode(benchmark::State& state)
+{
+    Platform& p = platform();
+    if (!p.ready()) {
+        state.SkipWithError("the sandbox did not start or refused the login");
+        return;
+    }
+    PollSettings settings;
+    settings.intervalText = "1";
+    settings.timeoutText = "10";
+    std::mt19937 random(20240315);
+    std::uniform_int_distribution<int> phase(0, 999);
+    double total = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReceiveList list;
+        if (!p.obtain(list, 1)) {
+            state.SkipWithError("could not obtain a number");
+            break;
+        }
+        const std::string phone = list.rows().front().phone;
+        PollingTimer timer(p.client, list, settings);
+        // Deliver at a random moment between two ticks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 + phase(random)));
+        state.ResumeTiming();
+
+        const Clock::time_point delivered = Clock::now();
+        if (!p.sandbox.deliver(phone, utf8ToGbk("您的验证码是 482913，5分钟内有效"))) {
+            state.SkipWithError("the sandbox did not deliver");
+            break;
+        }
+        const std::optional<Clock::time_point> received = timer.waitForCode(std::chrono::seconds(10));
+        if (!received) {
+            state.SkipWithError("no pass handed out the code");
+            break;
+        }
+        const double latency = std::chrono::duration<double>(*received - delivered).count();
+        state.SetIterationTime(latency);
+        total += latency;
+        longest = std::max(longest, latency);
+    }
+    state.counters["mean_ms"] =
+        1000 * total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["max_ms"] = 1000 * longest;
+}
+BENCHMARK(DeliveryToCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+} // namespace
+} // namespace orvane
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+#pragma once
+// Page 1 "项目列表": the catalogue search, the favourites listing, adding and removing favourites
+// by the buttons and by the menu "项目列表", and the rebuild of the receive tab's project box.
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BackgroundTask.h"
+#include "app/MainPage.h"
+#include "projects/FavouriteSet.h"
+
+class QAction;
+class QMenu;
+class QPoint;
+
+namespace Ui {
+class ProjectListPage;
+}
+
+namespace orvane {
+
+class ReceivePage;
+struct ProjectRow;
+
+class ProjectListPage final : public MainPage {
+    Q_OBJECT
+public:
+    // receive: the receive tab, whose project box this page rebuilds and whose project search
+    // ("搜索项目", Enter in 项目关键词) it answers.
+    ProjectListPage(AppContext& context, PageHost& host, ReceivePage& receive, QWidget* parent = nullptr);
+    ~ProjectListPage() override;
+
+    // The rows of the project list 超级列表框2 as it shows them.
+    std::vector<ProjectRow> rows() const;
+
+signals:
+    // "添加新项目" (the button 按钮10 or the menu entry): the project submission window opens.
+    void addProjectRequested();
+
+private:
+    void search();
+    void startCatalogue(const std::string& keyword, bool showLoading);
+    void showFavouritesClicked(bool checked);
+    void changeChecked(bool add);
+    void changeSelected(bool add);
+    void showMenu(const QPoint& position);
+    void checkAll();
+    void invertChecks();
+    void refresh();
+    void rebuildChoices();
+    void showRows(const std::vector<ProjectRow>& rows);
+    // Column 4 of a row, provided it still shows the project.
+    void markFavourite(int row, const std::string& id, bool favourite);
+    int selectedRow() const;
+    QList<QWidget*> controls() const;
+
+    QPointer<ReceivePage> receive_;
+    std::unique_ptr<Ui::ProjectListPage> ui_;
+    FavouriteSet favourites_;
+    QMenu* menu_;          // "项目列表", owned by the list
+    QAction* addEntry_;    // "收藏此项目"
+    QAction* removeEntry_; // "取消收藏此项目"
+    // Last: their workers end before the rest goes.
+    BackgroundTask catalogue_{this};
+    BackgroundTask favouritesListing_{this};
+    BackgroundTask addChecked_{this};
+    BackgroundTask removeChecked_{this};
+    BackgroundTask changeSelected_{this};
+};
+
+} // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+// The message boxes of the reception and project pages. The reception core names the icon of its
+// messages with an enum of its own, so the sources that include the core keep the shell's message
+// header out and show their boxes through this class.
+#include <QString>
+
+class QWidget;
+
+namespace orvane {
+
+class MessageService;
+struct UserMessage;
+
+class PageMessages {
+public:
+    PageMessages(MessageService& service, QWidget* parent) : service_(service), parent_(parent) {}
+
+    // A box without an icon.
+    void say(const QString& text) const;
+    // A box with the information icon.
+    void inform(const QString& text) const;
+    // OK and Cancel; true only for OK.
+    bool confirm(const QString& text) const;
+    // A message of the reception core (GBK text), with its icon.
+    void show(const UserMessage& message) const;
+
+private:
+    MessageService& service_;
+    QWidget* parent_;
+};
+
+} // namespace orvane

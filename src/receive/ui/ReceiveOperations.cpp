@@ -1,0 +1,166 @@
+#include "receive/ui/ReceiveOperations.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <array>
+
+#include "app/AppContext.h"
+#include "app/GbkText.h"
+#include "app/PageHost.h"
+#include "platform/gui/Clipboard.h"
+#include "receive/NumberOperations.h"
+#include "receive/ui/CellEditor.h"
+#include "receive/ui/ReceiveTable.h"
+
+namespace orvane {
+
+ReceiveOperations::ReceiveOperations(AppContext& context, PageHost& host, ReceiveList& list,
+                                     ReceiveTable& table, QPushButton& blacklistAllButton,
+                                     QPushButton& releaseAllButton, PageMessages messages)
+    : context_(context), host_(host), list_(list), table_(table), blacklistAllButton_(blacklistAllButton),
+      releaseAllButton_(releaseAllButton), messages_(messages), menu_(new QMenu(&table.widget())),
+      editor_(new CellEditor(table.widget()))
+{
+    QTableWidget& view = table_.widget();
+    menu_->setObjectName(QStringLiteral("收码操作"));
+    menu_->setTitle(QStringLiteral("收码操作"));
+    const std::vector<std::string>& entries = receiveMenuEntries();
+    const std::array<void (ReceiveOperations::*)(), 6> commands = {
+        &ReceiveOperations::copySelectedPhone, &ReceiveOperations::copyAllPhones,
+        &ReceiveOperations::copyCode,          &ReceiveOperations::copyPhoneAndCode,
+        &ReceiveOperations::blacklistSelected, &ReceiveOperations::releaseSelected,
+    };
+    std::array<QAction*, 6> actions{};
+    for (std::size_t index = 0; index < commands.size() && index < entries.size(); ++index) {
+        actions[index] = menu_->addAction(fromGbk(entries[index]), this, commands[index]);
+    }
+    blacklistEntry_ = actions[4];
+    releaseEntry_ = actions[5];
+
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&view, &QWidget::customContextMenuRequested, this, &ReceiveOperations::showMenu);
+    connect(&view, &QAbstractItemView::clicked, this, &ReceiveOperations::clicked);
+    connect(&view, &QAbstractItemView::doubleClicked, editor_, &CellEditor::open);
+    connect(editor_, &CellEditor::edited, this, &ReceiveOperations::cellEdited);
+    connect(&blacklistAllButton_, &QPushButton::clicked, this, &ReceiveOperations::blacklistAll);
+    connect(&releaseAllButton_, &QPushButton::clicked, this, &ReceiveOperations::releaseAll);
+}
+
+ReceiveOperations::~ReceiveOperations() = default;
+
+void ReceiveOperations::showMenu(const QPoint& position)
+{
+    QTableWidget& view = table_.widget();
+    // The position is the viewport's, as for every scroll area.
+    if (view.indexAt(position).isValid()) {
+        menu_->popup(view.viewport()->mapToGlobal(position));
+    }
+}
+
+void ReceiveOperations::clicked(const QModelIndex&)
+{
+    // A left click copies the selected number, without a word.
+    if (const std::optional<std::string> phone = clickCopyText(table_.selectedRow())) {
+        context_.clipboard.setText(fromGbk(*phone));
+    }
+}
+
+void ReceiveOperations::cellEdited(const QModelIndex& cell, const QString& text)
+{
+    // The list holds the truth: a later copy or release uses the edited text.
+    if (const std::optional<RowId> id = table_.idAt(cell.row())) {
+        list_.setCell(*id, static_cast<ReceiveColumn>(cell.column()), toGbk(text));
+    }
+}
+
+void ReceiveOperations::carryOut(const CopyOutcome& outcome)
+{
+    if (outcome.clipboard) {
+        context_.clipboard.setText(fromGbk(*outcome.clipboard));
+    }
+    if (outcome.statusBar) {
+        host_.setStatusText(0, fromGbk(*outcome.statusBar));
+    }
+    if (outcome.message) {
+        messages_.show(*outcome.message);
+    }
+}
+
+void ReceiveOperations::copySelectedPhone()
+{
+    carryOut(orvane::copySelectedPhone(table_.selectedRow()));
+}
+
+void ReceiveOperations::copyAllPhones()
+{
+    carryOut(orvane::copyAllPhones(list_.rows()));
+}
+
+void ReceiveOperations::copyCode()
+{
+    carryOut(orvane::copyCode(table_.selectedRow()));
+}
+
+void ReceiveOperations::copyPhoneAndCode()
+{
+    carryOut(orvane::copyPhoneAndCode(table_.selectedRow()));
+}
+
+void ReceiveOperations::blacklistSelected()
+{
+    actOnSelected(blacklistOne_, blacklistEntry_, true);
+}
+
+void ReceiveOperations::releaseSelected()
+{
+    actOnSelected(releaseOne_, releaseEntry_, false);
+}
+
+void ReceiveOperations::actOnSelected(BackgroundTask& task, QAction* entry, bool blacklist)
+{
+    const std::optional<ReceiveRow> row = table_.selectedRow();
+    if (const std::optional<UserMessage> refusal =
+            blacklist ? checkBlacklistOne(row) : checkReleaseOne(row)) {
+        messages_.show(*refusal);
+        return;
+    }
+    const bool started =
+        task.start([this, client = context_.client(), row = *row, entry, blacklist](TaskRun& run) {
+            // The row removed is the one the operation started on, whatever is selected by then.
+            if (blacklist) {
+                blacklistOne(client, list_, row);
+            } else {
+                releaseOne(client, list_, row);
+            }
+            run.then([entry] { entry->setEnabled(true); });
+        });
+    if (started) {
+        entry->setEnabled(false);
+    }
+}
+
+void ReceiveOperations::blacklistAll()
+{
+    if (blacklistAll_.isRunning() || !messages_.confirm(fromGbk(blacklistAllQuestion()))) {
+        return;
+    }
+    blacklistAll_.start([this, client = context_.client()](TaskRun&) { orvane::blacklistAll(client, list_); },
+                        {{&blacklistAllButton_}});
+}
+
+void ReceiveOperations::releaseAll()
+{
+    if (releaseAll_.isRunning() || !messages_.confirm(fromGbk(releaseAllQuestion(context_.login.account)))) {
+        return;
+    }
+    releaseAll_.start(
+        [this, client = context_.client()](TaskRun& run) {
+            const UserMessage outcome = orvane::releaseAll(client, list_);
+            run.post([this, outcome] { messages_.show(outcome); });
+        },
+        {{&releaseAllButton_}});
+}
+
+} // namespace orvane

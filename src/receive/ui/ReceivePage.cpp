@@ -1,0 +1,240 @@
+#include "receive/ui/ReceivePage.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/GbkText.h"
+#include "app/SettingsPage.h"
+#include "projects/ProjectChoices.h"
+#include "receive/Acquisition.h"
+#include "receive/AcquisitionChoices.h"
+#include "receive/Polling.h"
+#include "receive/ui/PageMessages.h"
+#include "receive/ui/ReceiveOperations.h"
+#include "receive/ui/ReceivePolling.h"
+#include "receive/ui/ReceiveTable.h"
+#include "receive/ui/RuleEditor.h"
+
+#include "ui_ReceivePage.h"
+
+#include <chrono>
+
+namespace orvane {
+
+namespace {
+
+QStringList itemsOf(const std::vector<std::string>& gbkItems)
+{
+    QStringList items;
+    for (const std::string& item : gbkItems) {
+        items << fromGbk(item);
+    }
+    return items;
+}
+
+std::vector<std::string> itemsOf(const QComboBox& box)
+{
+    std::vector<std::string> items;
+    for (int index = 0; index < box.count(); ++index) {
+        items.push_back(toGbk(box.itemText(index)));
+    }
+    return items;
+}
+
+std::string gbkText(const QComboBox& box)
+{
+    return toGbk(box.currentText());
+}
+
+} // namespace
+
+ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::ReceivePage>()),
+      messages_(std::make_unique<PageMessages>(context.messages, this))
+{
+    ui_->setupUi(this);
+    table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, list_);
+    polling_ = std::make_unique<ReceivePolling>(
+        context_, list_, [this] { return pollSettings(); }, *messages_);
+    operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
+                                                      *ui_->按钮6, *messages_);
+    setUpChoices();
+    ui_->外形框1->hide();
+
+    connect(ui_->按钮3, &QPushButton::clicked, this, &ReceivePage::obtainNumbers);
+    connect(ui_->按钮18, &QPushButton::clicked, this, &ReceivePage::obtainParticularNumber);
+    connect(ui_->按钮4, &QPushButton::clicked, this,
+            [this] { ui_->外形框1->setVisible(!ui_->外形框1->isVisible()); });
+    connect(ui_->超级按钮1, &QToolButton::clicked, this, &ReceivePage::reloadProjectChoices);
+    connect(ui_->搜索项目, &QPushButton::clicked, this, &ReceivePage::projectSearchRequested);
+    connect(ui_->项目关键词, &QLineEdit::returnPressed, this, &ReceivePage::projectSearchRequested);
+    connect(ui_->组合框区域1, &QComboBox::activated, this, &ReceivePage::regionModeChosen);
+    connect(ui_->组合框筛选1, &QComboBox::activated, this, &ReceivePage::regionLevelChosen);
+    connect(ui_->搜索地址按钮1, &QPushButton::clicked, this, &ReceivePage::searchRegion);
+}
+
+ReceivePage::~ReceivePage()
+{
+    stop_.request_stop();
+}
+
+void ReceivePage::setUpChoices()
+{
+    ui_->组合框2->addItems(itemsOf(operatorItems()));
+    ui_->组合框区域1->addItems(itemsOf(regionModeItems()));
+    ui_->组合框筛选1->addItems(itemsOf(regionLevelItems()));
+    // The first items are the initial choices: any operator, any region, by province; the region
+    // box stays empty until a mode or level is chosen.
+    showRegionControls(regionControlsVisible(gbkText(*ui_->组合框区域1)));
+}
+
+void ReceivePage::showRegionControls(bool visible)
+{
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui_->组合框筛选1), static_cast<QWidget*>(ui_->省市1),
+          static_cast<QWidget*>(ui_->搜索地址1), static_cast<QWidget*>(ui_->搜索地址按钮1)}) {
+        control->setVisible(visible);
+    }
+}
+
+void ReceivePage::readOptionsFrom(SettingsPage* settings, RuleEditor* rules)
+{
+    settingsPage_ = settings;
+    ruleEditor_ = rules;
+}
+
+void ReceivePage::frameShown()
+{
+    reloadProjectChoices();
+}
+
+void ReceivePage::showProjectChoices(const ChoiceItems& choices)
+{
+    ui_->收码_项目->clear();
+    ui_->收码_项目->addItems(itemsOf(choices.items));
+    ui_->收码_项目->setCurrentIndex(static_cast<int>(choices.selected));
+}
+
+void ReceivePage::reloadProjectChoices()
+{
+    choices_.start([this, client = context_.client()](TaskRun& run) {
+        ChoiceItems choices = reloadFavouriteChoices(client);
+        run.post([this, choices = std::move(choices)] { showProjectChoices(choices); });
+    });
+}
+
+QString ReceivePage::projectKeyword() const
+{
+    return ui_->项目关键词->text();
+}
+
+SettingsUpdate ReceivePage::preferences() const
+{
+    if (settingsPage_) {
+        return settingsPage_->preferences();
+    }
+    SettingsUpdate stored;
+    if (context_.settings) {
+        stored.interval = context_.settings->interval;
+        stored.overtime = context_.settings->overtime;
+        stored.copy_code = context_.settings->copy_code;
+        stored.playsound = context_.settings->playsound;
+    }
+    return stored;
+}
+
+PollSettings ReceivePage::pollSettings() const
+{
+    const SettingsUpdate options = preferences();
+    PollSettings settings;
+    settings.intervalText = options.interval;
+    settings.timeoutText = options.overtime;
+    settings.copyCode = options.copy_code == "1";
+    settings.playSound = options.playsound == "1";
+    settings.multiReceive = ui_->多次获取->isChecked();
+    if (ruleEditor_) {
+        settings.mode = ruleEditor_->mode();
+        settings.rules = ruleEditor_->rules();
+    } else {
+        settings.mode = extractionModeOf(context_.settings ? context_.settings->code_setup : std::string());
+        settings.rules = context_.store.listRules();
+    }
+    return settings;
+}
+
+void ReceivePage::obtainNumbers()
+{
+    const AcquisitionInput input{
+        toGbk(ui_->编辑框4->text()), gbkText(*ui_->收码_项目),   gbkText(*ui_->组合框2),
+        gbkText(*ui_->组合框区域1),  gbkText(*ui_->组合框筛选1), gbkText(*ui_->省市1),
+        preferences().interval,
+    };
+    obtain_.start(
+        [this, client = context_.client(), input, stop = stop_.get_token()](TaskRun& run) {
+            const AcquisitionHooks hooks{
+                [this, &run] { run.post([this] { polling_->stop(); }); },
+                [this, stop](std::chrono::milliseconds pause) { context_.clock.sleepFor(pause, stop); },
+            };
+            const AcquisitionOutcome outcome = orvane::obtainNumbers(client, list_, input, hooks);
+            run.post([this, outcome] { acquisitionEnded(outcome); });
+        },
+        {{ui_->按钮3}});
+}
+
+void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
+{
+    if (outcome.timerPeriodMs) {
+        polling_->setPeriod(*outcome.timerPeriodMs);
+    }
+    if (outcome.message) {
+        messages_->show(*outcome.message);
+    }
+}
+
+void ReceivePage::obtainParticularNumber()
+{
+    const std::string phone = toGbk(ui_->编辑框1->text());
+    const std::string project = gbkText(*ui_->收码_项目);
+    if (const std::optional<UserMessage> refusal = checkParticularNumber(phone, project)) {
+        messages_->show(*refusal);
+        return;
+    }
+    // The button stays enabled; a click while the previous request runs is ignored.
+    particular_.start([this, client = context_.client(), phone, project](TaskRun& run) {
+        const AcquisitionOutcome outcome = orvane::obtainParticularNumber(
+            client, list_, phone, project, {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
+        run.post([this, outcome] { acquisitionEnded(outcome); });
+    });
+}
+
+void ReceivePage::regionModeChosen()
+{
+    const bool visible = regionControlsVisible(gbkText(*ui_->组合框区域1));
+    showRegionControls(visible);
+    if (visible) {
+        regionLevelChosen();
+    }
+}
+
+void ReceivePage::regionLevelChosen()
+{
+    const std::optional<RegionLevel> level = regionLevelOf(gbkText(*ui_->组合框筛选1));
+    if (!level) {
+        return;
+    }
+    ui_->省市1->clear();
+    ui_->省市1->addItems(itemsOf(regionItems(*level)));
+    ui_->省市1->setCurrentIndex(0);
+}
+
+void ReceivePage::searchRegion()
+{
+    const RegionSearch found =
+        orvane::searchRegion(itemsOf(*ui_->省市1), toGbk(ui_->搜索地址1->text()), gbkText(*ui_->组合框筛选1));
+    if (found.index) {
+        ui_->省市1->setCurrentIndex(static_cast<int>(*found.index));
+    } else {
+        messages_->say(fromGbk(found.message));
+    }
+}
+
+} // namespace orvane

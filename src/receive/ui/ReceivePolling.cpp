@@ -1,0 +1,64 @@
+#include "receive/ui/ReceivePolling.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/GbkText.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Sound.h"
+
+namespace orvane {
+
+ReceivePolling::ReceivePolling(AppContext& context, ReceiveList& list, std::function<PollSettings()> settings,
+                               PageMessages messages)
+    : context_(context), list_(list), settings_(std::move(settings)), messages_(messages),
+      timer_(context.clock.createTimer(this, [this] { tick(); }))
+{
+}
+
+ReceivePolling::~ReceivePolling() = default;
+
+void ReceivePolling::setPeriod(int periodMs)
+{
+    if (periodMs > 0) {
+        timer_->start(periodMs);
+    } else {
+        timer_->stop();
+    }
+}
+
+void ReceivePolling::stop()
+{
+    timer_->stop();
+}
+
+void ReceivePolling::tick()
+{
+    // A tick while the previous pass still runs starts nothing (the task's busy check).
+    if (pass_.isRunning()) {
+        return;
+    }
+    pass_.start([this, client = context_.client(), settings = settings_()](TaskRun& run) {
+        PollResult result = pollPass(client, list_, settings);
+        run.post([this, result = std::move(result)] { passEnded(result); });
+    });
+}
+
+void ReceivePolling::passEnded(const PollResult& result)
+{
+    for (const ReceivedCode& received : result.received) {
+        if (received.copy) {
+            context_.clipboard.setText(fromGbk(received.code));
+        }
+        if (received.sound) {
+            context_.sound.playNotification();
+        }
+    }
+    if (result.timerPeriodMs) {
+        setPeriod(*result.timerPeriodMs);
+    }
+    if (result.message) {
+        messages_.show(*result.message);
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+#pragma once
+// The polling timer of the receive list ("获取验证码时钟"). Each tick starts one polling pass on a
+// worker, unless the previous pass still runs; the pass changes the list by row id, and what it
+// reports (codes to copy, sounds, a message, a new timer period) is carried out on the GUI thread.
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+#include "app/BackgroundTask.h"
+#include "receive/Polling.h"
+#include "receive/ui/PageMessages.h"
+
+namespace orvane {
+
+class AppContext;
+class ReceiveList;
+class Timer;
+
+class ReceivePolling final : public QObject {
+    Q_OBJECT
+public:
+    // settings: the preferences as the controls show them when a tick falls.
+    ReceivePolling(AppContext& context, ReceiveList& list, std::function<PollSettings()> settings,
+                   PageMessages messages);
+    ~ReceivePolling() override;
+
+    // Runs the timer with this period in milliseconds; 0 (or less) stops it.
+    void setPeriod(int periodMs);
+    void stop();
+
+private:
+    void tick();
+    void passEnded(const PollResult& result);
+
+    AppContext& context_;
+    ReceiveList& list_;
+    std::function<PollSettings()> settings_;
+    PageMessages messages_;
+    std::unique_ptr<Timer> timer_;
+    BackgroundTask pass_{this}; // last: its worker ends before the rest goes
+};
+
+} // namespace orvane

@@ -1,0 +1,228 @@
+#include "receive/ui/RuleEditor.h"
+
+#include "app/AppContext.h"
+#include "app/GbkText.h"
+#include "receive/CodeMarkers.h"
+#include "receive/CodeRules.h"
+#include "receive/ui/PageMessages.h"
+
+#include "ui_RuleEditor.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+struct RuleColumn {
+    const char* header;
+    int width;
+};
+
+// "编号", "项目ID", "验证码前关键词", "验证码后关键词".
+constexpr std::array<RuleColumn, 4> kRuleColumns{{
+    {"编号", 50},
+    {"项目ID", 100},
+    {"验证码前关键词", 183},
+    {"验证码后关键词", 183},
+}};
+
+void setBoxColour(QWidget* box, const QColor& colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+} // namespace
+
+RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::RuleEditor>()),
+      messages_(std::make_unique<PageMessages>(context.messages, this))
+{
+    ui_->setupUi(this);
+    QTableWidget* list = ui_->超级列表框11;
+    list->setColumnCount(static_cast<int>(kRuleColumns.size()));
+    for (int column = 0; column < static_cast<int>(kRuleColumns.size()); ++column) {
+        const RuleColumn& spec = kRuleColumns[static_cast<std::size_t>(column)];
+        list->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(spec.header)));
+        list->setColumnWidth(column, spec.width);
+    }
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+
+    connect(ui_->单选框_自动提取, &QRadioButton::clicked, this,
+            [this](bool checked) { modeClicked(ExtractionMode::Automatic, checked); });
+    connect(ui_->单选框_手动提取, &QRadioButton::clicked, this,
+            [this](bool checked) { modeClicked(ExtractionMode::Manual, checked); });
+    connect(ui_->编辑框_设置_完整短信, &QLineEdit::textChanged, this, &RuleEditor::smsChanged);
+    // Typing and picking run the same steps.
+    connect(ui_->组合框_选择验证码, &QComboBox::editTextChanged, this, &RuleEditor::codeChosen);
+    connect(ui_->组合框_选择验证码, &QComboBox::activated, this, &RuleEditor::codeChosen);
+    connect(ui_->链接_输入项目ID, &QLabel::linkActivated, this,
+            [this] { focusStep(ui_->编辑框_设置_项目ID); });
+    connect(ui_->链接_粘贴完整的短信, &QLabel::linkActivated, this,
+            [this] { focusStep(ui_->编辑框_设置_完整短信); });
+    connect(ui_->链接_选择正确验证码, &QLabel::linkActivated, this,
+            [this] { focusStep(ui_->组合框_选择验证码->lineEdit()); });
+    connect(ui_->链接_完成, &QLabel::linkActivated, this, &RuleEditor::addRule);
+    connect(ui_->按钮25, &QPushButton::clicked, this, &RuleEditor::addRule);
+    connect(ui_->按钮26, &QPushButton::clicked, this, &RuleEditor::deleteRule);
+
+    // The stored mode, when the preferences could be read; any other value leaves both unchecked.
+    if (context_.settings) {
+        const ExtractionMode stored = extractionModeOf(context_.settings->code_setup);
+        if (stored == ExtractionMode::Automatic) {
+            ui_->单选框_自动提取->setChecked(true);
+            showMode(stored);
+        } else if (stored == ExtractionMode::Manual) {
+            ui_->单选框_手动提取->setChecked(true);
+            showMode(stored);
+        }
+    }
+    fillRules();
+}
+
+RuleEditor::~RuleEditor() = default;
+
+ExtractionMode RuleEditor::mode() const
+{
+    if (ui_->单选框_自动提取->isChecked()) {
+        return ExtractionMode::Automatic;
+    }
+    return ui_->单选框_手动提取->isChecked() ? ExtractionMode::Manual : ExtractionMode::None;
+}
+
+std::vector<CodeRule> RuleEditor::rules() const
+{
+    const QTableWidget* list = ui_->超级列表框11;
+    std::vector<CodeRule> rules;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const auto cell = [&](int column) {
+            const QTableWidgetItem* item = list->item(row, column);
+            return item != nullptr ? toGbk(item->text()) : std::string();
+        };
+        rules.push_back({cell(0), cell(1), cell(2), cell(3)});
+    }
+    return rules;
+}
+
+void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
+{
+    // Only a click that leaves the button checked counts.
+    if (!checked) {
+        return;
+    }
+    SettingsUpdate update;
+    update.code_setup = codeSetupOf(mode);
+    context_.store.saveSettings(update);
+    showMode(mode);
+}
+
+void RuleEditor::showMode(ExtractionMode mode)
+{
+    // Automatic extraction needs no rules: the editor is greyed out.
+    const bool editing = mode == ExtractionMode::Manual;
+    const QColor colour = editing ? QColor(Qt::white) : palette().color(QPalette::Button);
+    for (QWidget* box : std::initializer_list<QWidget*>{ui_->编辑框_设置_项目ID, ui_->编辑框_设置_完整短信,
+                                                        ui_->编辑框_设置_验证码前, ui_->编辑框_设置_验证码后,
+                                                        ui_->组合框_选择验证码}) {
+        box->setEnabled(editing);
+        setBoxColour(box, colour);
+    }
+    ui_->超级列表框11->setEnabled(editing);
+}
+
+std::vector<std::string> RuleEditor::offeredCodes() const
+{
+    std::vector<std::string> codes;
+    for (int index = 0; index < ui_->组合框_选择验证码->count(); ++index) {
+        codes.push_back(toGbk(ui_->组合框_选择验证码->itemText(index)));
+    }
+    return codes;
+}
+
+void RuleEditor::smsChanged()
+{
+    const std::string sms = toGbk(ui_->编辑框_设置_完整短信->text());
+    QComboBox* codes = ui_->组合框_选择验证码;
+    {
+        // The refill is no choice of the user's.
+        const QSignalBlocker blocker(codes);
+        codes->clear();
+        for (const std::string& code : codeCandidates(sms)) {
+            codes->addItem(fromGbk(code));
+        }
+        codes->setCurrentIndex(0);
+    }
+    showMarkers(deriveMarkers(sms, toGbk(codes->currentText())));
+}
+
+void RuleEditor::codeChosen()
+{
+    showMarkers(markersForChoice(toGbk(ui_->编辑框_设置_完整短信->text()),
+                                 toGbk(ui_->组合框_选择验证码->currentText()), offeredCodes()));
+}
+
+void RuleEditor::showMarkers(const CodeMarkers& markers)
+{
+    ui_->编辑框_设置_验证码前->setText(fromGbk(markers.before));
+    ui_->编辑框_设置_验证码后->setText(fromGbk(markers.after));
+}
+
+void RuleEditor::focusStep(QLineEdit* box)
+{
+    for (QLineEdit* other :
+         {ui_->编辑框_设置_项目ID, ui_->编辑框_设置_完整短信, ui_->组合框_选择验证码->lineEdit()}) {
+        if (other != box) {
+            other->deselect();
+        }
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void RuleEditor::addRule()
+{
+    const RuleDraft draft{
+        toGbk(ui_->编辑框_设置_项目ID->text()),
+        toGbk(ui_->编辑框_设置_完整短信->text()),
+        toGbk(ui_->编辑框_设置_验证码前->text()),
+        toGbk(ui_->编辑框_设置_验证码后->text()),
+    };
+    if (const std::optional<UserMessage> refusal = addCodeRule(context_.store, draft)) {
+        messages_->show(*refusal);
+        return;
+    }
+    fillRules();
+}
+
+void RuleEditor::deleteRule()
+{
+    const QModelIndexList selected = ui_->超级列表框11->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        deleteCodeRule(context_.store, toGbk(ui_->超级列表框11->item(selected.front().row(), 0)->text()));
+    }
+    fillRules();
+}
+
+void RuleEditor::fillRules()
+{
+    QTableWidget* list = ui_->超级列表框11;
+    list->setRowCount(0);
+    for (const CodeRule& rule : context_.store.listRules()) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        int column = 0;
+        for (const std::string* text : {&rule.id, &rule.sid, &rule.front, &rule.after}) {
+            list->setItem(row, column++, new QTableWidgetItem(fromGbk(*text)));
+        }
+    }
+}
+
+} // namespace orvane

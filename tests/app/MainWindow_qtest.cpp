@@ -1,0 +1,501 @@
+// The MainWindow frame: toolbar, pages, menus, status bar with summary and uptime, notice and
+// loading windows, closing, logging out, and the settings group of the settings page.
+#include "api/StartupRequests.h"
+#include "app/GbkText.h"
+#include "app/LoadingWindow.h"
+#include "app/MainWindow.h"
+#include "app/NoticeWindow.h"
+#include "app/SettingsPage.h"
+#include "app/ShellFixture.h"
+#include "app/SummaryRefresher.h"
+#include "support/RecordingServer.h"
+#include "support/SandboxProcess.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+#include <mutex>
+
+using namespace orvane;
+using orvane::support::RecordedRequest;
+using orvane::support::RecordingServer;
+using orvane::support::Reply;
+using orvane::support::SandboxProcess;
+using orvane::test::ShellFixture;
+
+namespace {
+
+constexpr int kNetworkWaitMs = 15000;
+using std::chrono::milliseconds;
+
+QAction* action(QWidget* window, const char* name)
+{
+    return window->findChild<QAction*>(QString::fromUtf8(name));
+}
+
+QStringList texts(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (const QAction* item : actions) {
+        result << item->text();
+    }
+    return result;
+}
+
+QTabWidget* tabs(QWidget* window)
+{
+    return window->findChild<QTabWidget*>(QStringLiteral("高级选择夹2"));
+}
+
+template <typename T> T* control(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
+
+// A fixture whose account is logged in as far as the frame needs: name and user type. Requests
+// go to a port nobody listens on unless the test points them elsewhere.
+struct FrameFixture : ShellFixture {
+    explicit FrameFixture(const std::string& userType = "开发用户",
+                          ApiEndpoints endpoints = test::endpointsAt("http://127.0.0.1:" +
+                                                                     std::to_string(support::closedPort())))
+        : ShellFixture(test::configFor(endpoints))
+    {
+        context.endpoints = endpoints;
+        context.login.account = "demo01";
+        context.login.password = "demo123456";
+        context.login.token = "token01";
+        context.login.userType = toGbk(QString::fromUtf8(userType.c_str()));
+        context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
+        store.prepare();
+        context.settings = store.loadSettings();
+    }
+
+    MainWindow* open()
+    {
+        auto* window = new MainWindow(context);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        return window;
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameHasItsToolbarPagesMenusAndStatusBar()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orvane用户端v1"));
+
+        auto* toolbar = control<QToolBar>(window, "工具条1");
+        QCOMPARE(texts(toolbar->actions()),
+                 (QStringList{"发码项目", "收码项目", "项目列表", "专属对接", "公开对接", "明细统计",
+                              "安全中心", "充 值", "提 现", "设 置", "退 出"}));
+        QVERIFY(!toolbar->actions().at(0)->isVisible());
+        QVERIFY(toolbar->actions().at(8)->isVisible());
+
+        QTabWidget* pages = tabs(window);
+        QStringList titles;
+        for (int index = 0; index < pages->count(); ++index) {
+            titles << pages->tabText(index);
+        }
+        QCOMPARE(titles,
+                 (QStringList{"接收短信", "项目列表", "专属对接", "资金明细", "短信记录", "收支明细",
+                              "提现记录", "公开对接", "扫码充值", "邀请链接", "系统设置", "会员中心"}));
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(qobject_cast<SettingsPage*>(pages->widget(10)) != nullptr);
+        QCOMPARE(window->page(10), pages->widget(10));
+
+        const auto menu = [&](const char* name) {
+            return texts(control<QMenu>(window, name)->actions());
+        };
+        QCOMPARE(menu("明细"), (QStringList{"资金明细", "短信记录", "收支统计"}));
+        QCOMPARE(menu("安全"), (QStringList{"会员中心", "修改密码", "修改安全问题", "查看API账号名"}));
+        QCOMPARE(menu("充值"), (QStringList{"扫码充值", "查看邀请链接"}));
+        QCOMPARE(menu("设置"), (QStringList{"设置中心", "前端显示", "API对接文档"}));
+        QCOMPARE(menu("资金"), (QStringList{"提现", "提现查询"}));
+        QCOMPARE(menu("退出"), (QStringList{"关闭软件", "注销账号"}));
+        QVERIFY(action(window, "菜单_前端显示")->isCheckable());
+        QVERIFY(!action(window, "菜单_前端显示")->isChecked());
+
+        QVERIFY(control<QStatusBar>(window, "状态条1") != nullptr);
+        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
+        for (int part = 1; part < MainWindow::kStatusParts; ++part) {
+            QVERIFY(window->statusText(part).isEmpty());
+        }
+    }
+
+    void withdrawButtonFollowsTheUserType_data()
+    {
+        QTest::addColumn<QString>("userType");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("arrowMenu");
+        QTest::newRow("普通用户") << QStringLiteral("普通用户") << false << false;
+        QTest::newRow("开发用户") << QStringLiteral("开发用户") << true << true;
+        QTest::newRow("another type") << QStringLiteral("测试用户") << true << false;
+    }
+
+    void withdrawButtonFollowsTheUserType()
+    {
+        QFETCH(QString, userType);
+        QFETCH(bool, visible);
+        QFETCH(bool, arrowMenu);
+        FrameFixture fixture(userType.toStdString());
+        MainWindow* window = fixture.open();
+        QAction* withdraw = action(window, "工具_提现");
+        QCOMPARE(withdraw->isVisible(), visible);
+        auto* button =
+            qobject_cast<QToolButton*>(control<QToolBar>(window, "工具条1")->widgetForAction(withdraw));
+        QCOMPARE(button->menu(), arrowMenu ? control<QMenu>(window, "资金") : nullptr);
+        // The other drop-down buttons always open their menu from the arrow.
+        auto* settings = qobject_cast<QToolButton*>(
+            control<QToolBar>(window, "工具条1")->widgetForAction(action(window, "工具_设置")));
+        QCOMPARE(settings->menu(), control<QMenu>(window, "设置"));
+        QCOMPARE(settings->popupMode(), QToolButton::MenuButtonPopup);
+    }
+
+    void buttonFacePopsItsMenuUp()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QMenu* menu = control<QMenu>(window, "退出");
+        QVERIFY(!menu->isVisible());
+        action(window, "工具_退出")->trigger();
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QVERIFY(fixture.exitCodes.empty());
+    }
+
+    void entriesSwitchPagesOrSayTheyAreNotThereYet_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("status");
+        const QString none;
+        const auto notYet = [](const char* feature) {
+            return QStringLiteral("“%1”功能暂未开放").arg(feature);
+        };
+        QTest::newRow("收码项目") << "工具_收码项目" << 0 << none;
+        QTest::newRow("发码项目") << "工具_发码项目" << 0 << none;
+        QTest::newRow("项目列表") << "工具_项目列表" << 1 << none;
+        QTest::newRow("专属对接") << "工具_专属对接" << 2 << notYet("专属对接");
+        QTest::newRow("公开对接") << "工具_公开对接" << 7 << notYet("公开对接");
+        QTest::newRow("资金明细") << "菜单_资金明细" << 3 << none;
+        QTest::newRow("短信记录") << "菜单_短信记录" << 4 << none;
+        QTest::newRow("收支统计") << "菜单_收支统计" << 5 << none;
+        QTest::newRow("会员中心") << "菜单_会员中心" << 11 << notYet("会员中心");
+        QTest::newRow("修改密码") << "菜单_修改密码" << 10 << notYet("修改密码");
+        QTest::newRow("修改安全问题") << "菜单_修改安全问题" << 10 << notYet("修改安全问题");
+        QTest::newRow("查看API账号名") << "菜单_查看API账号名" << 10 << notYet("查看API账号名");
+        QTest::newRow("扫码充值") << "菜单_扫码充值" << 8 << notYet("扫码充值");
+        QTest::newRow("查看邀请链接") << "菜单_查看邀请链接" << 9 << notYet("查看邀请链接");
+        QTest::newRow("设置中心") << "菜单_设置中心" << 10 << none;
+        QTest::newRow("API对接文档") << "菜单_API对接文档" << 10 << notYet("API对接文档");
+        QTest::newRow("提现") << "菜单_提现" << 10 << notYet("提现");
+        QTest::newRow("提现查询") << "菜单_提现查询" << 6 << none;
+    }
+
+    void entriesSwitchPagesOrSayTheyAreNotThereYet()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, page);
+        QFETCH(QString, status);
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        window->showPage(10);
+        action(window, entry.toUtf8().constData())->trigger();
+        QCOMPARE(tabs(window)->currentIndex(), page);
+        QCOMPARE(window->statusText(0), status.isEmpty() ? QStringLiteral("demo01") : status);
+        QVERIFY(fixture.exitCodes.empty());
+        QVERIFY(fixture.messages.shown().empty());
+    }
+
+    void alwaysOnTopFollowsItsCheckMark()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QAction* onTop = action(window, "菜单_前端显示");
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        onTop->trigger();
+        QVERIFY(onTop->isChecked());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+        onTop->trigger();
+        QVERIFY(!onTop->isChecked());
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+        // Not stored.
+        QCOMPARE(fixture.store.loadSettings()->Highest, std::string("0"));
+    }
+
+    void uptimeClockCountsHoursMinutesAndSeconds()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QVERIFY(window->statusText(4).isEmpty());
+        fixture.clock.advance(milliseconds(1000));
+        QCOMPARE(window->statusText(3), QStringLiteral("账号：demo01"));
+        QCOMPARE(window->statusText(4), QStringLiteral("已运行：00:00:01"));
+        fixture.clock.advance(milliseconds(3598 * 1000));
+        QCOMPARE(window->statusText(4), QStringLiteral("已运行：00:59:59"));
+        fixture.clock.advance(milliseconds(1000));
+        QCOMPARE(window->statusText(4), QStringLiteral("已运行：01:00:00"));
+        QCOMPARE(window->uptime().ticks(), 3600);
+        // No summary came from the closed port: the account stays in part 0.
+        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
+    }
+
+    void summaryRefresherShowsBalanceAndLevel()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.started(), sandbox.error().c_str());
+        PlatformClient client = sandbox.client();
+        const LoginResult login = requestLogin(client, "demo01", "demo123456", "");
+        QCOMPARE(login.outcome, LoginOutcome::Accepted);
+        FrameFixture fixture("开发用户", sandbox.endpoints());
+        fixture.context.login.token = login.token;
+        MainWindow* window = fixture.open();
+
+        // The first tick of the uptime clock starts the refresher.
+        fixture.clock.advance(milliseconds(1000));
+        QVERIFY(QTest::qWaitFor([&] { return !window->statusText(1).isEmpty(); }, kNetworkWaitMs));
+        QCOMPARE(window->statusText(0),
+                 QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务"));
+        QCOMPARE(window->statusText(1), QStringLiteral("余额：") + fromGbk(sandbox.balance("demo01")));
+        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
+    }
+
+    void summaryIsRefreshedEveryTwentySeconds()
+    {
+        std::mutex mutex;
+        std::vector<std::string> answers = {"1|10.00|VIP1|a|b|0|0|0", "", "1|12.50|VIP2|a|b|0|0|1"};
+        std::size_t next = 0;
+        RecordingServer server([&](const RecordedRequest&) {
+            std::lock_guard lock(mutex);
+            return Reply::ok(next < answers.size() ? answers[next++] : std::string());
+        });
+        FrameFixture fixture("开发用户",
+                             test::endpointsAt("http://127.0.0.1:" + std::to_string(server.port())));
+        MainWindow* window = fixture.open();
+        const auto passes = [&] {
+            std::lock_guard lock(mutex);
+            return next;
+        };
+
+        fixture.clock.advance(milliseconds(1000));
+        QVERIFY(fixture.clock.waitForSleepers(1));
+        QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); },
+                                kNetworkWaitMs));
+        QCOMPARE(server.lastRequest().target(), std::string("/api/?action=getSummary&token=token01"));
+
+        // The failed pass changes nothing.
+        fixture.clock.advance(milliseconds(SummaryRefresher::kPeriodMs - 1));
+        QCOMPARE(passes(), std::size_t{1});
+        fixture.clock.advance(milliseconds(1));
+        QVERIFY(
+            QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kNetworkWaitMs));
+        QTest::qWait(0);
+        QCOMPARE(window->statusText(1), QStringLiteral("余额：10.00"));
+        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP1"));
+
+        fixture.clock.advance(milliseconds(SummaryRefresher::kPeriodMs));
+        QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); },
+                                kNetworkWaitMs));
+        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
+        // The window closes while the refresher sleeps: it ends at once.
+    }
+
+    void noticeWindowCountsDownAndCloses()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QVERIFY(QTest::qWaitFor([&] { return window->noticeWindow() != nullptr; }, kNetworkWaitMs));
+        QPointer<NoticeWindow> notice = window->noticeWindow();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->windowTitle(), QStringLiteral("公告"));
+        QCOMPARE(notice->size(), QSize(720, 442));
+        QCOMPARE(notice->text(), QStringLiteral("第一行\n第二行"));
+        QStringList captions;
+        connect(notice, &QWidget::windowTitleChanged, this,
+                [&](const QString& caption) { captions << caption; });
+
+        fixture.clock.advance(milliseconds(1000));
+        QCOMPARE(captions.last(), QStringLiteral("自动关闭时间：34 秒"));
+        fixture.clock.advance(milliseconds(32000));
+        QCOMPARE(captions.last(), QStringLiteral("自动关闭时间：2 秒"));
+        QVERIFY(notice->isVisible());
+        fixture.clock.advance(milliseconds(1000));
+        QCOMPARE(captions.last(), QStringLiteral("自动关闭时间：1 秒"));
+        QVERIFY(!notice || !notice->isVisible());
+        QCOMPARE(captions.size(), 34);
+    }
+
+    void loadingWindowOpensOnceAndClosesOnFirstOff()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        window->setLoading(true);
+        QPointer<LoadingWindow> loading = window->loadingWindow();
+        QVERIFY(loading && loading->isVisible());
+        QCOMPARE(loading->size(), QSize(208, 48));
+        QVERIFY(loading->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(loading->findChild<QLabel*>()->text() == QStringLiteral("加载中，请稍后..."));
+        window->setLoading(true);
+        QCOMPARE(window->loadingWindow(), loading.data());
+
+        // Its timer runs the hidden bar up to 100 and the window stays.
+        fixture.clock.advance(milliseconds(500 * 120));
+        QCOMPARE(loading->progress(), 100);
+        QVERIFY(loading->isVisible());
+
+        window->setLoading(false);
+        QVERIFY(!loading || !loading->isVisible());
+        QVERIFY(window->loadingWindow() == nullptr);
+        window->setLoading(false);
+        window->setLoading(true);
+        QVERIFY(window->loadingWindow() != nullptr && window->loadingWindow()->isVisible());
+    }
+
+    void closingAsksFirst_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK ends the client") << true;
+        QTest::newRow("Cancel keeps the window") << false;
+    }
+
+    void closingAsksFirst()
+    {
+        QFETCH(bool, confirm);
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        fixture.messages.setNextAnswer(confirm ? MessageAnswer::Ok : MessageAnswer::Cancel);
+        QCOMPARE(window->close(), confirm);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("确认退出Orvane用户端？"));
+        QCOMPARE(fixture.messages.last().buttons, MessageButtons::OkCancel);
+        QCOMPARE(fixture.exitCodes, confirm ? std::vector<int>{0} : std::vector<int>{});
+        if (!confirm) {
+            QVERIFY(window->isVisible());
+        }
+    }
+
+    void closeEntryEndsWithoutAsking()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        action(window, "菜单_关闭软件")->trigger();
+        QCOMPARE(fixture.exitCodes, std::vector<int>{0});
+        QVERIFY(fixture.messages.shown().empty());
+    }
+
+    void logOutSwitchesAutoLoginOffAndRestarts_data()
+    {
+        QTest::addColumn<bool>("startedFromItsFolder");
+        QTest::newRow("started from its folder") << true;
+        QTest::newRow("started from elsewhere") << false;
+    }
+
+    void logOutSwitchesAutoLoginOffAndRestarts()
+    {
+        QFETCH(bool, startedFromItsFolder);
+        FrameFixture fixture;
+        SettingsUpdate automatic;
+        automatic.automatic = "1";
+        fixture.store.saveSettings(automatic);
+        std::ofstream(fixture.path("orvane")) << "executable";
+        if (!startedFromItsFolder) {
+            fixture.context.process.workingDirectory = fixture.path("elsewhere");
+        }
+        MainWindow* window = fixture.open();
+        action(window, "菜单_注销账号")->trigger();
+
+        QCOMPARE(fixture.store.loadSettings()->automatic, std::string("0"));
+        if (!startedFromItsFolder) {
+            QVERIFY(fixture.startedScripts.empty());
+            QVERIFY(fixture.exitCodes.empty());
+            return;
+        }
+        QCOMPARE(fixture.startedScripts.size(), std::size_t{1});
+        QCOMPARE(fixture.startedScripts[0].script.filename().string(), std::string(kRestartScriptName));
+        QCOMPARE(fixture.exitCodes, std::vector<int>{0});
+    }
+
+    void firstStartShowsTheTemplatePreferences()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("10"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框12")->text(), QStringLiteral("4"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框13")->text(), QStringLiteral("9"));
+        QVERIFY(control<QCheckBox>(window, "选择框_复制手机号")->isChecked());
+        QVERIFY(control<QCheckBox>(window, "选择框_点击复制")->isChecked());
+        QVERIFY(control<QCheckBox>(window, "选择框_复制验证码")->isChecked());
+        QVERIFY(!control<QCheckBox>(window, "选择框_播放声音")->isChecked());
+        QVERIFY(!control<QCheckBox>(window, "选择框_置顶显示")->isChecked());
+        for (const char* label :
+             {"标签_短信间隔", "标签_短信超时", "标签_余额刷新", "标签_最短位数", "标签_最长位数"}) {
+            QVERIFY2(control<QLabel>(window, label)->buddy() != nullptr, label);
+        }
+        QVERIFY(window->findChild<QWidget*>(QStringLiteral("规则编辑器容器")) != nullptr);
+    }
+
+    void withoutAPreferencesRowTheFormKeepsItsTexts()
+    {
+        FrameFixture fixture;
+        fixture.context.settings.reset();
+        MainWindow* window = fixture.open();
+        QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
+        QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("5"));
+        QVERIFY(!control<QCheckBox>(window, "选择框_复制验证码")->isChecked());
+    }
+
+    void savingStoresThePreferencesAsTyped()
+    {
+        FrameFixture fixture;
+        {
+            MainWindow* window = fixture.open();
+            control<QCheckBox>(window, "选择框_复制验证码")->setChecked(false);
+            control<QCheckBox>(window, "选择框_播放声音")->setChecked(true);
+            control<QLineEdit>(window, "编辑框_短信间隔")->clear();
+            control<QLineEdit>(window, "编辑框_短信超时")->setText(QStringLiteral("abc"));
+            control<QLineEdit>(window, "编辑框_余额刷新")->setText(QStringLiteral("30"));
+            QTest::mouseClick(control<QPushButton>(window, "按钮23"), Qt::LeftButton);
+            QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
+            QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+        }
+        const Settings stored = *fixture.store.loadSettings();
+        QCOMPARE(stored.copy_code, std::string("0"));
+        QCOMPARE(stored.playsound, std::string("1"));
+        QCOMPARE(stored.copy_mobile, std::string("1"));
+        QCOMPARE(stored.Highest, std::string("0"));
+        QCOMPARE(stored.interval, std::string("8")); // empty: unchanged
+        QCOMPARE(stored.overtime, std::string("abc"));
+        QCOMPARE(stored.Refresh, std::string("30"));
+
+        // The next start reads them back; a text that is no number shows 0.
+        ShellFixture::deleteWindows();
+        fixture.context.settings = stored;
+        MainWindow* next = fixture.open();
+        QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLineEdit>(next, "编辑框_余额刷新")->text(), QStringLiteral("30"));
+        QVERIFY(!control<QCheckBox>(next, "选择框_复制验证码")->isChecked());
+        QVERIFY(control<QCheckBox>(next, "选择框_播放声音")->isChecked());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindow_qtest.moc"
