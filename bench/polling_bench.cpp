@@ -3,6 +3,7 @@
 // PollPass: one polling pass over 100 waiting numbers through the real request wrappers and
 // transports, next to a bare libcurl loop that sends the same 100 requests over one kept-alive
 // connection; reported as requests per second for both and as their ratio (pass / bare).
+// PollPassInstantServer: the same against a loopback server that answers at once.
 //
 // DeliveryToCode: with the polling timer at 1 second, the time from the sandbox's delivery of an
 // SMS to the pass that hands out its code.
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
+#include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
 
 namespace orvane {
@@ -57,10 +60,7 @@ struct Platform {
     // Obtains count numbers of the project into list.
     bool obtain(ReceiveList& list, int count)
     {
-        AcquisitionInput input;
-        input.countText = std::to_string(count);
-        input.projectText = "[1001]";
-        input.intervalText = "1";
+        const AcquisitionInput input{std::to_string(count), "[1001]", {}, {}, {}, {}, "1"};
         obtainNumbers(client, list, input,
                       {[] {},
                        [](std::chrono::milliseconds) {
@@ -105,6 +105,58 @@ private:
     std::string body_;
 };
 
+// Rows for a pass over numbers: kRowsPerPass of them, cycling through numbers.
+struct PassRows {
+    ReceiveList list;
+    std::vector<std::string> urls; // the getMessage request of each row, as the pass sends it
+};
+
+std::unique_ptr<PassRows> passRows(const PlatformClient& client, const std::vector<ReceiveRow>& numbers)
+{
+    auto rows = std::make_unique<PassRows>();
+    for (int i = 0; i < kRowsPerPass; ++i) {
+        ReceiveRow row = numbers[i % numbers.size()];
+        row.position.clear();
+        rows->urls.push_back(client.actionUrl(
+            "getMessage", messageRequestParams(row.projectId, row.phone, client.credentials().token)));
+        rows->list.append(std::move(row));
+    }
+    return rows;
+}
+
+// Each iteration: one pass (the measured time), then the bare loop over the same requests.
+void measurePasses(benchmark::State& state, const PlatformClient& client, PassRows& rows)
+{
+    // No number times out while the benchmark runs.
+    const PollSettings settings{"1", "100000"};
+    BareCurl bare;
+    double passSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point passStart = Clock::now();
+        const PollResult result = pollPass(client, rows.list, settings);
+        const double pass = secondsSince(passStart);
+        if (result.requests != kRowsPerPass) {
+            state.SkipWithError("the pass did not poll every row");
+            return;
+        }
+        const Clock::time_point bareStart = Clock::now();
+        for (const std::string& url : rows.urls) {
+            if (!bare.get(url)) {
+                state.SkipWithError("the bare request failed");
+                return;
+            }
+        }
+        bareSeconds += secondsSince(bareStart);
+        passSeconds += pass;
+        state.SetIterationTime(pass);
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["pass_req_per_s"] = kRowsPerPass * passes / passSeconds;
+    state.counters["bare_req_per_s"] = kRowsPerPass * passes / bareSeconds;
+    state.counters["ratio"] = passSeconds / bareSeconds;
+}
+
 void PollPass(benchmark::State& state)
 {
     Platform& p = platform();
@@ -112,8 +164,8 @@ void PollPass(benchmark::State& state)
         state.SkipWithError("the sandbox did not start or refused the login");
         return;
     }
-    // 100 rows over the 20 numbers the account may hold, each waiting for its SMS.
-    // One acquisition gives at most 10 numbers and gives back what the list held before.
+    // 100 rows over the 20 numbers the account may hold, each waiting for its SMS. One
+    // acquisition gives at most 10 numbers and gives back what the list held before.
     ReceiveList firstHalf;
     ReceiveList secondHalf;
     if (!p.obtain(firstHalf, kHeldNumbers / 2) || !p.obtain(secondHalf, kHeldNumbers / 2)) {
@@ -124,52 +176,34 @@ void PollPass(benchmark::State& state)
     for (ReceiveRow& row : secondHalf.rows()) {
         numbers.push_back(std::move(row));
     }
-    ReceiveList list;
-    std::vector<std::string> urls;
-    for (int i = 0; i < kRowsPerPass; ++i) {
-        ReceiveRow row = numbers[i % kHeldNumbers];
-        row.position.clear();
-        urls.push_back(p.client.actionUrl(
-            "getMessage", messageRequestParams(row.projectId, row.phone, p.client.credentials().token)));
-        list.append(std::move(row));
-    }
-    PollSettings settings;
-    settings.intervalText = "1";
-    settings.timeoutText = "100000"; // no number times out while the benchmark runs
-
-    BareCurl bare;
-    double passSeconds = 0;
-    double bareSeconds = 0;
-    for (auto _ : state) {
-        const Clock::time_point passStart = Clock::now();
-        const PollResult result = pollPass(p.client, list, settings);
-        const double pass = secondsSince(passStart);
-        if (result.requests != kRowsPerPass) {
-            state.SkipWithError("the pass did not poll every row");
-            break;
-        }
-
-        const Clock::time_point bareStart = Clock::now();
-        for (const std::string& url : urls) {
-            if (!bare.get(url)) {
-                state.SkipWithError("the bare request failed");
-                break;
-            }
-        }
-        const double plain = secondsSince(bareStart);
-
-        state.SetIterationTime(pass);
-        passSeconds += pass;
-        bareSeconds += plain;
-    }
-    const double passes = static_cast<double>(state.iterations());
-    state.counters["pass_req_per_s"] = kRowsPerPass * passes / passSeconds;
-    state.counters["bare_req_per_s"] = kRowsPerPass * passes / bareSeconds;
-    state.counters["ratio"] = passSeconds / bareSeconds;
-    state.counters["rows"] = kRowsPerPass;
+    const std::unique_ptr<PassRows> rows = passRows(p.client, numbers);
+    measurePasses(state, p.client, *rows);
     releaseAll(p.client, firstHalf);
 }
 BENCHMARK(PollPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same comparison against a server that answers at once, so that the client's own cost is
+// not hidden behind the sandbox's work per request.
+void PollPassInstantServer(benchmark::State& state)
+{
+    support::RecordingServer server([](const support::RecordedRequest&) {
+        return support::Reply::ok(
+            "0%7C%E5%B0%9A%E6%9C%AA%E6%94%B6%E5%88%B0%E7%9F%AD%E4%BF%A1"); // 0|尚未收到短信
+    });
+    const PlatformClient client({server.url("/api/"), server.url("/api/cv1/")}, "582716",
+                                Credentials{"bench", "bench", "token"});
+    std::vector<ReceiveRow> numbers(kRowsPerPass);
+    for (int i = 0; i < kRowsPerPass; ++i) {
+        numbers[i].phone = std::to_string(13900000000LL + i);
+        numbers[i].status = waitingStatus(1);
+        numbers[i].projectId = "1001";
+    }
+    const std::unique_ptr<PassRows> rows = passRows(client, numbers);
+    measurePasses(state, client, *rows);
+    state.counters["connections"] = server.connections();
+}
+// A fixed count: the recording server keeps every request, which slows it down as they pile up.
+BENCHMARK(PollPassInstantServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The polling timer: a pass on every tick, the next tick one interval after the previous one.
 class PollingTimer {
@@ -226,9 +260,7 @@ void DeliveryToCode(benchmark::State& state)
         state.SkipWithError("the sandbox did not start or refused the login");
         return;
     }
-    PollSettings settings;
-    settings.intervalText = "1";
-    settings.timeoutText = "10";
+    const PollSettings settings{"1", "10"};
     std::mt19937 random(20240315);
     std::uniform_int_distribution<int> phase(0, 999);
     double total = 0;

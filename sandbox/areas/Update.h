@@ -7,6 +7,7 @@
 // built-in default (ORVANE_UPDATE_PUBLIC_KEY). That key pair is public knowledge and fit only for
 // a client pointed at this local sandbox; a real server signs with a secret key of its own and the
 // client is built with the matching public key. The secret key never goes into the client.
+// A key file of one's own: head -c 32 /dev/urandom | od -An -tx1 -v | tr -d ' \n' > update.key
 #include <atomic>
 #include <memory>
 #include <ostream>

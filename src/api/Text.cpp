@@ -80,7 +80,7 @@ std::string normalizeDateText(std::string_view dateText)
         return std::string(dateText);
     for (std::size_t i = 1; i <= 2; ++i) {
         if (pieces[i].size() == 1)
-            pieces[i].insert(0, "0");
+            pieces[i] = '0' + pieces[i];
     }
     return pieces[0] + "-" + pieces[1] + "-" + pieces[2];
 }

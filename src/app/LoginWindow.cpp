@@ -61,7 +61,13 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
     });
 }
 
-LoginWindow::~LoginWindow() = default;
+LoginWindow::~LoginWindow()
+{
+    // Closed while a request ran: its answer will not come back here.
+    if (blocked_) {
+        QApplication::restoreOverrideCursor();
+    }
+}
 
 void LoginWindow::showEvent(QShowEvent* event)
 {
@@ -76,6 +82,7 @@ void LoginWindow::showEvent(QShowEvent* event)
 void LoginWindow::setBlocked(bool blocked)
 {
     // The window takes no input while a start-up or login request runs.
+    blocked_ = blocked;
     setEnabled(!blocked);
     if (blocked) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -66,6 +66,7 @@ private:
     Stage stage_ = Stage::Created;
     bool rememberFlag_ = false;
     bool autoLoginFlag_ = false;
+    bool blocked_ = false;
     BackgroundTask request_; // last member: its worker ends before the rest goes
 };
 

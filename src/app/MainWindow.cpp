@@ -11,6 +11,7 @@
 #include "app/SettingsPage.h"
 #include "app/SummaryRefresher.h"
 #include "platform/Restart.h"
+#include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
 #include "store/LocalStore.h"
 
@@ -81,14 +82,19 @@ MainWindow::~MainWindow()
 void MainWindow::createPages()
 {
     auto* receive = new orvane::ReceivePage(context_, *this);
+    auto* projects = new orvane::ProjectListPage(context_, *this, *receive);
     auto* settings = new orvane::SettingsPage(context_, *this);
     // The acquisition and the polling read their options from the settings page.
     receive->readOptionsFrom(settings, settings->ruleEditor());
+    connect(projects, &ProjectListPage::addProjectRequested, this,
+            [this] { featureNotAvailable(QStringLiteral("添加新项目")); });
     for (int index = 0; index < kPageCount; ++index) {
         const QString& title = kPageTitles[static_cast<std::size_t>(index)];
         MainPage* page = nullptr;
         if (index == PageHost::ReceivePage) {
             page = receive;
+        } else if (index == PageHost::ProjectListPage) {
+            page = projects;
         } else if (index == PageHost::SettingsPage) {
             page = settings;
         } else {

@@ -76,17 +76,17 @@ std::optional<RegionLevel> regionLevelOf(std::string_view levelText)
 
 RegionFilter regionFilter(std::string_view modeText, std::string_view levelText, std::string_view location)
 {
-    RegionFilter filter;
+    std::string_view matching;
     if (modeText == regionModeItems()[1]) {
-        filter.matching = "include";
+        matching = "include";
     } else if (modeText == regionModeItems()[2]) {
-        filter.matching = "exclude";
+        matching = "exclude";
     }
-    if (const std::optional<RegionLevel> level = regionLevelOf(levelText)) {
-        filter.level = *level == RegionLevel::Province ? "p" : "c";
+    std::string_view level;
+    if (const std::optional<RegionLevel> chosen = regionLevelOf(levelText)) {
+        level = *chosen == RegionLevel::Province ? "p" : "c";
     }
-    filter.location = std::string(location);
-    return filter;
+    return {std::string(matching), std::string(level), std::string(location)};
 }
 
 bool regionControlsVisible(std::string_view modeText)
@@ -96,7 +96,7 @@ bool regionControlsVisible(std::string_view modeText)
 
 std::vector<std::string> regionItems(RegionLevel level)
 {
-    std::vector<std::string> items{"<" + utf8ToGbk("选择区域") + ">"};
+    std::vector<std::string> items{utf8ToGbk("<选择区域>")};
     for (const Province& province : regionTable()) {
         if (level == RegionLevel::Province) {
             items.push_back(province.name);

@@ -100,7 +100,12 @@ void blacklistAll(const PlatformClient& client, ReceiveList& list)
             continue;
         }
         blacklistNumber(client, row->projectId, row->phone);
-        list.update(row->id, [](ReceiveRow& target) { target.status = statusBlacklisted(); });
+        list.update(row->id, [](ReceiveRow& target) {
+            // A code that arrived during the request stays on show.
+            if (target.status != statusSuccess()) {
+                target.status = statusBlacklisted();
+            }
+        });
     }
 }
 

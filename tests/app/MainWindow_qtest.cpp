@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -282,8 +283,14 @@ private slots:
         std::mutex mutex;
         std::vector<std::string> answers = {"1|10.00|VIP1|a|b|0|0|0", "", "1|12.50|VIP2|a|b|0|0|1"};
         std::size_t next = 0;
-        RecordingServer server([&](const RecordedRequest&) {
+        std::string lastSummary;
+        // Other pages ask this server too; only the summaries follow the script.
+        RecordingServer server([&](const RecordedRequest& request) {
             std::lock_guard lock(mutex);
+            if (request.target().find("action=getSummary") == std::string::npos) {
+                return Reply::ok("");
+            }
+            lastSummary = request.target();
             return Reply::ok(next < answers.size() ? answers[next++] : std::string());
         });
         FrameFixture fixture("开发用户",
@@ -298,7 +305,10 @@ private slots:
         QVERIFY(fixture.clock.waitForSleepers(1));
         QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); },
                                 kNetworkWaitMs));
-        QCOMPARE(server.lastRequest().target(), std::string("/api/?action=getSummary&token=token01"));
+        {
+            std::lock_guard lock(mutex);
+            QCOMPARE(lastSummary, std::string("/api/?action=getSummary&token=token01"));
+        }
 
         // The failed pass changes nothing.
         fixture.clock.advance(milliseconds(SummaryRefresher::kPeriodMs - 1));

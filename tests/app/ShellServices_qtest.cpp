@@ -33,13 +33,13 @@ private slots:
         slow->start(1000);
         fast->start(400);
         clock.advance(milliseconds(1200));
-        QCOMPARE(fired, (QStringList{"fast@400", "fast@800", "slow@1000"}));
+        QCOMPARE(fired, (QStringList{"fast@400", "fast@800", "slow@1000", "fast@1200"}));
         QCOMPARE(clock.now(), milliseconds(1200));
         fast->stop();
         QVERIFY(!fast->isActive());
         clock.advance(milliseconds(800));
         QCOMPARE(fired.last(), QStringLiteral("slow@2000"));
-        QCOMPARE(fired.size(), 4);
+        QCOMPARE(fired.size(), 5);
     }
 
     void aTimerMayStopOrDestroyItselfWhenItFires()

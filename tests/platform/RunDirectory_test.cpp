@@ -1,6 +1,6 @@
 #include "platform/RunDirectory.h"
 
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

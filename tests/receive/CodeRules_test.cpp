@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "receive/ScriptedPlatform.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace orvane {
 namespace {

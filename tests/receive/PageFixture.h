@@ -52,7 +52,8 @@ public:
 
 class PageFixture {
 public:
-    explicit PageFixture(const ApiEndpoints& endpoints, const PlatformConfig& platform = builtInPlatformConfig())
+    explicit PageFixture(const ApiEndpoints& endpoints,
+                         const PlatformConfig& platform = builtInPlatformConfig())
         : store(dir.path().toStdString()), messages(MessageService::Mode::Recorded),
           context(store, messages, clipboard, sound, clock, configOf(endpoints, platform))
     {
@@ -66,8 +67,8 @@ public:
     {
         context.login.account = utf8ToGbk(account);
         context.login.password = utf8ToGbk(password);
-        const LoginResult result =
-            requestLogin(context.client(), context.login.account, context.login.password, utf8ToGbk("默认线路"));
+        const LoginResult result = requestLogin(context.client(), context.login.account,
+                                                context.login.password, utf8ToGbk("默认线路"));
         if (result.outcome != LoginOutcome::Accepted) {
             return false;
         }

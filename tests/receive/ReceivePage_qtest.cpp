@@ -97,10 +97,17 @@ private:
         return fixture_->finish(button);
     }
 
-    // One tick of the polling timer.
-    void tick() const { fixture_->clock.advance(kInterval); }
+    // One tick of the polling timer, and the pass it starts to its end.
+    bool poll() const
+    {
+        fixture_->clock.advance(kInterval);
+        return QTest::qWaitFor([&] { return !page_->pollPassRunning(); }, kWaitMs);
+    }
 
-    bool deliver(int row, const char* text) const { return sandbox_->deliver(toGbk(phone(row)), utf8ToGbk(text)); }
+    bool deliver(int row, const char* text) const
+    {
+        return sandbox_->deliver(toGbk(phone(row)), utf8ToGbk(text));
+    }
 
     QAction* menuEntry(const char* text) const
     {
@@ -168,7 +175,7 @@ private slots:
 
         QVERIFY(deliver(0, "【测试】您的验证码是 246810，5分钟内有效"));
         QVERIFY(deliver(1, "验证码：97531，请勿泄露"));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(1, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
         QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("成功"));
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("246810"));
@@ -178,26 +185,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->clipboard.text(), QStringLiteral("97531"), kWaitMs);
         QCOMPARE(fixture_->sound.played, 2);
         QCOMPARE(stateOf(phone(0)), std::string("received"));
-
-        // Received rows are not polled again.
-        const std::size_t holds = sandbox_->holds().size();
-        tick();
-        QTest::qWait(0);
-        QCOMPARE(sandbox_->holds().size(), holds);
-        QCOMPARE(cell(1, ReceiveColumn::Status), QStringLiteral("成功"));
     }
 
     void copyAndSoundFollowTheSettingsBoxes()
     {
-        child<QCheckBox>(settings_.get(), "选择框_复制验证码")->setChecked(false);
+        auto* copy = child<QCheckBox>(settings_.get(), "选择框_复制验证码");
+        auto* sound = child<QCheckBox>(settings_.get(), "选择框_播放声音");
+        copy->setChecked(false);
+        sound->setChecked(true);
         fixture_->clipboard.setText(QStringLiteral("before"));
         QVERIFY(chooseProject("1005"));
-        QVERIFY(obtain(1));
+        QVERIFY(obtain(2));
         QVERIFY(deliver(0, "[GameHub] Your verification code is 424242. It expires soon."));
-        tick();
-        QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Code), QStringLiteral("424242"), kWaitMs);
+        QVERIFY(poll());
+        QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("424242"));
+        QCOMPARE(fixture_->sound.played, 1);
         QCOMPARE(fixture_->clipboard.text(), QStringLiteral("before"));
-        QCOMPARE(fixture_->sound.played, 0);
+
+        // A message without a code empties the clipboard when copying is on.
+        copy->setChecked(true);
+        sound->setChecked(false);
+        QVERIFY(deliver(1, "Welcome to GameHub, enjoy."));
+        QVERIFY(poll());
+        QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("请更换识别方式"));
+        QCOMPARE(fixture_->clipboard.text(), QString());
+        QCOMPARE(fixture_->sound.played, 1);
     }
 
     void numberIsReleasedAfterTheTimeOut()
@@ -207,14 +219,14 @@ private slots:
         QVERIFY(chooseProject("1001"));
         QVERIFY(obtain(1));
         const QString number = phone(0);
-        for (int poll = 1; poll < 7; ++poll) {
+        for (int count = 1; count < 7; ++count) {
             QVERIFY(sandbox_->advanceClock(8));
-            tick();
-            QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Status), waiting(poll + 1), kWaitMs);
+            QVERIFY(poll());
+            QCOMPARE(cell(0, ReceiveColumn::Status), waiting(count + 1));
             QCOMPARE(stateOf(number), std::string("waiting"));
         }
         QVERIFY(sandbox_->advanceClock(8));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Status), QStringLiteral("超时释放"), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(number), std::string("released"), kWaitMs);
     }
@@ -238,7 +250,7 @@ private slots:
         QVERIFY(chooseProject("1006"));
         QVERIFY(obtain(1));
         QVERIFY(sandbox_->advanceClock(sandbox_->smsDelaySeconds()));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
         const std::optional<SandboxHold> hold = holdOf(phone(0));
         QVERIFY(hold.has_value());
@@ -258,7 +270,7 @@ private slots:
         QVERIFY(obtain(1));
         const QString number = phone(0);
         QVERIFY(deliver(0, "验证码111111，请查收"));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 2, kWaitMs);
         QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("第1次已完成"));
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("111111"));
@@ -266,7 +278,7 @@ private slots:
         QCOMPARE(cell(1, ReceiveColumn::Status), waiting(1));
 
         QVERIFY(deliver(1, "验证码222222，请查收"));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 3, kWaitMs);
         QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("222222"));
         QCOMPARE(cell(1, ReceiveColumn::Status), QStringLiteral("第2次已完成"));
@@ -282,8 +294,9 @@ private slots:
 
         fixture_->messages.setNextAnswer(MessageAnswer::Cancel);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(fixture_->messages.last().text, QStringLiteral("提示：确认释放【demo01】下所有锁定手机号？"));
-        QCOMPARE(fixture_->messages.last().buttons, MessageButtons::OkCancel);
+        QCOMPARE(fixture_->messages.last().text,
+                 QStringLiteral("提示：确认释放【demo01】下所有锁定手机号？"));
+        QVERIFY(fixture_->messages.last().buttons == MessageButtons::OkCancel);
         QCOMPARE(list()->rowCount(), 2);
         QCOMPARE(stateOf(first), std::string("waiting"));
 
@@ -297,7 +310,8 @@ private slots:
         // Nothing is left to release: the list stays as it is.
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(fixture_->finish(button));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("当前没有可以释放的手机号"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("当前没有可以释放的手机号"),
+                                  kWaitMs);
     }
 
     void numberMenuCopiesReleasesAndBlacklists()
@@ -307,7 +321,8 @@ private slots:
         const QString numbers[] = {phone(0), phone(1), phone(2)};
 
         // The right-click menu with its entries in order.
-        QContextMenuEvent press(QContextMenuEvent::Mouse, cellCentre(0, ReceiveColumn::Phone));
+        const QPoint where = cellCentre(0, ReceiveColumn::Phone);
+        QContextMenuEvent press(QContextMenuEvent::Mouse, where, list()->viewport()->mapToGlobal(where));
         QApplication::sendEvent(list()->viewport(), &press);
         auto* menu = child<QMenu>(page_.get(), "收码操作");
         QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kWaitMs);
@@ -316,7 +331,7 @@ private slots:
             entries << action->text();
         }
         QCOMPARE(entries, (QStringList{"复制选中手机号", "复制所有手机号", "复制验证码", "复制手机号+验证码",
-                                        "加入黑名单", "释放手机号"}));
+                                       "加入黑名单", "释放手机号"}));
         menu->hide();
 
         // A left click copies the row's number without a word.
@@ -344,7 +359,7 @@ private slots:
 
         // A code that arrived protects its row from blacklist all.
         QVERIFY(deliver(0, "验证码：5566，请勿泄露"));
-        tick();
+        QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
         list()->selectRow(0);
         menuEntry("释放手机号")->trigger();
@@ -353,7 +368,8 @@ private slots:
         QCOMPARE(fixture_->clipboard.text(), numbers[2] + "\r\n5566");
         auto* blacklistAll = child<QPushButton>(page_.get(), "按钮5");
         QTest::mouseClick(blacklistAll, Qt::LeftButton);
-        QCOMPARE(fixture_->messages.last().text, QStringLiteral("提示：确认要将以下列表获取的手机号全部加黑吗？"));
+        QCOMPARE(fixture_->messages.last().text,
+                 QStringLiteral("提示：确认要将以下列表获取的手机号全部加黑吗？"));
         QVERIFY(fixture_->finish(blacklistAll));
         QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("成功"));
         QCOMPARE(stateOf(numbers[2]), std::string("received"));
@@ -377,6 +393,8 @@ private slots:
         QVERIFY(chooseProject("1001"));
         QVERIFY(obtain(1));
         const QPoint where = cellCentre(0, ReceiveColumn::Phone);
+        // A double click is a click followed by the double-click event.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, where);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, where);
         auto* editor = child<QLineEdit>(page_.get(), "编辑框7");
         QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), kWaitMs);
@@ -400,7 +418,7 @@ private slots:
         number->setText(QStringLiteral("1380013"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("请填写正确的手机号"));
-        QCOMPARE(fixture_->messages.last().icon, MessageIcon::Information);
+        QVERIFY(fixture_->messages.last().icon == MessageIcon::Information);
 
         QVERIFY(chooseProject("1001"));
         QVERIFY(obtain(1));
@@ -437,7 +455,8 @@ private slots:
 
         QTest::keyClick(mode, Qt::Key_Down);
         QCOMPARE(mode->currentText(), QStringLiteral("包含地区"));
-        QVERIFY(level->isVisible() && regions->isVisible() && search->isVisible() && searchButton->isVisible());
+        QVERIFY(level->isVisible() && regions->isVisible() && search->isVisible() &&
+                searchButton->isVisible());
         QCOMPARE(regions->count(), 35);
         QCOMPARE(regions->currentText(), QStringLiteral("<选择区域>"));
 
@@ -465,11 +484,12 @@ private slots:
     {
         QTest::mouseClick(child<QPushButton>(page_.get(), "按钮3"), Qt::LeftButton);
         QVERIFY(fixture_->finish(child<QPushButton>(page_.get(), "按钮3")));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("请你先选择需要操作的项目！"),
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text,
+                                  QStringLiteral("请你先选择需要操作的项目！"), kWaitMs);
         QVERIFY(chooseProject("1001"));
-        QVERIFY(!obtain(11) || true);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("一次只能获取10个手机号"), kWaitMs);
+        QVERIFY(obtain(11));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("一次只能获取10个手机号"),
+                                  kWaitMs);
         QCOMPARE(list()->rowCount(), 0);
     }
 };

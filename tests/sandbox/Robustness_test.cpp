@@ -173,7 +173,8 @@ TEST_F(SandboxRobustness, BrokenHttpIsRefusedAndTheSandboxKeepsServing)
     for (const Case& c : broken) {
         const std::string answer = exchange(sandbox_.port(), c.bytes);
         // Either refused by HTTP, or, where the request still reads as one, by the operation.
-        const bool refused = !statusLine(answer).starts_with("HTTP/1.1 2") || bodyOf(answer).starts_with("0|");
+        const bool refused =
+            !statusLine(answer).starts_with("HTTP/1.1 2") || bodyOf(answer).starts_with("0|");
         EXPECT_TRUE(refused) << c.what << ": " << answer.substr(0, 200);
         expectStillServing(c.what);
     }

@@ -1,4 +1,5 @@
 // Opening, provisioning and mending the settings file.
+#include "store/SettingsTemplate.h"
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,12 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
          withSql({"create table user_info (id integer primary key, zh text, mm text)",
                   "create table user_code (id integer primary key, sid, front, \"after\")",
                   "insert into user_info values (1, 'someone', 'pw')"})},
+        {"rules table missing",
+         [](const std::string& path) {
+             ASSERT_TRUE(writeSettingsTemplate(path));
+             SqliteDatabase db(path, SQLITE_OPEN_READWRITE);
+             ASSERT_TRUE(db.execute("drop table user_code"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

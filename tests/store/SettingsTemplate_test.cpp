@@ -1,7 +1,7 @@
 #include "store/SettingsTemplate.h"
 
 #include "store/SqliteHandle.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

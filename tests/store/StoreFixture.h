@@ -3,7 +3,7 @@
 #include "platform/SecretProtector.h"
 #include "store/LocalStore.h"
 #include "store/SqliteHandle.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,7 @@ public:
     std::string url(std::string_view pathAndQuery = "/") const;
     std::vector<RecordedRequest> requests() const;
     RecordedRequest lastRequest() const; // an empty one before the first request
-    int connections() const; // connections accepted so far
+    int connections() const;             // connections accepted so far
     void setHandler(Handler handler);
 
     // PEM file holding the certificate every Tls server of this process presents.

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,6 @@
 #include "api/StartupRequests.h"
 #include "api/Text.h"
 #include "api/Transport.h"
-
-extern char** environ;
 
 namespace orvane::support {
 
@@ -38,6 +36,8 @@ std::string sandboxBinary()
 }
 
 // Starts the binary with stdout and stderr on one pipe; returns the pid and the pipe's read end.
+// The sandbox gets SIGTERM when the thread that started it ends, so a test process that dies or
+// is killed leaves no sandbox behind.
 bool spawn(const std::vector<std::string>& arguments, pid_t& pid, int& readEnd, std::string& error)
 {
     int pipeEnds[2];
@@ -53,14 +53,21 @@ bool spawn(const std::vector<std::string>& arguments, pid_t& pid, int& readEnd, 
     }
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     close(pipeEnds[1]);
-    if (result != 0) {
+    if (pid < 0) {
         close(pipeEnds[0]);
         error = "cannot start " + all.front();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // A running orvane-sandbox for tests: the built binary started on an ephemeral loopback port
-// with a fresh data file in a temporary folder, stopped again when the object goes. Texts in and
-// out are GBK, like everywhere in the client's core.
+// with a fresh data file in a temporary folder, stopped again when the object goes (or when the
+// thread that made the object ends). Texts in and out are GBK, like everywhere in the client's core.
 //
 //   SandboxProcess sandbox;
 //   ASSERT_TRUE(sandbox.started()) << sandbox.error();

@@ -4,7 +4,7 @@
 
 #include "UpdateTestServer.h"
 #include "api/Text.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 #include "update/ClientUpdate.h"
 
 namespace orvane {

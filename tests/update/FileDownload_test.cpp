@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UpdateTestServer.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 #include "update/FileDownload.h"
 
 namespace orvane {

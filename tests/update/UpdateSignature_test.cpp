@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "UpdateTestServer.h"
-#include "store/TempFolder.h"
+#include "support/TempFolder.h"
 #include "update/UpdateSignature.h"
 
 namespace orvane {

@@ -127,6 +127,11 @@ QString ReceivePage::projectKeyword() const
     return ui_->项目关键词->text();
 }
 
+bool ReceivePage::pollPassRunning() const
+{
+    return polling_->passRunning();
+}
+
 SettingsUpdate ReceivePage::preferences() const
 {
     if (settingsPage_) {

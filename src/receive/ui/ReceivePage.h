@@ -50,6 +50,9 @@ public:
     // The keyword of the receive tab's project search (项目关键词).
     QString projectKeyword() const;
 
+    // Whether a polling pass is running (until its codes are copied and its sounds started).
+    bool pollPassRunning() const;
+
 signals:
     // "搜索" (搜索项目) or Enter in 项目关键词: the project list rebuilds the project box.
     void projectSearchRequested();

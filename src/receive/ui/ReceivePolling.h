@@ -28,6 +28,8 @@ public:
     // Runs the timer with this period in milliseconds; 0 (or less) stops it.
     void setPeriod(int periodMs);
     void stop();
+    // Whether a pass is running; it counts as running until everything it reported is carried out.
+    bool passRunning() const { return pass_.isRunning(); }
 
 private:
     void tick();

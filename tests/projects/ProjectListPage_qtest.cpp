@@ -1,0 +1,279 @@
+// The project tab against the running sandbox: the catalogue search, the favourites listing, adding
+// and removing favourites by the buttons and the menu "项目列表", the check box commands, and the
+// receive tab's project box that the list rebuilds.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "app/GbkText.h"
+#include "projects/ui/ProjectListPage.h"
+#include "receive/PageFixture.h"
+#include "receive/ui/ReceivePage.h"
+#include "support/SandboxProcess.h"
+
+using namespace orvane;
+using orvane::support::SandboxProcess;
+using orvane::test::child;
+using orvane::test::kWaitMs;
+
+namespace {
+
+enum Column { IdColumn, NameColumn, PriceColumn, TypeColumn, FavouriteColumn, DescriptionColumn };
+
+} // namespace
+
+class ProjectListPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SandboxProcess> sandbox_;
+    std::unique_ptr<test::PageFixture> fixture_;
+    std::unique_ptr<ReceivePage> receive_;
+    std::unique_ptr<ProjectListPage> page_;
+
+    QTableWidget* list() const { return child<QTableWidget>(page_.get(), "超级列表框2"); }
+    QLineEdit* keyword() const { return child<QLineEdit>(page_.get(), "编辑框5"); }
+    QPushButton* searchButton() const { return child<QPushButton>(page_.get(), "按钮11"); }
+    QCheckBox* showFavourites() const { return child<QCheckBox>(page_.get(), "选择框1"); }
+    QComboBox* projectBox() const { return child<QComboBox>(receive_.get(), "收码_项目"); }
+    QString cell(int row, int column) const { return list()->item(row, column)->text(); }
+
+    int rowOf(const QString& id) const
+    {
+        for (int row = 0; row < list()->rowCount(); ++row) {
+            if (cell(row, IdColumn) == id) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    QStringList ids() const
+    {
+        QStringList all;
+        for (int row = 0; row < list()->rowCount(); ++row) {
+            all << cell(row, IdColumn);
+        }
+        return all;
+    }
+
+    QStringList choices() const
+    {
+        QStringList items;
+        for (int index = 0; index < projectBox()->count(); ++index) {
+            items << projectBox()->itemText(index);
+        }
+        return items;
+    }
+
+    // Runs a command of the page to its end: the four controls are enabled again.
+    bool finish() const { return fixture_->finish(searchButton()) && showFavourites()->isEnabled(); }
+
+    bool search(const QString& text) const
+    {
+        keyword()->setText(text);
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+        return finish();
+    }
+
+    void check(const QString& id) const { list()->item(rowOf(id), IdColumn)->setCheckState(Qt::Checked); }
+
+    QMenu* menu() const { return child<QMenu>(page_.get(), "项目列表"); }
+    QAction* menuEntry(const char* text) const
+    {
+        for (QAction* action : menu()->actions()) {
+            if (action->text() == QString::fromUtf8(text)) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    // Right-clicks the row and returns whether the menu came up.
+    bool rightClick(int row) const
+    {
+        list()->selectRow(row);
+        const QPoint where = list()->visualRect(list()->model()->index(row, NameColumn)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where, list()->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(list()->viewport(), &event);
+        const bool shown = menu()->isVisible();
+        menu()->hide();
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        sandbox_ = std::make_unique<SandboxProcess>();
+        QVERIFY2(sandbox_->started(), sandbox_->error().c_str());
+        fixture_ = std::make_unique<test::PageFixture>(sandbox_->endpoints(), sandbox_->platform());
+        QVERIFY(fixture_->logIn("demo01", "demo123456"));
+        receive_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
+        page_ = std::make_unique<ProjectListPage>(fixture_->context, fixture_->host, *receive_);
+        page_->resize(1000, 600);
+        page_->show();
+    }
+
+    void cleanup()
+    {
+        page_.reset();
+        receive_.reset();
+        fixture_.reset();
+        sandbox_.reset();
+    }
+
+    void searchListsTheCatalogue()
+    {
+        QStringList headers;
+        for (int column = 0; column < list()->columnCount(); ++column) {
+            headers << list()->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headers, (QStringList{"项目ID", "项目名称", "单价", "类型", "收藏", "说明"}));
+        QVERIFY(list()->isColumnHidden(DescriptionColumn));
+
+        QVERIFY(search(QStringLiteral("淘金")));
+        QCOMPARE(fixture_->host.loadingShown, 1);
+        QVERIFY(!fixture_->host.loading);
+        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(cell(0, IdColumn), QStringLiteral("1001"));
+        QCOMPARE(cell(0, NameColumn), QStringLiteral("淘金商城"));
+        QCOMPARE(cell(0, TypeColumn), QStringLiteral("收验证码"));
+        QCOMPARE(cell(0, FavouriteColumn), QStringLiteral("YES"));
+        QCOMPARE(cell(0, DescriptionColumn), QStringLiteral("电商平台注册与登录"));
+        // The project box lists the favourites of the new result.
+        QCOMPARE(choices(),
+                 (QStringList{"您共收藏了（1)个项目", "[1001]淘金商城(" + cell(0, PriceColumn) + ")"}));
+
+        // "10" is in every receive project's id: 1001 to 1014.
+        QVERIFY(search(QStringLiteral("10")));
+        QCOMPARE(list()->rowCount(), 14);
+        QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("NO"));
+        QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
+    }
+
+    void emptyKeywordIsRefused()
+    {
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->messages.last().text, QStringLiteral("请输入关键词内容 或 项目ID"));
+        QCOMPARE(fixture_->host.loadingShown, 0);
+        QVERIFY(searchButton()->isEnabled());
+
+        // "刷新" empties the keyword first.
+        QVERIFY(search(QStringLiteral("淘金")));
+        fixture_->messages.clear();
+        menuEntry("刷新")->trigger();
+        QCOMPARE(keyword()->text(), QString());
+        QCOMPARE(fixture_->messages.last().text, QStringLiteral("请输入关键词内容 或 项目ID"));
+        QCOMPARE(list()->rowCount(), 1);
+    }
+
+    void checkedRowsAreAddedAndRemoved()
+    {
+        QVERIFY(search(QStringLiteral("10")));
+        check("1003");
+        check("1004");
+        QTest::mouseClick(child<QPushButton>(page_.get(), "按钮8"), Qt::LeftButton);
+        QVERIFY(finish());
+        QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("YES"));
+        QCOMPARE(cell(rowOf("1004"), FavouriteColumn), QStringLiteral("YES"));
+
+        // The favourites listing shows them, in the order they were added.
+        keyword()->clear();
+        QTest::mouseClick(showFavourites(), Qt::LeftButton);
+        QVERIFY(finish());
+        QCOMPARE(ids(), (QStringList{"1001", "1002", "1005", "1006", "2001", "1003", "1004"}));
+        QCOMPARE(cell(rowOf("1004"), FavouriteColumn), QStringLiteral("YES"));
+
+        check("1001");
+        check("1004");
+        QTest::mouseClick(child<QPushButton>(page_.get(), "按钮9"), Qt::LeftButton);
+        QVERIFY(finish());
+        QCOMPARE(cell(rowOf("1001"), FavouriteColumn), QStringLiteral("NO"));
+        QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("YES"));
+
+        // Unchecking the box searches the catalogue again, with the empty keyword too.
+        QTest::mouseClick(showFavourites(), Qt::LeftButton);
+        QVERIFY(finish());
+        QCOMPARE(list()->rowCount(), 20);
+        QCOMPARE(cell(rowOf("1001"), FavouriteColumn), QStringLiteral("NO"));
+        QCOMPARE(cell(rowOf("1002"), FavouriteColumn), QStringLiteral("YES"));
+        QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("YES"));
+        QCOMPARE(cell(rowOf("1004"), FavouriteColumn), QStringLiteral("NO"));
+    }
+
+    void menuChangesTheSelectedRow()
+    {
+        QVERIFY(search(QStringLiteral("10")));
+        const int favourite = rowOf("1002");
+        QVERIFY(rightClick(favourite));
+        QVERIFY(!menuEntry("收藏此项目")->isVisible());
+        QVERIFY(menuEntry("取消收藏此项目")->isVisible());
+        menuEntry("取消收藏此项目")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(cell(favourite, FavouriteColumn), QStringLiteral("NO"), kWaitMs);
+
+        QVERIFY(rightClick(favourite));
+        QVERIFY(menuEntry("收藏此项目")->isVisible());
+        QVERIFY(!menuEntry("取消收藏此项目")->isVisible());
+        menuEntry("收藏此项目")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(cell(favourite, FavouriteColumn), QStringLiteral("YES"), kWaitMs);
+
+        // A refusal is shown and the project box is reloaded from the favourite choices, which list
+        // the latest favourite first (the rebuild after the search had 1001 there).
+        QCOMPARE(projectBox()->itemText(1).left(6), QStringLiteral("[1001]"));
+        menuEntry("收藏此项目")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text,
+                                  QStringLiteral("已经存在了，无需再次收藏！"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(projectBox()->itemText(1).left(6), QStringLiteral("[1002]"), kWaitMs);
+        QCOMPARE(projectBox()->itemText(0), QStringLiteral("您共收藏了（4)个项目"));
+        QCOMPARE(cell(favourite, FavouriteColumn), QStringLiteral("YES"));
+    }
+
+    void checkBoxCommands()
+    {
+        QVERIFY(search(QStringLiteral("100")));
+        const auto checkedCount = [&] {
+            int count = 0;
+            for (int row = 0; row < list()->rowCount(); ++row) {
+                count += list()->item(row, IdColumn)->checkState() == Qt::Checked ? 1 : 0;
+            }
+            return count;
+        };
+        menuEntry("反选")->trigger();
+        QCOMPARE(checkedCount(), list()->rowCount());
+        list()->item(0, IdColumn)->setCheckState(Qt::Unchecked);
+        menuEntry("反选")->trigger();
+        QCOMPARE(checkedCount(), 1);
+        menuEntry("全选")->trigger();
+        QCOMPARE(checkedCount(), list()->rowCount());
+    }
+
+    void receiveTabSearchFillsTheProjectBox()
+    {
+        child<QLineEdit>(receive_.get(), "项目关键词")->setText(QStringLiteral("100"));
+        QTest::mouseClick(child<QPushButton>(receive_.get(), "搜索项目"), Qt::LeftButton);
+        // At once from the list as it stands (still empty), then from the search it started.
+        QCOMPARE(choices(), QStringList{"找到相关项目（0)个"});
+        QCOMPARE(keyword()->text(), QStringLiteral("100"));
+        QVERIFY(finish());
+        QCOMPARE(choices().size(), 10);
+        QCOMPARE(choices().front(), QStringLiteral("找到相关项目（9)个"));
+        QVERIFY(choices().at(1).startsWith(QStringLiteral("[1001]淘金商城(")));
+        QCOMPARE(projectBox()->currentIndex(), 0);
+
+        // Without a keyword the box lists the receive favourites of the list.
+        child<QLineEdit>(receive_.get(), "项目关键词")->clear();
+        QTest::keyClick(child<QLineEdit>(receive_.get(), "项目关键词"), Qt::Key_Return);
+        QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
+        QCOMPARE(choices().size(), 5);
+    }
+};
+
+QTEST_MAIN(ProjectListPageTest)
+#include "ProjectListPage_qtest.moc"

@@ -1,0 +1,172 @@
+// The rule editor of the settings tab: markers derived from a pasted SMS and the code picked in it,
+// the refusals of the add button, the rule list, and the two extraction modes.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "receive/PageFixture.h"
+#include "receive/ui/RuleEditor.h"
+
+using namespace orvane;
+using orvane::test::child;
+
+class RuleEditorTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::PageFixture> fixture_;
+    std::unique_ptr<RuleEditor> editor_;
+
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(editor_.get(), name); }
+    QComboBox* codes() const { return child<QComboBox>(editor_.get(), "组合框_选择验证码"); }
+    QTableWidget* rules() const { return child<QTableWidget>(editor_.get(), "超级列表框11"); }
+    QString before() const { return box("编辑框_设置_验证码前")->text(); }
+    QString after() const { return box("编辑框_设置_验证码后")->text(); }
+    void add() const { QTest::mouseClick(child<QPushButton>(editor_.get(), "按钮25"), Qt::LeftButton); }
+    QString lastMessage() const { return fixture_->messages.last().text; }
+
+    void open()
+    {
+        fixture_->context.settings = fixture_->store.loadSettings();
+        editor_ = std::make_unique<RuleEditor>(fixture_->context);
+        editor_->show();
+    }
+
+    void enterRule(const QString& project, const QString& sms) const
+    {
+        box("编辑框_设置_项目ID")->setText(project);
+        box("编辑框_设置_完整短信")->setText(sms);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<test::PageFixture>(ApiEndpoints{});
+        open();
+        child<QRadioButton>(editor_.get(), "单选框_手动提取")->click();
+    }
+
+    void cleanup()
+    {
+        editor_.reset();
+        fixture_.reset();
+    }
+
+    void pastedSmsOffersItsCodes()
+    {
+        enterRule(QStringLiteral("1001"), QStringLiteral("【某站】验证码123456，有效期5分钟"));
+        QCOMPARE(codes()->count(), 1);
+        QCOMPARE(codes()->currentText(), QStringLiteral("123456"));
+        QCOMPARE(before(), QStringLiteral("【某站】验证码"));
+        QCOMPARE(after(), QStringLiteral("，"));
+
+        // Two codes: the first is taken, picking the second derives its markers.
+        box("编辑框_设置_完整短信")->setText(QStringLiteral("订单 8823 已确认，验证码4567，请告知司机"));
+        QCOMPARE(codes()->count(), 2);
+        QCOMPARE(before(), QStringLiteral("订单"));
+        QCOMPARE(after(), QStringLiteral("已"));
+        codes()->setCurrentIndex(1);
+        QCOMPARE(before(), QStringLiteral("订单8823已确认，验证码"));
+        QCOMPARE(after(), QStringLiteral("，"));
+    }
+
+    void addingIsRefusedUntilTheRuleIsComplete()
+    {
+        add();
+        QCOMPARE(lastMessage(), QStringLiteral("请输入项目ID"));
+        QVERIFY(fixture_->messages.last().icon == MessageIcon::Information);
+
+        // A code typed that is not offered gives no markers.
+        enterRule(QStringLiteral("1001"), QStringLiteral("验证码123456，请查收"));
+        codes()->setEditText(QStringLiteral("999999"));
+        QCOMPARE(before(), QStringLiteral("#"));
+        QCOMPARE(after(), QStringLiteral("#"));
+        add();
+        QCOMPARE(lastMessage(), QStringLiteral("请按要求完成配置"));
+
+        // A code at the very end leaves the after marker empty.
+        box("编辑框_设置_完整短信")->setText(QStringLiteral("您的验证码是123456"));
+        QCOMPARE(after(), QString());
+        add();
+        QCOMPARE(lastMessage(), QStringLiteral("请输入验证码后，或者进行自动匹配！"));
+        QCOMPARE(rules()->rowCount(), 0);
+    }
+
+    void rulesAreAddedOncePerProjectAndDeleted()
+    {
+        enterRule(QStringLiteral("1001"), QStringLiteral("验证码123456，请查收"));
+        add();
+        QCOMPARE(rules()->rowCount(), 1);
+        QCOMPARE(rules()->item(0, 1)->text(), QStringLiteral("1001"));
+        QCOMPARE(rules()->item(0, 2)->text(), QStringLiteral("验证码"));
+        QCOMPARE(rules()->item(0, 3)->text(), QStringLiteral("，"));
+        // The first rule of a new file gets the number 4.
+        QCOMPARE(rules()->item(0, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(editor_->rules().size(), std::size_t(1));
+        QCOMPARE(editor_->rules().front().sid, std::string("1001"));
+
+        add();
+        QCOMPARE(lastMessage(), QStringLiteral("项目存在，请更换项目或者删除后再添加！"));
+        QCOMPARE(rules()->rowCount(), 1);
+
+        // "完成" adds like the button.
+        enterRule(QStringLiteral("1002"), QStringLiteral("code 7788 ok"));
+        emit child<QLabel>(editor_.get(), "链接_完成")->linkActivated(QStringLiteral("step"));
+        QCOMPARE(rules()->rowCount(), 2);
+
+        auto* remove = child<QPushButton>(editor_.get(), "按钮26");
+        rules()->clearSelection();
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(rules()->rowCount(), 2);
+        rules()->selectRow(0);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(rules()->rowCount(), 1);
+        QCOMPARE(rules()->item(0, 1)->text(), QStringLiteral("1002"));
+        QCOMPARE(fixture_->store.listRules().size(), std::size_t(1));
+    }
+
+    void stepLinksSelectTheirBox()
+    {
+        enterRule(QStringLiteral("1001"), QStringLiteral("验证码123456，请查收"));
+        emit child<QLabel>(editor_.get(), "链接_输入项目ID")->linkActivated(QStringLiteral("step"));
+        QCOMPARE(box("编辑框_设置_项目ID")->selectedText(), QStringLiteral("1001"));
+        emit child<QLabel>(editor_.get(), "链接_粘贴完整的短信")->linkActivated(QStringLiteral("step"));
+        QCOMPARE(box("编辑框_设置_完整短信")->selectedText(), QStringLiteral("验证码123456，请查收"));
+        QVERIFY(!box("编辑框_设置_项目ID")->hasSelectedText());
+        emit child<QLabel>(editor_.get(), "链接_选择正确验证码")->linkActivated(QStringLiteral("step"));
+        QCOMPARE(codes()->lineEdit()->selectedText(), QStringLiteral("123456"));
+        QVERIFY(!box("编辑框_设置_完整短信")->hasSelectedText());
+    }
+
+    void modesAreStoredAndGreyTheEditor()
+    {
+        auto* automatic = child<QRadioButton>(editor_.get(), "单选框_自动提取");
+        QCOMPARE(fixture_->store.loadSettings()->code_setup, std::string("2"));
+        QVERIFY(box("编辑框_设置_项目ID")->isEnabled());
+        QVERIFY(editor_->mode() == ExtractionMode::Manual);
+
+        automatic->click();
+        QCOMPARE(fixture_->store.loadSettings()->code_setup, std::string("1"));
+        QVERIFY(editor_->mode() == ExtractionMode::Automatic);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 box("编辑框_设置_项目ID"), box("编辑框_设置_完整短信"), box("编辑框_设置_验证码前"),
+                 box("编辑框_设置_验证码后"), codes(), rules()}) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+
+        // The next start shows the stored mode; a row of rules stored meanwhile is listed.
+        fixture_->store.addRule("1003", "before", "after");
+        open();
+        QVERIFY(child<QRadioButton>(editor_.get(), "单选框_自动提取")->isChecked());
+        QVERIFY(!box("编辑框_设置_完整短信")->isEnabled());
+        QCOMPARE(rules()->rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(RuleEditorTest)
+#include "RuleEditor_qtest.moc"
