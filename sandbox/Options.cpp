@@ -50,7 +50,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
             name.resize(equals);
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--data" ||
-                                name == "--config" || name == "--sms-delay" || name == "--client-version";
+                                name == "--config" || name == "--sms-delay" || name == "--client-version" ||
+                                name == "--offer-update" || name == "--update-key";
         if (!takesValue) {
             if (inlineValue) {
                 parsed.error = "option '" + name + "' takes no value";
@@ -92,6 +93,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
             options.dataFile = value;
         } else if (name == "--config") {
             options.configFile = value;
+        } else if (name == "--offer-update") {
+            options.offerUpdate = value;
+        } else if (name == "--update-key") {
+            options.updateKey = value;
         } else if (!isVersionText(value)) {
             parsed.error =
                 "--client-version wants up to 32 letters, digits, '.', '-' or '_', not '" + value + "'";
@@ -101,6 +106,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
         if (!parsed.error.empty()) {
             return parsed;
         }
+    }
+    if (!options.updateKey.empty() && options.offerUpdate.empty()) {
+        parsed.error = "--update-key signs an offered update: it needs --offer-update";
     }
     return parsed;
 }
@@ -118,7 +126,12 @@ std::string usageText()
            "  --config FILE       a platform.ini: salt, configuration placeholder and API paths\n"
            "                      shared with the client (default: the built-in values)\n"
            "  --sms-delay SECONDS time from taking a number to its SMS (default 5)\n"
-           "  --client-version V  the client version the configuration names (default v1)\n"
+           "  --client-version V  the client version the configuration names (default v1;\n"
+           "                      with --offer-update: the offered version, default v2)\n"
+           "  --offer-update FILE offer FILE as the newer client, signed, at /update/; the\n"
+           "                      configuration names it until its signature was fetched\n"
+           "  --update-key FILE   the Ed25519 seed (64 hex digits) that signs the offer;\n"
+           "                      default: the public demo key, for a local sandbox only\n"
            "  --reset             throw the data file's contents away and seed afresh\n"
            "  --help              show this text\n"
            "\n"

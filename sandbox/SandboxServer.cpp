@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Wire.h"
 #include "api/PlatformClient.h"
+#include "areas/Update.h"
 
 namespace orvane::sandbox {
 
@@ -149,6 +150,9 @@ SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
             response.body.clear();
         });
     mountControl(server, sandbox_);
+    if (sandbox_.settings.update) {
+        registerUpdateRoutes(server, sandbox_.settings.update);
+    }
     const std::string accountPath = literalPattern(sandbox_.settings.accountPath);
     server.Get(accountPath, Handlers::guarded<&Handlers::accountBase>(*this));
     server.Post(accountPath, Handlers::guarded<&Handlers::accountBase>(*this));

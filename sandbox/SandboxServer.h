@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP side: serves the three request families under the two API paths and the control
-// endpoint, on the worker threads of the HTTP library.
+// endpoint (and an offered update), on the worker threads of the HTTP library.
 #include <memory>
 #include <string>
 

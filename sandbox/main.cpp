@@ -23,6 +23,7 @@
 #include "Settings.h"
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
+#include "areas/Update.h"
 
 namespace {
 
@@ -117,7 +118,18 @@ int main(int argc, char* argv[])
     }
     settings.accountPath = pathOf(settings.platform.accountApiBase);
     settings.codePath = pathOf(settings.platform.codeApiBase);
-    settings.clientVersion = options.clientVersion;
+    if (options.offerUpdate.empty()) {
+        settings.clientVersion = options.clientVersion.value_or(settings.clientVersion);
+    } else {
+        UpdateOptions update;
+        update.offerFile = options.offerUpdate;
+        update.keyFile = options.updateKey;
+        update.version = options.clientVersion.value_or(update.version);
+        settings.update = UpdateOffer::load(update, std::cerr);
+        if (!settings.update) {
+            return 2;
+        }
+    }
     settings.smsDelaySeconds = options.smsDelaySeconds;
     const int wantedPort =
         options.port.value_or(portOf(settings.platform.accountApiBase).value_or(orvane::build::kSandboxPort));
@@ -180,6 +192,13 @@ int main(int argc, char* argv[])
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
+    if (settings.update) {
+        std::cout << "offering " << settings.update->version() << " at "
+                  << settings.update->address(settings.listenOrigin) << ", signed with update public key "
+                  << settings.update->publicKeyHex()
+                  << (options.updateKey.empty() ? " (the public demo key: for a local sandbox only)" : "")
+                  << std::endl;
+    }
     std::cout << "listening on " << settings.listenOrigin << std::endl;
     const bool served = server.run();
     finished = true;

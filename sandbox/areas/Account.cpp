@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
+#include "areas/Update.h"
 
 namespace orvane::sandbox {
 
@@ -23,8 +24,13 @@ std::string configuration(Sandbox& sandbox, const Call& call)
     }
     std::vector<std::string> fields(16, "0");
     fields[0] = "ok";
-    fields[1] = settings.clientVersion;
-    fields[2] = call.origin + "/download/orvane-" + settings.clientVersion;
+    if (settings.update && settings.update->standing()) {
+        fields[1] = settings.update->version();
+        fields[2] = settings.update->address(call.origin);
+    } else {
+        fields[1] = settings.clientVersion;
+        fields[2] = call.origin + "/download/orvane-" + settings.clientVersion;
+    }
     fields[3] = "Orvane短信平台";
     fields[4] = "本地沙盒";
     fields[5] = "欢迎使用Orvane短信平台（本地沙盒）。<br>这里的账号、项目、号码和短信都是模拟数据。<br>"

@@ -21,11 +21,16 @@ std::optional<std::string> readFile(const std::string& path)
     if (!in) {
         return std::nullopt;
     }
-    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    // A read error (a directory, for one) surfaces as an exception from the stream buffer.
+    try {
+        std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) {
+            return std::nullopt;
+        }
+        return content;
+    } catch (const std::ios_base::failure&) {
         return std::nullopt;
     }
-    return content;
 }
 
 // The seed from a key file holding 64 hex digits, surrounding white space allowed.

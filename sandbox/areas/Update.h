@@ -22,7 +22,7 @@ namespace orvane::sandbox {
 
 struct UpdateOptions {
     std::string offerFile;      // --offer-update FILE: the file offered as the newer client; empty: none
-    std::string version = "v2"; // --update-version TEXT: the version the configuration names
+    std::string version = "v2"; // --client-version V: the version the configuration names
     std::string keyFile;        // --update-key FILE: the Ed25519 seed as 64 hex digits; empty: demo seed
 };
 

@@ -47,7 +47,7 @@ private:
     std::unique_ptr<SandboxProcess> sandbox_;
     std::unique_ptr<test::PageFixture> fixture_;
     std::unique_ptr<SettingsPage> settings_;
-    std::unique_ptr<RuleEditor> rules_;
+    RuleEditor* rules_ = nullptr; // the settings page's
     std::unique_ptr<ReceivePage> page_;
 
     QTableWidget* list() const { return child<QTableWidget>(page_.get(), "超级列表框1"); }
@@ -133,9 +133,9 @@ private slots:
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         settings_ = std::make_unique<SettingsPage>(fixture_->context, fixture_->host);
         settings_->applySettings(*fixture_->context.settings);
-        rules_ = std::make_unique<RuleEditor>(fixture_->context);
+        rules_ = settings_->ruleEditor();
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
-        page_->readOptionsFrom(settings_.get(), rules_.get());
+        page_->readOptionsFrom(settings_.get(), rules_);
         page_->resize(1000, 600);
         page_->show();
         page_->frameShown();
@@ -145,7 +145,6 @@ private slots:
     void cleanup()
     {
         page_.reset();
-        rules_.reset();
         settings_.reset();
         fixture_.reset();
         sandbox_.reset();
@@ -234,18 +233,18 @@ private slots:
     void manualRuleReadsTheCode()
     {
         // This project's SMS carries an order number before the code, which the fixed pattern takes.
-        child<QRadioButton>(rules_.get(), "单选框_手动提取")->click();
-        child<QLineEdit>(rules_.get(), "编辑框_设置_项目ID")->setText(QStringLiteral("1006"));
-        child<QLineEdit>(rules_.get(), "编辑框_设置_完整短信")
+        child<QRadioButton>(rules_, "单选框_手动提取")->click();
+        child<QLineEdit>(rules_, "编辑框_设置_项目ID")->setText(QStringLiteral("1006"));
+        child<QLineEdit>(rules_, "编辑框_设置_完整短信")
             ->setText(QStringLiteral("您的订单8823已确认，验证码4567，请告知司机。【小鹿出行】"));
-        auto* codes = child<QComboBox>(rules_.get(), "组合框_选择验证码");
+        auto* codes = child<QComboBox>(rules_, "组合框_选择验证码");
         QCOMPARE(codes->count(), 2);
         codes->setCurrentIndex(1);
-        QCOMPARE(child<QLineEdit>(rules_.get(), "编辑框_设置_验证码前")->text(),
+        QCOMPARE(child<QLineEdit>(rules_, "编辑框_设置_验证码前")->text(),
                  QStringLiteral("您的订单8823已确认，验证码"));
-        QCOMPARE(child<QLineEdit>(rules_.get(), "编辑框_设置_验证码后")->text(), QStringLiteral("，"));
-        QTest::mouseClick(child<QPushButton>(rules_.get(), "按钮25"), Qt::LeftButton);
-        QCOMPARE(child<QTableWidget>(rules_.get(), "超级列表框11")->rowCount(), 1);
+        QCOMPARE(child<QLineEdit>(rules_, "编辑框_设置_验证码后")->text(), QStringLiteral("，"));
+        QTest::mouseClick(child<QPushButton>(rules_, "按钮25"), Qt::LeftButton);
+        QCOMPARE(child<QTableWidget>(rules_, "超级列表框11")->rowCount(), 1);
 
         QVERIFY(chooseProject("1006"));
         QVERIFY(obtain(1));

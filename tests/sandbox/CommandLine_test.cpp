@@ -24,8 +24,8 @@ TEST(SandboxCommandLine, HelpListsEveryOption)
 {
     const SandboxRun run = runSandboxCommand({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option :
-         {"--port", "--bind", "--data", "--config", "--sms-delay", "--reset", "--help"}) {
+    for (const char* option : {"--port", "--bind", "--data", "--config", "--sms-delay", "--client-version",
+                               "--offer-update", "--update-key", "--reset", "--help"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }

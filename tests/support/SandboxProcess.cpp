@@ -209,6 +209,7 @@ SandboxProcess::SandboxProcess(SandboxOptions options)
         std::ostringstream ignored;
         applyPlatformIni(platform_, options_.platformIni, ini, ignored);
     }
+    arguments.insert(arguments.end(), options_.extraArguments.begin(), options_.extraArguments.end());
 
     if (!spawn(arguments, pid_, output_->fd, error_)) {
         return;

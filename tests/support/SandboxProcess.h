@@ -21,8 +21,9 @@ namespace orvane::support {
 struct SandboxOptions {
     // Long enough that no SMS arrives by itself while a test runs; advanceClock delivers them.
     int smsDelaySeconds = 600;
-    std::string clientVersion; // empty: the sandbox's own "v1"
-    std::string platformIni;   // non-empty: the text of a platform.ini handed over as --config
+    std::string clientVersion;               // empty: the sandbox's own "v1"
+    std::string platformIni;                 // non-empty: the text of a platform.ini handed over as --config
+    std::vector<std::string> extraArguments; // appended to the command line as they stand
 };
 
 // One taken number as the control endpoint reports it.
