@@ -144,6 +144,8 @@ SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
     // An idle connection is closed after a second, so that stopping never waits long on one.
     server.set_keep_alive_timeout(1);
     server.set_write_timeout(5, 0);
+    // Answers go out at once: without it a kept-alive connection waits for the client's delayed ACK.
+    server.set_tcp_nodelay(true);
     server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
             response.status = 500;

@@ -10,9 +10,10 @@ namespace orvane {
 
 namespace {
 
-constexpr int kSampleRate = 22050;
-constexpr int kChannels = 2;
-constexpr int kBitsPerSample = 16;
+constexpr ClipFormat kFormat;
+constexpr int kSampleRate = kFormat.sampleRate;
+constexpr int kChannels = kFormat.channels;
+constexpr int kBitsPerSample = kFormat.bitsPerSample;
 constexpr double kSeconds = 3.0;
 
 void appendLe32(QByteArray& out, std::uint32_t value)
@@ -40,6 +41,11 @@ double sampleAt(double t)
 
 } // namespace
 
+ClipFormat notificationClipFormat()
+{
+    return kFormat;
+}
+
 QByteArray notificationClip()
 {
     const auto frames = static_cast<std::uint32_t>(kSampleRate * kSeconds);
@@ -47,7 +53,7 @@ QByteArray notificationClip()
     const std::uint32_t dataSize = frames * blockAlign;
 
     QByteArray wav;
-    wav.reserve(static_cast<qsizetype>(44 + dataSize));
+    wav.reserve(static_cast<qsizetype>(kFormat.dataOffset + dataSize));
     wav.append("RIFF", 4);
     appendLe32(wav, 36 + dataSize);
     wav.append("WAVEfmt ", 8);

@@ -5,6 +5,14 @@
 
 namespace orvane {
 
+struct ClipFormat {
+    int sampleRate = 22050;
+    int channels = 2;
+    int bitsPerSample = 16;
+    int dataOffset = 44; // where the PCM samples start in the WAV image
+};
+
 QByteArray notificationClip();
+ClipFormat notificationClipFormat();
 
 } // namespace orvane

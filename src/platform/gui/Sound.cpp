@@ -2,30 +2,43 @@
 
 #include "platform/gui/NotificationClip.h"
 
-#include <QDir>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
 
 namespace orvane {
 
 Sound::Sound() = default;
-Sound::~Sound() = default;
+
+Sound::~Sound()
+{
+    if (sink_) {
+        sink_->stop();
+    }
+}
 
 void Sound::playNotification()
 {
-    if (!effect_) {
-        // QSoundEffect plays from a URL only; the clip goes to a private temporary file once.
-        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/orvane-XXXXXX.wav"));
-        if (!file->open() || file->write(notificationClip()) < 0 || !file->flush()) {
+    if (!sink_) {
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        const ClipFormat clip = notificationClipFormat();
+        QAudioFormat format;
+        format.setSampleRate(clip.sampleRate);
+        format.setChannelCount(clip.channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (output.isNull() || !output.isFormatSupported(format)) {
             return;
         }
-        effect_ = std::make_unique<QSoundEffect>();
-        effect_->setSource(QUrl::fromLocalFile(file->fileName()));
-        file_ = std::move(file);
+        samples_ = std::make_unique<QBuffer>();
+        samples_->setData(notificationClip().mid(clip.dataOffset));
+        samples_->open(QIODevice::ReadOnly);
+        sink_ = std::make_unique<QAudioSink>(output, format);
     }
-    // A clip that is still playing starts again from the beginning.
-    effect_->stop();
-    effect_->play();
+    // The sink pulls the samples from the buffer on its own; nothing here waits.
+    sink_->stop();
+    samples_->seek(0);
+    sink_->start(samples_.get());
 }
 
 } // namespace orvane

@@ -1,11 +1,10 @@
 #pragma once
 // Plays the notification clip once, without waiting for it to finish. A machine without an audio
-// device plays nothing and reports nothing. Virtual so that tests can count what is played.
-#include <QTemporaryFile>
-
+// output plays nothing and reports nothing. Virtual so that tests can count what is played.
 #include <memory>
 
-class QSoundEffect;
+class QAudioSink;
+class QBuffer;
 
 namespace orvane {
 
@@ -16,12 +15,12 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // GUI thread only.
+    // GUI thread only. A clip that is still playing starts again from the beginning.
     virtual void playNotification();
 
 private:
-    std::unique_ptr<QTemporaryFile> file_; // the clip, written once on first use
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<QBuffer> samples_; // the clip's PCM data, made on first use
+    std::unique_ptr<QAudioSink> sink_;
 };
 
 } // namespace orvane
