@@ -1,10 +1,18 @@
 # Warning and sanitizer flags shared by every target of the project.
 add_library(orvane_options INTERFACE)
 target_compile_options(orvane_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+# GCC 12 reports std::string assignments of short literals as overlapping copies at -O2
+# (GCC bug 105329), a false alarm inside the standard library.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(orvane_options INTERFACE -Wno-restrict)
+endif()
 if(ORVANE_WERROR)
   target_compile_options(orvane_options INTERFACE -Werror)
 endif()
 if(ORVANE_SANITIZE)
   target_compile_options(orvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads inside
+  # the standard library (std::regex, std::function) that are not there.
+  target_compile_options(orvane_options INTERFACE -Wno-maybe-uninitialized)
   target_link_options(orvane_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "app/GbkText.h"
 #include "app/MessageService.h"
-#include "app/StoredNumber.h"
+#include "api/IntegerText.h"
 #include "receive/ui/RuleEditor.h"
 #include "store/LocalStore.h"
 
@@ -42,9 +42,9 @@ SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::applySettings(const Settings& settings)
 {
-    ui_->编辑框_余额刷新->setText(QString::number(storedNumber(settings.Refresh)));
-    ui_->编辑框_短信间隔->setText(QString::number(storedNumber(settings.interval)));
-    ui_->编辑框_短信超时->setText(QString::number(storedNumber(settings.overtime)));
+    ui_->编辑框_余额刷新->setText(QString::number(readInteger(settings.Refresh)));
+    ui_->编辑框_短信间隔->setText(QString::number(readInteger(settings.interval)));
+    ui_->编辑框_短信超时->setText(QString::number(readInteger(settings.overtime)));
     checkWhenSet(ui_->选择框_复制手机号, settings.copy_mobile);
     checkWhenSet(ui_->选择框_点击复制, settings.clickcopylist);
     checkWhenSet(ui_->选择框_复制验证码, settings.copy_code);

@@ -5,7 +5,7 @@
 #include "api/Text.h"
 #include "projects/ProjectChoice.h"
 #include "receive/AcquisitionChoices.h"
-#include "receive/IntegerText.h"
+#include "api/IntegerText.h"
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "api/Text.h"
-#include "receive/IntegerText.h"
+#include "api/IntegerText.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
 

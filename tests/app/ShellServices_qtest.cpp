@@ -2,7 +2,7 @@
 // stored numbers, the clipboard and the notification clip.
 #include "app/ManualClock.h"
 #include "app/MessageService.h"
-#include "app/StoredNumber.h"
+#include "api/IntegerText.h"
 #include "app/UptimeCounter.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/NotificationClip.h"
@@ -149,7 +149,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(qlonglong, value);
-        QCOMPARE(storedNumber(text.toStdString()), value);
+        QCOMPARE(static_cast<qlonglong>(readInteger(text.toStdString())), value);
     }
 
     void clipboardTakesAndClearsText()

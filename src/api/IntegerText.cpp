@@ -1,4 +1,4 @@
-#include "receive/IntegerText.h"
+#include "api/IntegerText.h"
 
 #include <limits>
 
