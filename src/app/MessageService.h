@@ -1,6 +1,8 @@
 #pragma once
 // Every message box of the client goes through here. Interactive mode shows a modal QMessageBox;
 // recorded mode (tests) shows nothing, records each message and answers from a queue.
+#include "api/UserMessage.h"
+
 #include <QString>
 
 #include <deque>
@@ -10,7 +12,6 @@ class QWidget;
 
 namespace orvane {
 
-enum class MessageIcon { None, Information, Warning, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 

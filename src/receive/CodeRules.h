@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "receive/UserMessage.h"
+#include "api/UserMessage.h"
 #include "store/LocalStore.h"
 
 namespace orvane {

@@ -9,7 +9,7 @@
 
 #include "api/PlatformClient.h"
 #include "receive/ReceiveList.h"
-#include "receive/UserMessage.h"
+#include "api/UserMessage.h"
 
 namespace orvane {
 

@@ -11,7 +11,7 @@
 #include "api/PlatformClient.h"
 #include "receive/CodeExtraction.h"
 #include "receive/ReceiveList.h"
-#include "receive/UserMessage.h"
+#include "api/UserMessage.h"
 
 namespace orvane {
 

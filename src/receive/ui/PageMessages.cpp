@@ -1,5 +1,6 @@
 #include "receive/ui/PageMessages.h"
 
+#include "app/GbkText.h"
 #include "app/MessageService.h"
 
 namespace orvane {
@@ -17,6 +18,11 @@ void PageMessages::inform(const QString& text) const
 bool PageMessages::confirm(const QString& text) const
 {
     return service_.confirm(parent_, text);
+}
+
+void PageMessages::show(const UserMessage& message) const
+{
+    service_.show(parent_, fromGbk(message.text), message.icon);
 }
 
 } // namespace orvane

@@ -1,7 +1,5 @@
 #pragma once
-// The message boxes of the reception and project pages. The reception core names the icon of its
-// messages with an enum of its own, so the sources that include the core keep the shell's message
-// header out and show their boxes through this class.
+// The message boxes of the reception and project pages, bound to the page that shows them.
 #include <QString>
 
 class QWidget;

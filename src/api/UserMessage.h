@@ -1,10 +1,10 @@
 #pragma once
-// A message box the widget layer shows for a reception operation: GBK text and its icon.
+// A message box the widget layer shows for an operation of the core: GBK text and its icon.
 #include <string>
 
 namespace orvane {
 
-enum class MessageIcon { None, Information };
+enum class MessageIcon { None, Information, Warning, Question };
 
 struct UserMessage {
     std::string text;
