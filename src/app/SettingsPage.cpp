@@ -1,9 +1,9 @@
 #include "app/SettingsPage.h"
 
+#include "api/IntegerText.h"
 #include "app/AppContext.h"
 #include "app/GbkText.h"
 #include "app/MessageService.h"
-#include "api/IntegerText.h"
 #include "receive/ui/RuleEditor.h"
 #include "store/LocalStore.h"
 

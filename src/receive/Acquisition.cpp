@@ -2,10 +2,10 @@
 
 #include <thread>
 
+#include "api/IntegerText.h"
 #include "api/Text.h"
 #include "projects/ProjectChoice.h"
 #include "receive/AcquisitionChoices.h"
-#include "api/IntegerText.h"
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"

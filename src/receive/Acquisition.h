@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "api/PlatformClient.h"
-#include "receive/ReceiveList.h"
 #include "api/UserMessage.h"
+#include "receive/ReceiveList.h"
 
 namespace orvane {
 

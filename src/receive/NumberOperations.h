@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "api/PlatformClient.h"
-#include "receive/ReceiveList.h"
 #include "api/UserMessage.h"
+#include "receive/ReceiveList.h"
 
 namespace orvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "api/Text.h"
 #include "api/IntegerText.h"
+#include "api/Text.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "api/PlatformClient.h"
+#include "api/UserMessage.h"
 #include "receive/CodeExtraction.h"
 #include "receive/ReceiveList.h"
-#include "api/UserMessage.h"
 
 namespace orvane {
 

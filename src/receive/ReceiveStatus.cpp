@@ -1,7 +1,7 @@
 #include "receive/ReceiveStatus.h"
 
-#include "api/Text.h"
 #include "api/IntegerText.h"
+#include "api/Text.h"
 #include "receive/ReceiveList.h"
 #include "receive/TextBetween.h"
 

@@ -1,8 +1,8 @@
 // The small services of the shell: the manual clock, the uptime counter, recorded message boxes,
 // stored numbers, the clipboard and the notification clip.
+#include "api/IntegerText.h"
 #include "app/ManualClock.h"
 #include "app/MessageService.h"
-#include "api/IntegerText.h"
 #include "app/UptimeCounter.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/NotificationClip.h"
