@@ -11,32 +11,14 @@ namespace {
 
 class UpdateSignatureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_GE(sodium_init(), 0);
-        crypto_sign_keypair(publicKey_, secretKey_);
-        test::writeBytes(file(), content_);
-    }
+    void SetUp() override { test::writeBytes(file(), content_); }
     std::filesystem::path file() const { return directory_.path() / "download.temp"; }
-    std::string sign(const std::string& content) const
-    {
-        std::string signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(content.data()), content.size(),
-                             secretKey_);
-        return signature;
-    }
-    std::string keyHex() const
-    {
-        char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
-        sodium_bin2hex(hex, sizeof hex, publicKey_, sizeof publicKey_);
-        return hex;
-    }
+    std::string sign(const std::string& content) const { return key_.sign(content); }
+    std::string keyHex() const { return key_.publicKeyHex(); }
 
     test::TempFolder directory_;
     std::string content_ = std::string("new client\0with a zero byte", 27);
-    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
+    test::SigningKey key_;
 };
 
 TEST_F(UpdateSignatureTest, AcceptsOnlyTheSignatureOfTheWholeFileUnderTheRightKey)

@@ -13,6 +13,38 @@
 
 namespace orvane::test {
 
+// A fresh Ed25519 key pair of the test's own, signing as the update server does.
+class SigningKey {
+public:
+    SigningKey()
+    {
+        if (sodium_init() < 0) {
+            throw std::runtime_error("libsodium cannot be initialised");
+        }
+        crypto_sign_keypair(publicKey_, secretKey_);
+    }
+
+    // The detached signature of content, 64 raw bytes.
+    std::string sign(const std::string& content) const
+    {
+        std::string signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+                             secretKey_);
+        return signature;
+    }
+    std::string publicKeyHex() const
+    {
+        char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+        sodium_bin2hex(hex, sizeof hex, publicKey_, sizeof publicKey_);
+        return hex;
+    }
+
+private:
+    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
+};
+
 class UpdateTestServer {
 public:
     // The path as the configuration names it (UTF-8) and as the client requests it.
@@ -24,10 +56,6 @@ public:
         : server_([this](const support::RecordedRequest& request) { return reply(request.target()); },
                   security)
     {
-        if (sodium_init() < 0) {
-            throw std::runtime_error("libsodium cannot be initialised");
-        }
-        crypto_sign_keypair(publicKey_, secretKey_);
     }
 
     // Offers content, signed correctly unless a signature is given.
@@ -44,20 +72,8 @@ public:
         files_.erase(kSignatureTarget);
     }
 
-    std::string sign(const std::string& content) const
-    {
-        std::string signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(content.data()), content.size(),
-                             secretKey_);
-        return signature;
-    }
-    std::string publicKeyHex() const
-    {
-        char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
-        sodium_bin2hex(hex, sizeof hex, publicKey_, sizeof publicKey_);
-        return hex;
-    }
+    std::string sign(const std::string& content) const { return key_.sign(content); }
+    std::string publicKeyHex() const { return key_.publicKeyHex(); }
     // The update address as the configuration names it, UTF-8.
     std::string address() const { return server_.url(kNamedPath); }
     // The address the client downloads from, its file name percent-encoded.
@@ -82,8 +98,7 @@ private:
         return support::Reply::ok(found->second, {"Content-Type: application/octet-stream"});
     }
 
-    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
+    SigningKey key_;
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
     support::RecordingServer server_; // last: stops before the files it serves go
