@@ -70,6 +70,20 @@ std::string trim(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::string textBetween(std::string_view text, std::string_view open, std::string_view close)
+{
+    const std::size_t start = findText(text, open);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t inner = start + open.size();
+    const std::size_t end = findText(text, close, inner);
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(inner, end - inner));
+}
+
 std::string normalizeDateText(std::string_view dateText)
 {
     std::string text = removeAll(removeAll(dateText, "["), "]");

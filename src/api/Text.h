@@ -60,5 +60,8 @@ std::string removeAll(std::string_view text, std::string_view what);
 bool contains(std::string_view text, std::string_view what);
 // Removes ASCII spaces, tabs, CR and LF at both ends.
 std::string trim(std::string_view text);
+// The text between the first open and the next close after it (as a project id is cut from a
+// project choice, or a code from between a rule's markers); empty when there is no such pair.
+std::string textBetween(std::string_view text, std::string_view open, std::string_view close);
 
 } // namespace orvane

@@ -1,6 +1,6 @@
 #include "app/LoadingWindow.h"
 
-#include "app/Clock.h"
+#include "gui/Clock.h"
 
 #include "ui_LoadingWindow.h"
 

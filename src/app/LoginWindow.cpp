@@ -1,12 +1,12 @@
 #include "app/LoginWindow.h"
 
 #include "api/StartupRequests.h"
-#include "app/AppContext.h"
-#include "app/Clock.h"
-#include "app/GbkText.h"
 #include "app/MainWindow.h"
-#include "app/MessageService.h"
 #include "app/PlaceholderPage.h"
+#include "gui/AppContext.h"
+#include "gui/Clock.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
 #include "store/LocalStore.h"
 #include "update/ui/UpdateWindow.h"
 
@@ -108,8 +108,7 @@ void LoginWindow::runBlocked(std::function<Result()> request, std::function<void
 void LoginWindow::startUp()
 {
     context_.store.prepare();
-    context_.settings = context_.store.loadSettings();
-    if (!context_.settings) {
+    if (!context_.loadSettings()) {
         // Without the preferences the window stays as it is: empty, no configuration, no endpoints.
         stage_ = Stage::Ready;
         emit ready();

@@ -6,7 +6,7 @@
 //
 // The configuration and login requests run on a worker; meanwhile the window takes no input and
 // shows a busy cursor, and the steps go on in their order when the answer arrives.
-#include "app/BackgroundTask.h"
+#include "gui/BackgroundTask.h"
 
 #include <QWidget>
 

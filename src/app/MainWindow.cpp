@@ -1,18 +1,18 @@
 #include "app/MainWindow.h"
 
-#include "app/AppContext.h"
-#include "app/Clock.h"
-#include "app/GbkText.h"
 #include "app/LoadingWindow.h"
-#include "app/MainPage.h"
-#include "app/MessageService.h"
 #include "app/NoticeWindow.h"
 #include "app/PlaceholderPage.h"
-#include "app/SettingsPage.h"
 #include "app/SummaryRefresher.h"
+#include "gui/AppContext.h"
+#include "gui/Clock.h"
+#include "gui/GbkText.h"
+#include "gui/MainPage.h"
+#include "gui/MessageService.h"
 #include "platform/Restart.h"
 #include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
+#include "settings/ui/SettingsPage.h"
 #include "store/LocalStore.h"
 
 #include "ui_MainWindow.h"
@@ -82,10 +82,12 @@ MainWindow::~MainWindow()
 void MainWindow::createPages()
 {
     auto* receive = new orvane::ReceivePage(context_, *this);
-    auto* projects = new orvane::ProjectListPage(context_, *this, *receive);
+    auto* projects = new orvane::ProjectListPage(context_, *this);
     auto* settings = new orvane::SettingsPage(context_, *this);
-    // The acquisition and the polling read their options from the settings page.
-    receive->readOptionsFrom(settings, settings->ruleEditor());
+    // The project list answers the receive tab's project search and rebuilds its project box.
+    connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
+    connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
+    connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
     connect(projects, &ProjectListPage::addProjectRequested, this,
             [this] { featureNotAvailable(QStringLiteral("添加新项目")); });
     for (int index = 0; index < kPageCount; ++index) {

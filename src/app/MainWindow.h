@@ -2,8 +2,8 @@
 // The client's frame after login: toolbar 工具条1 with its drop-down menus, the tab control
 // 高级选择夹2 with the twelve pages, and the status bar 状态条1 (notice, balance, level, account,
 // uptime). It lives until the process ends.
-#include "app/PageHost.h"
 #include "app/UptimeCounter.h"
+#include "gui/PageHost.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/NoticeWindow.h"
 
-#include "app/Clock.h"
+#include "gui/Clock.h"
 
 #include "ui_NoticeWindow.h"
 

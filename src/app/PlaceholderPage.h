@@ -1,7 +1,7 @@
 #pragma once
 // A page whose feature this build does not offer yet: it says so, and its entry commands report
 // themselves as unavailable.
-#include "app/MainPage.h"
+#include "gui/MainPage.h"
 
 #include <memory>
 

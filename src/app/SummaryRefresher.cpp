@@ -1,6 +1,6 @@
 #include "app/SummaryRefresher.h"
 
-#include "app/Clock.h"
+#include "gui/Clock.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -10,21 +10,11 @@
 
 namespace orvane {
 
-struct ChoiceItems {
-    std::vector<std::string> items; // header first
-    std::size_t selected = 0;
-};
-
 // The rebuild from the project list. With a keyword: the receive projects whose id or name
 // contains it (case-sensitive), under "找到相关项目（n)个". Without: the receive projects marked
 // as favourites, under "您共收藏了（n)个项目". (With a keyword the caller also starts a catalogue
 // search for it, which rebuilds the box again when it ends.)
 ChoiceItems rebuildChoices(const std::vector<ProjectRow>& rows, std::string_view keyword);
-
-// The favourite-choices answer: field 0 of every row of exactly 2 fields whose type is a receive
-// project, in reverse answer order, under "您共收藏了（n)个项目".
-ChoiceItems parseFavouriteChoices(std::string_view answer);
-ChoiceItems reloadFavouriteChoices(const PlatformClient& client);
 
 // The right-click menu of the project list for the selected row.
 struct ProjectMenu {

@@ -35,12 +35,6 @@ FavouriteOutcome sendFavourite(const PlatformClient& client, std::string_view qu
 
 } // namespace
 
-const std::string& receiveProjectType()
-{
-    static const std::string text = utf8ToGbk("收验证码");
-    return text;
-}
-
 std::string emptyKeywordMessage()
 {
     return utf8ToGbk("请输入关键词内容 或 项目ID");
@@ -113,13 +107,6 @@ std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string
                                        const FavouriteSet& favourites)
 {
     return parseFavouritesListing(requestFavouritesListing(client, keyword), favourites);
-}
-
-std::string requestFavouriteChoices(const PlatformClient& client)
-{
-    const Credentials& user = client.credentials();
-    return client.sealed(
-        {fixed("u", "sc"), {"zh", user.account}, {"mm", user.password}, {"key", client.key()}});
 }
 
 FavouriteOutcome judgeFavouriteAnswer(std::string_view answer)

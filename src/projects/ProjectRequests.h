@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/PlatformClient.h"
+#include "api/ProjectChoice.h"
 #include "projects/FavouriteSet.h"
 
 namespace orvane {
@@ -26,8 +27,6 @@ struct ProjectRow {
 inline constexpr std::string_view kFavouriteYes = "YES";
 inline constexpr std::string_view kFavouriteNo = "NO";
 
-// "收验证码": the type of the projects numbers can be obtained for.
-const std::string& receiveProjectType();
 // "请输入关键词内容 或 项目ID": shown instead of searching with an empty keyword.
 std::string emptyKeywordMessage();
 
@@ -48,9 +47,6 @@ std::string requestFavouritesListing(const PlatformClient& client, std::string_v
 std::vector<ProjectRow> parseFavouritesListing(std::string_view answer, const FavouriteSet& favourites);
 std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string_view keyword,
                                        const FavouriteSet& favourites);
-
-// Sealed "u=sc": rows separated by "<br>", fields by "|": choice text, type.
-std::string requestFavouriteChoices(const PlatformClient& client);
 
 struct FavouriteOutcome {
     bool ok = false;

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "api/IntegerText.h"
+#include "api/ProjectChoice.h"
 #include "api/Text.h"
-#include "projects/ProjectChoice.h"
 #include "receive/AcquisitionChoices.h"
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"

@@ -18,45 +18,7 @@ std::string automaticCode(std::string_view message)
     return match->groups.front();
 }
 
-std::string codeBetween(std::string_view message, std::string_view before, std::string_view after)
-{
-    const std::size_t start = findText(message, before);
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t codeStart = start + before.size();
-    const std::size_t end = findText(message, after, codeStart);
-    if (end == std::string_view::npos) {
-        return {};
-    }
-    return std::string(message.substr(codeStart, end - codeStart));
-}
-
 } // namespace
-
-ExtractionMode extractionModeOf(std::string_view codeSetup)
-{
-    if (codeSetup == "1") {
-        return ExtractionMode::Automatic;
-    }
-    if (codeSetup == "2") {
-        return ExtractionMode::Manual;
-    }
-    return ExtractionMode::None;
-}
-
-std::string codeSetupOf(ExtractionMode mode)
-{
-    switch (mode) {
-    case ExtractionMode::Automatic:
-        return "1";
-    case ExtractionMode::Manual:
-        return "2";
-    case ExtractionMode::None:
-        break;
-    }
-    return {};
-}
 
 std::string ruleMarkerText(std::string_view marker)
 {
@@ -76,7 +38,7 @@ ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rule
     if (mode == ExtractionMode::Manual) {
         for (const CodeRule& rule : rules) {
             if (rule.sid == projectId) {
-                return {true, codeBetween(message, ruleMarkerText(rule.front), ruleMarkerText(rule.after))};
+                return {true, textBetween(message, ruleMarkerText(rule.front), ruleMarkerText(rule.after))};
             }
         }
     }

@@ -5,14 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/LocalStore.h"
+#include "store/Preferences.h"
 
 namespace orvane {
-
-// The extraction mode as the settings keep it in code_setup: "1" automatic, "2" manual rules.
-enum class ExtractionMode { None, Automatic, Manual };
-ExtractionMode extractionModeOf(std::string_view codeSetup);
-std::string codeSetupOf(ExtractionMode mode); // "1", "2", or empty for None
 
 struct ExtractedCode {
     bool found = false;

@@ -3,7 +3,6 @@
 #include "api/IntegerText.h"
 #include "api/Text.h"
 #include "receive/ReceiveList.h"
-#include "receive/TextBetween.h"
 
 namespace orvane {
 

@@ -1,9 +1,9 @@
 // Start-up and login against the sandbox, and against small scripted servers for the answers the
 // sandbox does not give.
-#include "app/GbkText.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/ShellFixture.h"
+#include "gui/GbkText.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
 #include "update/ui/UpdateWindow.h"

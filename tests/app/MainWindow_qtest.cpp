@@ -1,13 +1,13 @@
 // The MainWindow frame: toolbar, pages, menus, status bar with summary and uptime, notice and
 // loading windows, closing, logging out, and the settings group of the settings page.
 #include "api/StartupRequests.h"
-#include "app/GbkText.h"
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
 #include "app/NoticeWindow.h"
-#include "app/SettingsPage.h"
 #include "app/ShellFixture.h"
 #include "app/SummaryRefresher.h"
+#include "gui/GbkText.h"
+#include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
 
@@ -76,7 +76,7 @@ struct FrameFixture : ShellFixture {
         context.login.userType = toGbk(QString::fromUtf8(userType.c_str()));
         context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
         store.prepare();
-        context.settings = store.loadSettings();
+        context.loadSettings();
     }
 
     MainWindow* open()

@@ -3,13 +3,13 @@
 // recorded message boxes, a manual clock and a process control that records instead of ending or
 // restarting the test.
 #include "api/PlatformConfig.h"
-#include "app/AppContext.h"
-#include "app/ManualClock.h"
-#include "app/MessageService.h"
+#include "gui/AppContext.h"
+#include "gui/MessageService.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
+#include "support/gui/ManualClock.h"
 
 #include <QApplication>
 #include <QPointer>

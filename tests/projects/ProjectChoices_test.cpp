@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "projects/ProjectChoice.h"
+#include "api/ProjectChoice.h"
 #include "receive/ScriptedPlatform.h"
 
 namespace orvane {

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/GbkText.h"
+#include "gui/GbkText.h"
 #include "projects/ui/ProjectListPage.h"
 #include "receive/PageFixture.h"
 #include "receive/ui/ReceivePage.h"
@@ -116,7 +116,14 @@ private slots:
         fixture_ = std::make_unique<test::PageFixture>(sandbox_->endpoints(), sandbox_->platform());
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         receive_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
-        page_ = std::make_unique<ProjectListPage>(fixture_->context, fixture_->host, *receive_);
+        page_ = std::make_unique<ProjectListPage>(fixture_->context, fixture_->host);
+        // Wired as the main window wires them.
+        connect(receive_.get(), &ReceivePage::projectSearchRequested, page_.get(),
+                &ProjectListPage::rebuildChoices);
+        connect(page_.get(), &ProjectListPage::choicesRebuilt, receive_.get(),
+                &ReceivePage::showProjectChoices);
+        connect(page_.get(), &ProjectListPage::favouriteChoicesStale, receive_.get(),
+                &ReceivePage::reloadProjectChoices);
         page_->resize(1000, 600);
         page_->show();
     }

@@ -1,7 +1,7 @@
 // The project catalogue and the favourites end to end against the running sandbox.
 #include <gtest/gtest.h>
 
-#include "projects/ProjectChoice.h"
+#include "api/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
 #include "receive/ScriptedPlatform.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "receive/CodeMarkers.h"
 #include "receive/ScriptedPlatform.h"
+#include "settings/CodeMarkers.h"
 
 namespace orvane {
 namespace {

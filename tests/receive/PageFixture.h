@@ -14,13 +14,13 @@
 #include "api/PlatformConfig.h"
 #include "api/StartupRequests.h"
 #include "api/Text.h"
-#include "app/AppContext.h"
-#include "app/ManualClock.h"
-#include "app/MessageService.h"
-#include "app/PageHost.h"
+#include "gui/AppContext.h"
+#include "gui/MessageService.h"
+#include "gui/PageHost.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
+#include "support/gui/ManualClock.h"
 
 namespace orvane::test {
 
@@ -58,7 +58,7 @@ public:
           context(store, messages, clipboard, sound, clock, configOf(endpoints, platform))
     {
         store.prepare();
-        context.settings = store.loadSettings();
+        context.loadSettings();
         context.endpoints = endpoints;
     }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/GbkText.h"
+#include "gui/GbkText.h"
 #include "projects/ProjectChoices.h"
 #include "receive/PageFixture.h"
 #include "receive/ReceiveStatus.h"

@@ -15,12 +15,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/GbkText.h"
-#include "app/SettingsPage.h"
+#include "gui/GbkText.h"
 #include "receive/PageFixture.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/ReceivePage.h"
-#include "receive/ui/RuleEditor.h"
+#include "settings/ui/RuleEditor.h"
+#include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
 
 using namespace orvane;
@@ -135,7 +135,6 @@ private slots:
         settings_->applySettings(*fixture_->context.settings);
         rules_ = settings_->ruleEditor();
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
-        page_->readOptionsFrom(settings_.get(), rules_);
         page_->resize(1000, 600);
         page_->show();
         page_->frameShown();

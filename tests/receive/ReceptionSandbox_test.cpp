@@ -4,11 +4,11 @@
 
 #include "api/StartupRequests.h"
 #include "receive/Acquisition.h"
-#include "receive/CodeMarkers.h"
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ScriptedPlatform.h"
+#include "settings/CodeMarkers.h"
 #include "support/SandboxProcess.h"
 
 namespace orvane {

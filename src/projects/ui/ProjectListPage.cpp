@@ -1,12 +1,11 @@
 #include "projects/ui/ProjectListPage.h"
 
-#include "app/AppContext.h"
-#include "app/GbkText.h"
-#include "app/MessageService.h"
-#include "app/PageHost.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "gui/PageHost.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
-#include "receive/ui/ReceivePage.h"
 
 #include "ui_ProjectListPage.h"
 
@@ -51,8 +50,8 @@ QString favouriteMark(bool favourite)
 
 } // namespace
 
-ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, ReceivePage& receive, QWidget* parent)
-    : MainPage(context, host, parent), receive_(&receive), ui_(std::make_unique<Ui::ProjectListPage>())
+ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, QWidget* parent)
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::ProjectListPage>())
 {
     ui_->setupUi(this);
     QTableWidget* list = ui_->超级列表框2;
@@ -85,7 +84,6 @@ ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, ReceivePag
     connect(ui_->按钮8, &QPushButton::clicked, this, [this] { changeChecked(true); });
     connect(ui_->按钮9, &QPushButton::clicked, this, [this] { changeChecked(false); });
     connect(ui_->按钮10, &QPushButton::clicked, this, &ProjectListPage::addProjectRequested);
-    connect(&receive, &ReceivePage::projectSearchRequested, this, &ProjectListPage::rebuildChoices);
 }
 
 ProjectListPage::~ProjectListPage() = default;
@@ -151,7 +149,7 @@ void ProjectListPage::startCatalogue(const std::string& keyword, bool showLoadin
             // start for the receive tab's keyword is not started a second time.
             run.post([this, rows = std::move(rows)] {
                 showRows(rows);
-                rebuildChoices();
+                rebuildChoicesFromRows();
             });
         },
         {controls(), showLoading ? &host_ : nullptr});
@@ -231,9 +229,7 @@ void ProjectListPage::changeSelected(bool add)
                 return;
             }
             context_.messages.say(this, fromGbk(outcome.failure));
-            if (receive_) {
-                receive_->reloadProjectChoices();
-            }
+            emit favouriteChoicesStale();
         });
     });
 }
@@ -277,17 +273,19 @@ void ProjectListPage::refresh()
     search();
 }
 
-void ProjectListPage::rebuildChoices()
+void ProjectListPage::rebuildChoices(const QString& keyword)
 {
-    if (!receive_) {
-        return;
-    }
-    const QString keyword = receive_->projectKeyword();
+    choiceKeyword_ = keyword;
     if (!keyword.isEmpty()) {
         ui_->编辑框5->setText(keyword);
         search();
     }
-    receive_->showProjectChoices(orvane::rebuildChoices(rows(), toGbk(keyword)));
+    rebuildChoicesFromRows();
+}
+
+void ProjectListPage::rebuildChoicesFromRows()
+{
+    emit choicesRebuilt(orvane::rebuildChoices(rows(), toGbk(choiceKeyword_)));
 }
 
 } // namespace orvane

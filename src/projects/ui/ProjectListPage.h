@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BackgroundTask.h"
-#include "app/MainPage.h"
+#include "api/ProjectChoice.h"
+#include "gui/BackgroundTask.h"
+#include "gui/MainPage.h"
 #include "projects/FavouriteSet.h"
 
 class QAction;
@@ -21,23 +22,29 @@ class ProjectListPage;
 
 namespace orvane {
 
-class ReceivePage;
 struct ProjectRow;
 
 class ProjectListPage final : public MainPage {
     Q_OBJECT
 public:
-    // receive: the receive tab, whose project box this page rebuilds and whose project search
-    // ("搜索项目", Enter in 项目关键词) it answers.
-    ProjectListPage(AppContext& context, PageHost& host, ReceivePage& receive, QWidget* parent = nullptr);
+    ProjectListPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~ProjectListPage() override;
 
     // The rows of the project list 超级列表框2 as it shows them.
     std::vector<ProjectRow> rows() const;
 
+    // The receive tab's project search ("搜索项目", Enter in 项目关键词): with a keyword the
+    // catalogue is searched for it too; the project box is rebuilt from the rows, and again when
+    // that search ends.
+    void rebuildChoices(const QString& keyword);
+
 signals:
     // "添加新项目" (the button 按钮10 or the menu entry): the project submission window opens.
     void addProjectRequested();
+    // The receive tab's project box is to show these items.
+    void choicesRebuilt(const orvane::ChoiceItems& choices);
+    // A favourite could not be changed: the receive tab's project box reloads its choices.
+    void favouriteChoicesStale();
 
 private:
     void search();
@@ -49,14 +56,14 @@ private:
     void checkAll();
     void invertChecks();
     void refresh();
-    void rebuildChoices();
+    void rebuildChoicesFromRows();
     void showRows(const std::vector<ProjectRow>& rows);
     // Column 4 of a row, provided it still shows the project.
     void markFavourite(int row, const std::string& id, bool favourite);
     int selectedRow() const;
     QList<QWidget*> controls() const;
 
-    QPointer<ReceivePage> receive_;
+    QString choiceKeyword_; // the keyword of the receive tab's last project search
     std::unique_ptr<Ui::ProjectListPage> ui_;
     FavouriteSet favourites_;
     QMenu* menu_;          // "项目列表", owned by the list

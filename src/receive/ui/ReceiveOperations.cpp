@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "app/AppContext.h"
-#include "app/GbkText.h"
-#include "app/PageHost.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageHost.h"
 #include "platform/gui/Clipboard.h"
 #include "receive/NumberOperations.h"
 #include "receive/ui/CellEditor.h"

@@ -4,8 +4,8 @@
 // copies a number and the double click that opens the cell editor.
 #include <QObject>
 
-#include "app/BackgroundTask.h"
-#include "receive/ui/PageMessages.h"
+#include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 class QAction;
 class QMenu;

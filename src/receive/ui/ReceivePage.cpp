@@ -1,18 +1,16 @@
 #include "receive/ui/ReceivePage.h"
 
-#include "app/AppContext.h"
-#include "app/Clock.h"
-#include "app/GbkText.h"
-#include "app/SettingsPage.h"
-#include "projects/ProjectChoices.h"
+#include "api/ProjectChoice.h"
+#include "gui/AppContext.h"
+#include "gui/Clock.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
 #include "receive/Acquisition.h"
 #include "receive/AcquisitionChoices.h"
 #include "receive/Polling.h"
-#include "receive/ui/PageMessages.h"
 #include "receive/ui/ReceiveOperations.h"
 #include "receive/ui/ReceivePolling.h"
 #include "receive/ui/ReceiveTable.h"
-#include "receive/ui/RuleEditor.h"
 
 #include "ui_ReceivePage.h"
 
@@ -65,8 +63,11 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     connect(ui_->按钮4, &QPushButton::clicked, this,
             [this] { ui_->外形框1->setVisible(!ui_->外形框1->isVisible()); });
     connect(ui_->超级按钮1, &QToolButton::clicked, this, &ReceivePage::reloadProjectChoices);
-    connect(ui_->搜索项目, &QPushButton::clicked, this, &ReceivePage::projectSearchRequested);
-    connect(ui_->项目关键词, &QLineEdit::returnPressed, this, &ReceivePage::projectSearchRequested);
+    const auto requestSearch = [this] {
+        emit projectSearchRequested(projectKeyword());
+    };
+    connect(ui_->搜索项目, &QPushButton::clicked, this, requestSearch);
+    connect(ui_->项目关键词, &QLineEdit::returnPressed, this, requestSearch);
     connect(ui_->组合框区域1, &QComboBox::activated, this, &ReceivePage::regionModeChosen);
     connect(ui_->组合框筛选1, &QComboBox::activated, this, &ReceivePage::regionLevelChosen);
     connect(ui_->搜索地址按钮1, &QPushButton::clicked, this, &ReceivePage::searchRegion);
@@ -94,12 +95,6 @@ void ReceivePage::showRegionControls(bool visible)
           static_cast<QWidget*>(ui_->搜索地址1), static_cast<QWidget*>(ui_->搜索地址按钮1)}) {
         control->setVisible(visible);
     }
-}
-
-void ReceivePage::readOptionsFrom(SettingsPage* settings, RuleEditor* rules)
-{
-    settingsPage_ = settings;
-    ruleEditor_ = rules;
 }
 
 void ReceivePage::frameShown()
@@ -132,46 +127,31 @@ bool ReceivePage::pollPassRunning() const
     return polling_->passRunning();
 }
 
-SettingsUpdate ReceivePage::preferences() const
-{
-    if (settingsPage_) {
-        return settingsPage_->preferences();
-    }
-    SettingsUpdate stored;
-    if (context_.settings) {
-        stored.interval = context_.settings->interval;
-        stored.overtime = context_.settings->overtime;
-        stored.copy_code = context_.settings->copy_code;
-        stored.playsound = context_.settings->playsound;
-    }
-    return stored;
-}
-
 PollSettings ReceivePage::pollSettings() const
 {
-    const SettingsUpdate options = preferences();
+    // The options as the settings page shows them when the pass starts.
+    const SettingsUpdate& options = context_.preferences.options();
     PollSettings settings;
     settings.intervalText = options.interval;
     settings.timeoutText = options.overtime;
     settings.copyCode = options.copy_code == "1";
     settings.playSound = options.playsound == "1";
     settings.multiReceive = ui_->多次获取->isChecked();
-    if (ruleEditor_) {
-        settings.mode = ruleEditor_->mode();
-        settings.rules = ruleEditor_->rules();
-    } else {
-        settings.mode = extractionModeOf(context_.settings ? context_.settings->code_setup : std::string());
-        settings.rules = context_.store.listRules();
-    }
+    settings.mode = context_.preferences.extractionMode();
+    settings.rules = context_.preferences.rules();
     return settings;
 }
 
 void ReceivePage::obtainNumbers()
 {
     const AcquisitionInput input{
-        toGbk(ui_->编辑框4->text()), gbkText(*ui_->收码_项目),   gbkText(*ui_->组合框2),
-        gbkText(*ui_->组合框区域1),  gbkText(*ui_->组合框筛选1), gbkText(*ui_->省市1),
-        preferences().interval,
+        toGbk(ui_->编辑框4->text()),
+        gbkText(*ui_->收码_项目),
+        gbkText(*ui_->组合框2),
+        gbkText(*ui_->组合框区域1),
+        gbkText(*ui_->组合框筛选1),
+        gbkText(*ui_->省市1),
+        context_.preferences.options().interval,
     };
     obtain_.start(
         [this, client = context_.client(), input, stop = stop_.get_token()](TaskRun& run) {

@@ -1,13 +1,11 @@
 #pragma once
 // Page 0 "接收短信": the project box 收码_项目, the operator and region choices, "获取号码" and
 // "获取指定号码", the receive list 超级列表框1 with its menu "收码操作", and the polling timer.
-#include <QPointer>
-
 #include <memory>
 #include <stop_token>
 
-#include "app/BackgroundTask.h"
-#include "app/MainPage.h"
+#include "gui/BackgroundTask.h"
+#include "gui/MainPage.h"
 #include "receive/ReceiveList.h"
 
 namespace Ui {
@@ -20,24 +18,15 @@ class PageMessages;
 class ReceiveOperations;
 class ReceivePolling;
 class ReceiveTable;
-class RuleEditor;
-class SettingsPage;
 struct AcquisitionOutcome;
 struct ChoiceItems;
 struct PollSettings;
-struct SettingsUpdate;
 
 class ReceivePage final : public MainPage {
     Q_OBJECT
 public:
     ReceivePage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~ReceivePage() override;
-
-    // Where the acquisition and the polling read their options when they start: the interval,
-    // time-out, copy and sound boxes of the settings page, and the extraction mode and rule list of
-    // the rule editor. Until these are given, the preferences read at start-up and the stored
-    // rules serve.
-    void readOptionsFrom(SettingsPage* settings, RuleEditor* rules);
 
     // Loads the favourite choices into the project box.
     void frameShown() override;
@@ -55,7 +44,7 @@ public:
 
 signals:
     // "搜索" (搜索项目) or Enter in 项目关键词: the project list rebuilds the project box.
-    void projectSearchRequested();
+    void projectSearchRequested(const QString& keyword);
 
 private:
     void setUpChoices();
@@ -67,7 +56,6 @@ private:
     void regionModeChosen();
     void regionLevelChosen();
     void searchRegion();
-    SettingsUpdate preferences() const;
     PollSettings pollSettings() const;
 
     std::unique_ptr<Ui::ReceivePage> ui_;
@@ -77,8 +65,6 @@ private:
     std::unique_ptr<ReceiveTable> table_;
     std::unique_ptr<ReceivePolling> polling_;
     std::unique_ptr<ReceiveOperations> operations_;
-    QPointer<SettingsPage> settingsPage_;
-    QPointer<RuleEditor> ruleEditor_;
     // Last: their workers end before the rest goes.
     BackgroundTask obtain_{this};
     BackgroundTask particular_{this};

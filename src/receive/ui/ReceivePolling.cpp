@@ -1,8 +1,8 @@
 #include "receive/ui/ReceivePolling.h"
 
-#include "app/AppContext.h"
-#include "app/Clock.h"
-#include "app/GbkText.h"
+#include "gui/AppContext.h"
+#include "gui/Clock.h"
+#include "gui/GbkText.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Sound.h"
 

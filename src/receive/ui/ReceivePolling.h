@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/BackgroundTask.h"
+#include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "receive/Polling.h"
-#include "receive/ui/PageMessages.h"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 
 #include <unordered_set>
 
-#include "app/GbkText.h"
+#include "gui/GbkText.h"
 #include "receive/ReceiveColumns.h"
 
 namespace orvane {

@@ -1,4 +1,4 @@
-#include "app/GbkText.h"
+#include "gui/GbkText.h"
 
 #include "api/Text.h"
 

@@ -1,5 +1,5 @@
 // Adding and deleting extraction rules in a real settings file.
-#include "receive/CodeRules.h"
+#include "settings/CodeRules.h"
 
 #include <gtest/gtest.h>
 

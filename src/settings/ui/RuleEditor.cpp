@@ -1,10 +1,10 @@
-#include "receive/ui/RuleEditor.h"
+#include "settings/ui/RuleEditor.h"
 
-#include "app/AppContext.h"
-#include "app/GbkText.h"
-#include "receive/CodeMarkers.h"
-#include "receive/CodeRules.h"
-#include "receive/ui/PageMessages.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
+#include "settings/CodeMarkers.h"
+#include "settings/CodeRules.h"
 
 #include "ui_RuleEditor.h"
 
@@ -85,6 +85,7 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
             showMode(stored);
         }
     }
+    context_.preferences.setExtractionMode(mode());
     fillRules();
 }
 
@@ -100,16 +101,7 @@ ExtractionMode RuleEditor::mode() const
 
 std::vector<CodeRule> RuleEditor::rules() const
 {
-    const QTableWidget* list = ui_->超级列表框11;
-    std::vector<CodeRule> rules;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        const auto cell = [&](int column) {
-            const QTableWidgetItem* item = list->item(row, column);
-            return item != nullptr ? toGbk(item->text()) : std::string();
-        };
-        rules.push_back({cell(0), cell(1), cell(2), cell(3)});
-    }
-    return rules;
+    return context_.preferences.rules();
 }
 
 void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
@@ -126,6 +118,7 @@ void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
 
 void RuleEditor::showMode(ExtractionMode mode)
 {
+    context_.preferences.setExtractionMode(mode);
     // Automatic extraction needs no rules: the editor is greyed out.
     const bool editing = mode == ExtractionMode::Manual;
     const QColor colour = editing ? QColor(Qt::white) : palette().color(QPalette::Button);
@@ -213,9 +206,10 @@ void RuleEditor::deleteRule()
 
 void RuleEditor::fillRules()
 {
+    context_.preferences.setRules(context_.store.listRules());
     QTableWidget* list = ui_->超级列表框11;
     list->setRowCount(0);
-    for (const CodeRule& rule : context_.store.listRules()) {
+    for (const CodeRule& rule : context_.preferences.rules()) {
         const int row = list->rowCount();
         list->insertRow(row);
         int column = 0;

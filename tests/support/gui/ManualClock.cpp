@@ -1,4 +1,4 @@
-#include "app/ManualClock.h"
+#include "support/gui/ManualClock.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // Page 10 "系统设置": the preferences of the group "软件设置" with its save button 按钮23, and
 // the code-extraction rule editor in its container 规则编辑器容器.
-#include "app/MainPage.h"
+#include "gui/MainPage.h"
 
 #include <memory>
 
@@ -29,6 +29,7 @@ public:
     SettingsUpdate preferences() const;
 
 private:
+    void publish();
     void save();
 
     std::unique_ptr<Ui::SettingsPage> ui_;

@@ -1,7 +1,7 @@
-#include "receive/ui/PageMessages.h"
+#include "gui/PageMessages.h"
 
-#include "app/GbkText.h"
-#include "app/MessageService.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
 
 namespace orvane {
 

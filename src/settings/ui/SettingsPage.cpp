@@ -1,10 +1,10 @@
-#include "app/SettingsPage.h"
+#include "settings/ui/SettingsPage.h"
 
 #include "api/IntegerText.h"
-#include "app/AppContext.h"
-#include "app/GbkText.h"
-#include "app/MessageService.h"
-#include "receive/ui/RuleEditor.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "settings/ui/RuleEditor.h"
 #include "store/LocalStore.h"
 
 #include "ui_SettingsPage.h"
@@ -36,6 +36,15 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     ruleEditor_ = new RuleEditor(context, ui_->规则编辑器容器);
     ui_->规则编辑器容器->layout()->addWidget(ruleEditor_);
     connect(ui_->按钮23, &QPushButton::clicked, this, &SettingsPage::save);
+    // The other pages follow the boxes as they change, saved or not.
+    for (QLineEdit* box : {ui_->编辑框_短信间隔, ui_->编辑框_短信超时, ui_->编辑框_余额刷新}) {
+        connect(box, &QLineEdit::textChanged, this, &SettingsPage::publish);
+    }
+    for (QCheckBox* box : {ui_->选择框_复制手机号, ui_->选择框_点击复制, ui_->选择框_复制验证码,
+                           ui_->选择框_播放声音, ui_->选择框_置顶显示}) {
+        connect(box, &QCheckBox::toggled, this, &SettingsPage::publish);
+    }
+    publish();
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -65,6 +74,11 @@ SettingsUpdate SettingsPage::preferences() const
     update.overtime = toGbk(ui_->编辑框_短信超时->text());
     update.Refresh = toGbk(ui_->编辑框_余额刷新->text());
     return update;
+}
+
+void SettingsPage::publish()
+{
+    context_.preferences.setOptions(preferences());
 }
 
 void SettingsPage::save()

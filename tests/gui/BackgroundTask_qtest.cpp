@@ -1,9 +1,9 @@
 // The worker pattern of the network commands: busy check, disabled controls, ordered updates on
 // the GUI thread, the LoadingWindow rule, and what happens when the owner goes first.
-#include "app/BackgroundTask.h"
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
 #include "app/ShellFixture.h"
+#include "gui/BackgroundTask.h"
 
 #include <QPushButton>
 #include <QTest>

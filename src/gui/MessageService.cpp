@@ -1,4 +1,4 @@
-#include "app/MessageService.h"
+#include "gui/MessageService.h"
 
 #include <QMessageBox>
 

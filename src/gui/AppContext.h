@@ -3,12 +3,13 @@
 // configuration, the logged-in account and the services of the GUI. Everything in it is read and
 // written on the GUI thread; a worker gets what it needs as a copy before it starts
 // (client() for the requests).
+#include "api/LoginState.h"
 #include "api/PlatformClient.h"
 #include "api/PlatformConfig.h"
 #include "api/StartupRequests.h"
-#include "app/LoginState.h"
 #include "platform/Restart.h"
 #include "store/LocalStore.h"
+#include "store/Preferences.h"
 
 #include <optional>
 
@@ -37,9 +38,14 @@ public:
     ApiEndpoints endpoints;    // empty until the start-up sets them; the login may move the account base
     ServerConfig serverConfig; // the configuration answer of the start-up
     std::optional<Settings> settings; // the preferences row read at start-up, never reloaded
+    Preferences preferences;          // the options as the settings page shows them
     LoginState login;                 // filled by the successful login
     bool securityCheckPassed = false; // set once the security question was answered in this run
     ProcessControl process;           // how the client ends and restarts itself; tests replace it
+
+    // Reads the preferences row into settings and, when it could be read, the stored options and
+    // rules into preferences. False when the row could not be read.
+    bool loadSettings();
 
     // A request client for the current endpoints and account, to copy into a worker.
     PlatformClient client() const;

@@ -1,4 +1,4 @@
-#include "receive/CodeMarkers.h"
+#include "settings/CodeMarkers.h"
 
 #include <algorithm>
 

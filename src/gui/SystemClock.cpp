@@ -1,4 +1,4 @@
-#include "app/SystemClock.h"
+#include "gui/SystemClock.h"
 
 #include <QTimer>
 

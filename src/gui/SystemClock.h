@@ -1,6 +1,6 @@
 #pragma once
 // Real time: QTimer for the GUI timers, a condition variable for the interruptible sleeps.
-#include "app/Clock.h"
+#include "gui/Clock.h"
 
 namespace orvane {
 

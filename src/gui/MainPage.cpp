@@ -1,4 +1,4 @@
-#include "app/MainPage.h"
+#include "gui/MainPage.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
-#include "receive/CodeRules.h"
+#include "settings/CodeRules.h"
 
 #include "api/Text.h"
-#include "receive/CodeMarkers.h"
+#include "settings/CodeMarkers.h"
 
 namespace orvane {
 

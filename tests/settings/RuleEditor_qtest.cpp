@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "receive/PageFixture.h"
-#include "receive/ui/RuleEditor.h"
+#include "settings/ui/RuleEditor.h"
 
 using namespace orvane;
 using orvane::test::child;
@@ -32,7 +32,7 @@ private:
 
     void open()
     {
-        fixture_->context.settings = fixture_->store.loadSettings();
+        fixture_->context.loadSettings();
         editor_ = std::make_unique<RuleEditor>(fixture_->context);
         editor_->show();
     }

@@ -1,12 +1,12 @@
 // The small services of the shell: the manual clock, the uptime counter, recorded message boxes,
 // stored numbers, the clipboard and the notification clip.
 #include "api/IntegerText.h"
-#include "app/ManualClock.h"
-#include "app/MessageService.h"
 #include "app/UptimeCounter.h"
+#include "gui/MessageService.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/NotificationClip.h"
 #include "platform/gui/Sound.h"
+#include "support/gui/ManualClock.h"
 
 #include <QObject>
 #include <QTest>

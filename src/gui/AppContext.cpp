@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "gui/AppContext.h"
 
 namespace orvane {
 
@@ -7,6 +7,15 @@ AppContext::AppContext(LocalStore& store_, MessageService& messages_, Clipboard&
     : store(store_), messages(messages_), clipboard(clipboard_), sound(sound_), clock(clock_),
       config(std::move(config_)), process(currentProcess())
 {
+}
+
+bool AppContext::loadSettings()
+{
+    settings = store.loadSettings();
+    if (settings) {
+        preferences.load(*settings, store.listRules());
+    }
+    return settings.has_value();
 }
 
 PlatformClient AppContext::client() const

@@ -1,6 +1,6 @@
-#include "app/BackgroundTask.h"
+#include "gui/BackgroundTask.h"
 
-#include "app/PageHost.h"
+#include "gui/PageHost.h"
 
 #include <QMetaObject>
 

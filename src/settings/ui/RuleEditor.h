@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "receive/CodeExtraction.h"
+#include "store/Preferences.h"
 
 class QLineEdit;
 

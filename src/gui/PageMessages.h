@@ -1,5 +1,5 @@
 #pragma once
-// The message boxes of the reception and project pages, bound to the page that shows them.
+// The message boxes of a page or window, bound to the widget that shows them.
 #include <QString>
 
 class QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 // A clock that only moves when told to: tests drive the GUI timers and release sleeping workers
 // by advancing it, without waiting for real time to pass.
-#include "app/Clock.h"
+#include "gui/Clock.h"
 
 #include <condition_variable>
 #include <cstdint>
