@@ -7,8 +7,16 @@ set(ORVANE_REQUEST_SALT "582716" CACHE STRING "Six-digit salt of the request key
 set(ORVANE_CONFIG_PLACEHOLDER "qzwxecrvtbynumi" CACHE STRING "15-letter value of the configuration request's placeholder pair")
 set(ORVANE_CA_FILE "" CACHE STRING "Extra CA bundle trusted for HTTPS (empty: the system's)")
 # Ed25519 public key (64 hex digits) that signs update downloads. The default belongs to the
-# sandbox's fixed demo key pair and must be replaced for any real server.
-set(ORVANE_UPDATE_PUBLIC_KEY "9ed2b7a0912f6353db05370cb0db60e98d2bb1164b8be197c5e7a4670c7d521e" CACHE STRING
+# sandbox's fixed demo key pair, whose secret half is published: the client trusts it only for
+# update addresses on the loopback interface. A build for a real server sets its own key.
+set(ORVANE_SANDBOX_UPDATE_PUBLIC_KEY "9ed2b7a0912f6353db05370cb0db60e98d2bb1164b8be197c5e7a4670c7d521e")
+set(ORVANE_UPDATE_PUBLIC_KEY "${ORVANE_SANDBOX_UPDATE_PUBLIC_KEY}" CACHE STRING
     "Public key the downloaded client update must be signed with (hex)")
+string(TOLOWER "${ORVANE_UPDATE_PUBLIC_KEY}" orvane_update_key_lower)
+if(orvane_update_key_lower STREQUAL ORVANE_SANDBOX_UPDATE_PUBLIC_KEY AND
+   NOT ORVANE_ACCOUNT_API_BASE MATCHES "^https?://(127\\.|localhost|\\[::1\\])")
+  message(WARNING "ORVANE_ACCOUNT_API_BASE is not on this machine but ORVANE_UPDATE_PUBLIC_KEY is the sandbox's "
+                  "demo key: this client will refuse every update until the platform's own key is set.")
+endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

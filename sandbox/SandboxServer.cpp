@@ -165,6 +165,13 @@ SandboxServer::~SandboxServer() = default;
 
 int SandboxServer::bind(const std::string& address, int port)
 {
+    // The library's default also sets SO_REUSEPORT, with which a second sandbox on the same port
+    // starts without complaint and takes half the connections. SO_REUSEADDR alone still allows a
+    // quick restart on a port whose old connections linger.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (port == 0) {
         return server_->bind_to_any_port(address);
     }

@@ -1,5 +1,6 @@
 #include "api/PlatformConfig.h"
 #include "api/Transport.h"
+#include "app/Application.h"
 #include "app/LoginWindow.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
@@ -17,7 +18,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvane用户端"));
+    orvane::setUpApplication(app);
 
     const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
     const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);

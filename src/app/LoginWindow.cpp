@@ -8,6 +8,8 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "store/LocalStore.h"
+#include "update/UpdateNames.h"
+#include "update/UpdateSource.h"
 #include "update/ui/UpdateWindow.h"
 
 #include "ui_LoginWindow.h"
@@ -148,6 +150,16 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
     context_.serverConfig = *config;
 
     if (context_.serverConfig.version != kClientVersion) {
+        if (!updateSourceTrusted(context_.config.updatePublicKey,
+                                 downloadAddressOf(context_.serverConfig.updateUrl))) {
+            // Only the sandbox's demo key is configured, and the update is not on this machine:
+            // anybody could have signed it.
+            stage_ = Stage::Closed;
+            context_.messages.say(this, QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
+                                                       "不能确认新版本的来源。请从官方渠道下载新版本。"));
+            context_.process.endProcess(0);
+            return;
+        }
         auto* update = new UpdateWindow(
             UpdateOffer{context_.serverConfig.version, context_.serverConfig.updateUrl},
             UpdateTrust{context_.config.updatePublicKey, context_.config.caFile}, context_.process);

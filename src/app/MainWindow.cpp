@@ -114,7 +114,12 @@ void MainWindow::createStatusBar()
     for (int part = 0; part < kStatusParts; ++part) {
         auto* label = new QLabel(ui_->状态条1);
         label->setObjectName(QStringLiteral("状态条1_%1").arg(part));
-        ui_->状态条1->addPermanentWidget(label, stretch[part]);
+        // Part 0 gives way to a passing message for its duration; the others stay.
+        if (part == 0) {
+            ui_->状态条1->addWidget(label, stretch[part]);
+        } else {
+            ui_->状态条1->addPermanentWidget(label, stretch[part]);
+        }
         statusParts_[static_cast<std::size_t>(part)] = label;
     }
 }
@@ -197,7 +202,8 @@ void MainWindow::openPageCommand(int index, const QString& feature)
 
 void MainWindow::featureNotAvailable(const QString& feature)
 {
-    setStatusText(0, PlaceholderPage::notAvailableText(feature));
+    // A passing message: part 0 belongs to the account and the notice.
+    ui_->状态条1->showMessage(PlaceholderPage::notAvailableText(feature), kPassingMessageMs);
 }
 
 void MainWindow::setStatusText(int part, const QString& text)
@@ -328,7 +334,7 @@ void MainWindow::logOut()
     SettingsUpdate update;
     update.automatic = "0";
     context_.store.saveSettings(update);
-    restartClient(std::nullopt, context_.process);
+    restartClient(std::nullopt, context_.process, std::filesystem::path(context_.store.path()).parent_path());
 }
 
 } // namespace orvane

@@ -34,6 +34,7 @@ class MainWindow final : public QMainWindow, public PageHost {
 public:
     static constexpr int kPageCount = 12;
     static constexpr int kStatusParts = 5;
+    static constexpr int kPassingMessageMs = 5000;
 
     explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -144,7 +144,9 @@ std::string handOverScriptText(const HandOver& handOver)
     }
     // The shell keeps reading the script it has open, so it can delete itself before the exec.
     text += "rm -f -- " + shellQuote(handOver.scriptName) + "\n";
-    text += "exec " + shellQuote("./" + handOver.startExecutable) + "\n";
+    const bool absolute = handOver.startExecutable.starts_with('/');
+    text +=
+        "exec " + shellQuote(absolute ? handOver.startExecutable : "./" + handOver.startExecutable) + "\n";
     return text;
 }
 
@@ -162,7 +164,8 @@ bool startHandOver(const HandOver& handOver, const fs::path& directory, const Pr
     return process.startDetached(script, directory);
 }
 
-void restartClient(std::optional<int> delaySeconds, const ProcessControl& process)
+void restartClient(std::optional<int> delaySeconds, const ProcessControl& process,
+                   const fs::path& runDirectory)
 {
     const int delay = delaySeconds && *delaySeconds >= 1 ? *delaySeconds : 2;
     const std::string name = process.executable.filename().string();
@@ -171,8 +174,9 @@ void restartClient(std::optional<int> delaySeconds, const ProcessControl& proces
         return;
     }
     // The old script waited by pinging delay times one second apart: about delay - 1 seconds.
-    const HandOver handOver{delay - 1, std::string(kRestartScriptName), {}, name};
-    startHandOver(handOver, process.executable.parent_path(), process);
+    const fs::path executable = fs::absolute(process.executable, error);
+    const HandOver handOver{delay - 1, std::string(kRestartScriptName), {}, executable.string()};
+    startHandOver(handOver, runDirectory, process);
     process.endProcess(0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Restarting the client and handing over to a newly installed one. Both go through a small shell
-// script written next to the executable: it waits until this process has ended, removes what has
-// to go, deletes itself and starts the executable. The script is started in a session of its own
+// script: it waits until this process has ended, removes what has to go, deletes itself and starts
+// the executable. The script is started in a session of its own
 // and the process then ends.
 #include <filesystem>
 #include <functional>
@@ -36,7 +36,7 @@ struct HandOver {
     int pauseSeconds = 0;
     std::string scriptName;       // the script deletes itself before starting the executable
     std::string removeExecutable; // deleted first; empty: nothing is deleted
-    std::string startExecutable;  // replaces the script's process
+    std::string startExecutable;  // replaces the script's process; an absolute path or a file name
 };
 
 // Quotes text for the shell: '...' with every ' written as '\''.
@@ -48,9 +48,12 @@ bool startHandOver(const HandOver& handOver, const std::filesystem::path& direct
 
 inline constexpr std::string_view kRestartScriptName = "Restart.sh";
 
-// Starts the executable again after about delay - 1 seconds and ends the process. The delay is 2
-// unless one of at least 1 is given. Nothing happens when the executable's name is not a file in
-// the working directory: the client expects to be started from its own folder.
-void restartClient(std::optional<int> delaySeconds, const ProcessControl& process);
+// Starts the executable again (by its absolute path) after about delay - 1 seconds and ends the
+// process. The script goes into the run directory, which is writable even when the executable's
+// folder is not (an installed client). The delay is 2 unless one of at least 1 is given. Nothing
+// happens when the executable's name is not a file in the working directory: the client expects to
+// be started from its own folder.
+void restartClient(std::optional<int> delaySeconds, const ProcessControl& process,
+                   const std::filesystem::path& runDirectory);
 
 } // namespace orvane

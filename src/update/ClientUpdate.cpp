@@ -3,6 +3,7 @@
 #include "api/Transport.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateSignature.h"
+#include "update/UpdateSource.h"
 
 namespace orvane {
 
@@ -63,9 +64,15 @@ bool ClientUpdate::versionAccepted() const
     return isSafeVersionText(offer_.version);
 }
 
+bool ClientUpdate::sourceTrusted() const
+{
+    return updateSourceTrusted(trust_.publicKeyHex, downloadAddress_);
+}
+
 bool ClientUpdate::download(const std::function<void(std::int64_t)>& onTotalSize)
 {
-    return versionAccepted() && download_.run(downloadAddress_, temporaryFile_, onTotalSize);
+    return versionAccepted() && sourceTrusted() &&
+           download_.run(downloadAddress_, temporaryFile_, onTotalSize);
 }
 
 UpdateOutcome ClientUpdate::install()

@@ -33,13 +33,16 @@ namespace {
 constexpr int kNetworkWaitMs = 15000;
 
 std::string configAnswer(const std::string& version = "v1",
-                         const std::string& entries = "默认线路</td>备用线路", int fieldCount = 16)
+                         const std::string& entries = "默认线路</td>备用线路", int fieldCount = 16,
+                         const std::string& updateUrl = "http://127.0.0.1:9/Orvane用户端v2.exe")
 {
     std::string answer;
     for (int field = 0; field < fieldCount; ++field) {
         std::string value = "f" + std::to_string(field);
         if (field == 1) {
             value = version;
+        } else if (field == 2) {
+            value = updateUrl;
         } else if (field == 5) {
             value = "第一行<br>第二行";
         } else if (field == 14) {
@@ -272,6 +275,37 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs)); // closed and deleted
         QCOMPARE(countOf(platform.server(), isLogin), 0);
         QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v2"));
+    }
+
+    // The built-in key is the sandbox's demo key, whose secret half is published: an update from
+    // anywhere but this machine is refused with a message, and nothing is downloaded.
+    void demoKeyRefusesAnUpdateFromElsewhere()
+    {
+        ScriptedPlatform platform(
+            configAnswer("v2", "默认线路", 16, "http://updates.example.com/Orvane用户端v2.exe"));
+        ShellFixture fixture(test::configFor(platform.endpoints()));
+
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        QSignalSpy spy(window.data(), &LoginWindow::handedOverToUpdate);
+        window->show();
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.shown().empty(); }, kNetworkWaitMs));
+        QVERIFY(fixture.messages.last().text.contains(QStringLiteral("无法自动更新")));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(fixture.exitCodes, std::vector<int>{0});
+        delete window;
+
+        // The platform's own key trusts any address.
+        ScriptedPlatform own(
+            configAnswer("v2", "默认线路", 16, "http://updates.example.com/Orvane用户端v2.exe"));
+        PlatformConfig config = test::configFor(own.endpoints());
+        config.updatePublicKey = std::string(64, 'a');
+        ShellFixture ownFixture(config);
+        QPointer<LoginWindow> trusting = new LoginWindow(ownFixture.context);
+        QSignalSpy handedOver(trusting.data(), &LoginWindow::handedOverToUpdate);
+        trusting->setAttribute(Qt::WA_DeleteOnClose);
+        trusting->show();
+        QVERIFY(handedOver.wait(kNetworkWaitMs));
+        QVERIFY(ownFixture.messages.shown().empty());
     }
 
     void selectionEntriesSkipShortPieces_data()

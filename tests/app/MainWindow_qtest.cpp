@@ -218,7 +218,8 @@ private slots:
         window->showPage(10);
         action(window, entry.toUtf8().constData())->trigger();
         QCOMPARE(tabs(window)->currentIndex(), page);
-        QCOMPARE(window->statusText(0), status.isEmpty() ? QStringLiteral("demo01") : status);
+        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
+        QCOMPARE(window->findChild<QStatusBar*>(QStringLiteral("状态条1"))->currentMessage(), status);
         QVERIFY(fixture.exitCodes.empty());
         QVERIFY(fixture.messages.shown().empty());
     }

@@ -1,6 +1,7 @@
 #include "platform/Restart.h"
 
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST(HandOverScriptTest, WaitsRemovesDeletesItselfAndStarts)
         {{0, "s.sh", "it's old", "new $(x) `y`"},
          "#!/bin/sh\nsleep 0\nrm -f -- 'it'\\''s old'\nrm -f -- 's.sh'\nexec './new $(x) `y`'\n"},
         {{-4, "s.sh", "", "-n"}, "#!/bin/sh\nsleep 0\nrm -f -- 's.sh'\nexec './-n'\n"},
+        // An absolute path is started as it is.
+        {{1, "Restart.sh", "", "/opt/orvane/bin/orvane"},
+         "#!/bin/sh\nsleep 1\nrm -f -- 'Restart.sh'\nexec '/opt/orvane/bin/orvane'\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(handOverScriptText(c.handOver), c.text);
@@ -38,6 +42,7 @@ protected:
     RestartTest()
     {
         fs::create_directory(appFolder());
+        fs::create_directory(runFolder());
         test::writeBytes(appFolder() / "orvane", "client");
         process_.executable = appFolder() / "orvane";
         process_.workingDirectory = appFolder();
@@ -50,7 +55,8 @@ protected:
         };
     }
     fs::path appFolder() const { return folder_ / "app"; }
-    fs::path script() const { return appFolder() / "Restart.sh"; }
+    fs::path runFolder() const { return folder_ / "data"; }
+    fs::path script() const { return runFolder() / "Restart.sh"; }
 
     test::TempFolder folder_;
     ProcessControl process_;
@@ -59,7 +65,7 @@ protected:
     std::vector<int> exitCodes_;
 };
 
-TEST_F(RestartTest, WritesTheScriptNextToTheExecutableStartsItAndEnds)
+TEST_F(RestartTest, WritesTheScriptIntoTheRunDirectoryStartsTheExecutableByItsPathAndEnds)
 {
     struct Case {
         std::optional<int> delay;
@@ -70,12 +76,14 @@ TEST_F(RestartTest, WritesTheScriptNextToTheExecutableStartsItAndEnds)
         SCOPED_TRACE(c.delay ? std::to_string(*c.delay) : "none");
         started_.clear();
         exitCodes_.clear();
-        restartClient(c.delay, process_);
+        restartClient(c.delay, process_, runFolder());
         EXPECT_EQ(test::readBytes(script()), "#!/bin/sh\nsleep " + std::to_string(c.pause) +
-                                                 "\nrm -f -- 'Restart.sh'\nexec './orvane'\n");
+                                                 "\nrm -f -- 'Restart.sh'\nexec " +
+                                                 shellQuote((appFolder() / "orvane").string()) + "\n");
+        EXPECT_FALSE(fs::exists(appFolder() / "Restart.sh"));
         ASSERT_EQ(started_.size(), 1u);
         EXPECT_EQ(started_.front().first, script());
-        EXPECT_EQ(started_.front().second, appFolder());
+        EXPECT_EQ(started_.front().second, runFolder());
         EXPECT_EQ(exitCodes_, std::vector<int>{0});
     }
 }
@@ -89,7 +97,7 @@ TEST_F(RestartTest, DoesNothingWhenTheExecutableIsNotInTheWorkingDirectory)
          {folder_ / "elsewhere", folder_ / "shadow", folder_ / "missing"}) {
         SCOPED_TRACE(workingDirectory.string());
         process_.workingDirectory = workingDirectory;
-        restartClient(std::nullopt, process_);
+        restartClient(std::nullopt, process_, runFolder());
         EXPECT_FALSE(fs::exists(script()));
         EXPECT_TRUE(started_.empty());
         EXPECT_TRUE(exitCodes_.empty());
@@ -99,7 +107,7 @@ TEST_F(RestartTest, DoesNothingWhenTheExecutableIsNotInTheWorkingDirectory)
 TEST_F(RestartTest, EndsEvenWhenTheScriptCannotStart)
 {
     startSucceeds_ = false;
-    restartClient(3, process_);
+    restartClient(3, process_, runFolder());
     EXPECT_EQ(started_.size(), 1u);
     EXPECT_EQ(exitCodes_, std::vector<int>{0});
 }
@@ -107,9 +115,34 @@ TEST_F(RestartTest, EndsEvenWhenTheScriptCannotStart)
 TEST_F(RestartTest, EndsWithoutStartingWhenTheScriptCannotBeWritten)
 {
     fs::create_directory(script()); // occupies the script's name
-    restartClient(std::nullopt, process_);
+    restartClient(std::nullopt, process_, runFolder());
     EXPECT_TRUE(started_.empty());
     EXPECT_EQ(exitCodes_, std::vector<int>{0});
+}
+
+// An installed client: its folder is not writable, its run directory is the user's data folder.
+// The real script, started detached, starts the client again from there.
+TEST_F(RestartTest, RestartsAClientWhoseFolderIsReadOnly)
+{
+    const fs::path marker = runFolder() / "started.txt";
+    test::writeBytes(appFolder() / "orvane",
+                     "#!/bin/sh\necho started > " + shellQuote(marker.string() + ".tmp") + "\nmv " +
+                         shellQuote(marker.string() + ".tmp") + " " + shellQuote(marker.string()) + "\n");
+    fs::permissions(appFolder() / "orvane", fs::perms::all);
+    fs::permissions(runFolder(), fs::perms::all);
+    fs::permissions(appFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    process_.startDetached = startDetachedScript;
+    const bool restarted = test::runUnprivileged(folder_.path().string(), [this, marker] {
+        restartClient(1, process_, runFolder());
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return fs::exists(marker) && !fs::exists(script());
+    });
+    fs::permissions(appFolder(), fs::perms::owner_all);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(exitCodes_, std::vector<int>{}); // ended in the child only
 }
 
 // Waits, boundedly, for a file the detached script writes last (by renaming it into place).

@@ -1,6 +1,7 @@
 #include "platform/RunDirectory.h"
 
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,15 @@ TEST_F(RunDirectoryTest, UnusableExecutableFolderFallsBackToTheUserDataFolder)
 
 TEST_F(RunDirectoryTest, ReadOnlyExecutableFolderFallsBack)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write into any folder";
-    }
+    using std::filesystem::perms;
     const std::filesystem::path readOnly = folder / "bin";
     std::filesystem::create_directory(readOnly);
-    std::filesystem::permissions(readOnly,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(runDirectory(readOnly.string()), (folder / "data" / "orvane").string());
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(readOnly, perms::owner_read | perms::owner_exec | perms::others_read |
+                                               perms::others_exec);
+    const std::string expected = (folder / "data" / "orvane").string();
+    EXPECT_TRUE(test::runUnprivileged(folder.path().string(),
+                                      [&] { return runDirectory(readOnly.string()) == expected; }));
+    std::filesystem::permissions(readOnly, perms::owner_all);
 }
 
 TEST_F(RunDirectoryTest, DataFolderDefaultsToLocalShareUnderHome)

@@ -71,6 +71,20 @@ TEST(SandboxCommandLine, ADataFileThatIsNoDatabaseIsReportedNotOverwritten)
     std::filesystem::remove(file);
 }
 
+TEST(SandboxCommandLine, APortInUseIsRefused)
+{
+    const SandboxProcess first;
+    ASSERT_TRUE(first.started()) << first.error();
+    const std::string port = std::to_string(first.port());
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("orvane-sandbox-second-" + std::to_string(getpid()) + ".db");
+    const SandboxRun second = runSandboxCommand({"--port", port, "--data", data.string()});
+    std::filesystem::remove(data);
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("cannot listen on"), std::string::npos) << second.output;
+    EXPECT_EQ(first.balance("demo01"), "100.00"); // the first one still answers
+}
+
 TEST(SandboxCommandLine, APlatformIniSetsTheSaltPlaceholderAndPaths)
 {
     SandboxOptions options;

@@ -1,0 +1,10 @@
+#pragma once
+// What the client sets on its QApplication before the first window: its name and Qt's own
+// Chinese translations, so standard buttons and dialogs speak the client's language.
+class QApplication;
+
+namespace orvane {
+
+void setUpApplication(QApplication& app);
+
+} // namespace orvane
