@@ -30,7 +30,12 @@ struct DateRange {
     std::int64_t from = INT64_MIN;
     std::int64_t to = INT64_MAX;
     bool valid = true;
-    Values values() const { return {std::to_string(from), std::to_string(to)}; }
+    // The leading values of a statement followed by from and to.
+    Values after(Values leading) const
+    {
+        leading.insert(leading.end(), {std::to_string(from), std::to_string(to)});
+        return leading;
+    }
 };
 
 DateRange dateRangeOf(const Pairs& params)
@@ -75,9 +80,7 @@ std::string fundDetails(Sandbox& sandbox, const Call& call)
         if (!range.valid) {
             return std::string(kRefusedDate);
         }
-        Values values{account.name, kind == kAllKinds ? std::string() : kind};
-        const Values dates = range.values();
-        values.insert(values.end(), dates.begin(), dates.end());
+        const Values values = range.after({account.name, kind == kAllKinds ? std::string() : kind});
         std::vector<std::string> rows;
         for (const Row& row : db.query("SELECT kind, amount_cents, at, reason FROM ledger"
                                        " WHERE account = ? AND (?2 = '' OR kind = ?2) AND at >= ? AND at < ?"
@@ -116,9 +119,7 @@ std::string smsRecords(Sandbox& sandbox, const Call& call)
         if (!range.valid) {
             return std::string(kRefusedDate);
         }
-        Values values{account.name, call.params.text("sjh")};
-        const Values dates = range.values();
-        values.insert(values.end(), dates.begin(), dates.end());
+        const Values values = range.after({account.name, call.params.text("sjh")});
         std::vector<std::string> rows;
         for (const Row& row :
              db.query("SELECT p.name, h.phone, ifnull(h.charged_cents, 0), h.taken_at, h.state, "
@@ -149,9 +150,7 @@ std::string statistics(Sandbox& sandbox, const Call& call)
         if (!range.valid) {
             return std::string(kRefusedDate);
         }
-        Values values{account.name, kind};
-        const Values dates = range.values();
-        values.insert(values.end(), dates.begin(), dates.end());
+        const Values values = range.after({account.name, kind});
         std::vector<std::string> rows;
         for (const Row& row :
              db.query("SELECT abs(l.amount_cents), l.project_id, ifnull(p.name, '') FROM ledger l"
