@@ -43,12 +43,6 @@ void linkDockingHold(Connection& db, std::int64_t holdId, const std::string& acc
                {std::to_string(holdId), phone, account, projectId});
 }
 
-std::string dockingOfHold(Connection& db, const std::string& holdId)
-{
-    const std::optional<Row> row = db.queryOne("SELECT code FROM docking_holds WHERE hold_id = ?", {holdId});
-    return row ? row->text(0) : std::string();
-}
-
 void payDealer(Connection& db, const std::string& holdId, const std::string& projectId, std::int64_t at)
 {
     const std::optional<Row> row = db.queryOne(

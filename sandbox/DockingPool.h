@@ -24,9 +24,6 @@ std::vector<NumberPool> numberPoolsFor(Connection& db, const Account& account, c
 void linkDockingHold(Connection& db, std::int64_t holdId, const std::string& account,
                      const std::string& projectId, const std::string& phone);
 
-// The code of the docking a hold came through; empty for a platform number.
-std::string dockingOfHold(Connection& db, const std::string& holdId);
-
 // When the hold came through a docking, its dealer earns the docking's price for the charge.
 void payDealer(Connection& db, const std::string& holdId, const std::string& projectId, std::int64_t at);
 
