@@ -19,4 +19,12 @@ if(orvane_update_key_lower STREQUAL ORVANE_SANDBOX_UPDATE_PUBLIC_KEY AND
                   "demo key: this client will refuse every update until the platform's own key is set.")
 endif()
 
+# The public-docking signature: md5(account "-" a slice of md5(account API base "-" salt)), sent
+# under a query key of its own. Salt and key are 16 letters or digits; the slice lies within the
+# 32 hex digits of the first digest.
+set(ORVANE_PUBLIC_SIGNATURE_SALT "Qm7rTz2LxW9bKp4N" CACHE STRING "Salt of the public-docking signature (16 letters or digits)")
+set(ORVANE_PUBLIC_SIGNATURE_KEY "vS3kXe8JqD5nRw2Y" CACHE STRING "Query key the public-docking signature travels under (16 letters or digits)")
+set(ORVANE_PUBLIC_SIGNATURE_OFFSET "5" CACHE STRING "Offset of the slice of the first signature digest (0 to 31)")
+set(ORVANE_PUBLIC_SIGNATURE_LENGTH "12" CACHE STRING "Length of the slice of the first signature digest (1 to 32; offset + length at most 32)")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

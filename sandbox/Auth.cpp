@@ -41,13 +41,22 @@ std::optional<Account> accountByPassword(Connection& db, const std::string& name
     return accountOf(*row);
 }
 
+std::optional<Account> accountByPasswordOnly(Connection& db, const Pairs& params)
+{
+    std::optional<Account> account = accountByPassword(db, params.text("zh"), params.text("mm"));
+    if (!account || account->status != "active") {
+        return std::nullopt;
+    }
+    return account;
+}
+
 std::optional<Account> accountByKey(Connection& db, const Pairs& params, std::string_view salt)
 {
     if (!params.has("key")) {
         return std::nullopt;
     }
-    std::optional<Account> account = accountByPassword(db, params.text("zh"), params.text("mm"));
-    if (!account || account->status != "active") {
+    std::optional<Account> account = accountByPasswordOnly(db, params);
+    if (!account) {
         return std::nullopt;
     }
     if (requestKey(params.raw("zh"), params.raw("mm"), salt) != params.raw("key")) {

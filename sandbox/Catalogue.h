@@ -22,6 +22,11 @@ struct Project {
     int codeLength = 6;
 };
 
+// A keyword matches a project "p" when its id or its name contains it (ASCII letters in any case);
+// an empty keyword matches every project. The keyword is the statement's parameter ?1.
+inline constexpr const char* kProjectKeywordMatch =
+    "(instr(CAST(p.id AS TEXT), ?1) > 0 OR instr(lower(p.name), lower(?1)) > 0)";
+
 // A project id is 1 to 9 decimal digits; anything else names no project.
 std::optional<Project> findProject(Connection& db, std::string_view id);
 

@@ -136,6 +136,33 @@ void mountControl(httplib::Server& server, Sandbox& sandbox)
                loopbackOnly(sandbox, [](Sandbox& s, const httplib::Request&, httplib::Response& response) {
                    answer(response, 200, stateText(s));
                }));
+    mountDockingControls(server, sandbox);
+    mountRecordControls(server, sandbox);
+}
+
+std::string controlLine(const std::vector<std::string>& cells)
+{
+    std::vector<std::string> cleaned;
+    for (const std::string& value : cells) {
+        cleaned.push_back(cell(value));
+    }
+    return joinTexts(cleaned, "\t") + "\n";
+}
+
+void addControl(httplib::Server& server, Sandbox& sandbox, ControlMethod method, const std::string& name,
+                ControlCall call)
+{
+    const auto serve = [call](Sandbox& s, const httplib::Request& request, httplib::Response& response) {
+        const ControlReply result = call(s, controlParams(request));
+        answer(response, result.status,
+               result.text.empty() || result.text.back() == '\n' ? result.text : result.text + "\n");
+    };
+    const std::string path = "/control/" + name;
+    if (method == ControlMethod::Get) {
+        server.Get(path, loopbackOnly(sandbox, serve));
+    } else {
+        server.Post(path, loopbackOnly(sandbox, serve));
+    }
 }
 
 } // namespace orvane::sandbox

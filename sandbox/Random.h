@@ -9,5 +9,7 @@ namespace orvane::sandbox {
 std::string randomToken();
 // length decimal digits, each drawn uniformly (a leading zero is possible).
 std::string randomDigits(std::size_t length);
+// length characters drawn uniformly from the digits and uppercase letters.
+std::string randomCode(std::size_t length);
 
 } // namespace orvane::sandbox

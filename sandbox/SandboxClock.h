@@ -3,6 +3,9 @@
 // expiry of held numbers follow this clock, so a test can move time on instead of waiting.
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orvane::sandbox {
 
@@ -19,5 +22,12 @@ public:
 private:
     std::atomic<std::int64_t> offset_;
 };
+
+// Seconds of the sandbox clock written in China time (UTC+8) with an strftime format.
+std::string chinaTime(std::int64_t seconds, const char* format);
+// "2024-03-15 14:05:33" in China time, as record lists show times.
+std::string chinaDateTime(std::int64_t seconds);
+// The first second of a China-time day written "YYYY-MM-DD"; nullopt for any other text.
+std::optional<std::int64_t> chinaDayStart(std::string_view date);
 
 } // namespace orvane::sandbox

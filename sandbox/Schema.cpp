@@ -32,7 +32,10 @@ constexpr const char* kStatements[] = {
     " amount_cents INTEGER NOT NULL,"
     " balance_after_cents INTEGER NOT NULL,"
     " reason TEXT NOT NULL,"
-    " at INTEGER NOT NULL)",
+    " at INTEGER NOT NULL,"
+    " kind TEXT NOT NULL DEFAULT '支出',"
+    " project_id INTEGER)",
+    "CREATE INDEX IF NOT EXISTS ledger_by_account ON ledger(account, at)",
 
     // Projects area.
     "CREATE TABLE IF NOT EXISTS projects ("
@@ -82,12 +85,88 @@ constexpr const char* kStatements[] = {
     " phone TEXT NOT NULL,"
     " added_at INTEGER NOT NULL,"
     " PRIMARY KEY (account, project_id, phone))",
+
+    // Dockings: dealers, their numbers, their dockings, the accounts that joined them, and which
+    // hold came through which docking.
+    "CREATE TABLE IF NOT EXISTS dealers ("
+    " account TEXT PRIMARY KEY REFERENCES accounts(name),"
+    " supplying INTEGER NOT NULL DEFAULT 1)",
+
+    "CREATE TABLE IF NOT EXISTS dealer_numbers ("
+    " phone TEXT PRIMARY KEY REFERENCES numbers(phone),"
+    " dealer TEXT NOT NULL REFERENCES dealers(account))",
+
+    "CREATE TABLE IF NOT EXISTS dockings ("
+    " code TEXT PRIMARY KEY,"
+    " dealer TEXT NOT NULL REFERENCES dealers(account),"
+    " project_id INTEGER NOT NULL REFERENCES projects(id),"
+    " kind TEXT NOT NULL CHECK (kind IN ('exclusive', 'public')),"
+    " price_cents INTEGER NOT NULL,"
+    " created_at INTEGER NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS joined_dockings ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " code TEXT NOT NULL REFERENCES dockings(code),"
+    " running INTEGER NOT NULL DEFAULT 1,"
+    " remark TEXT NOT NULL DEFAULT '',"
+    " joined_at INTEGER NOT NULL,"
+    " UNIQUE (account, code))",
+
+    "CREATE TABLE IF NOT EXISTS docking_holds ("
+    " hold_id INTEGER PRIMARY KEY REFERENCES holds(id),"
+    " code TEXT NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS docking_requests ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " project_id INTEGER NOT NULL,"
+    " amount TEXT NOT NULL,"
+    " at INTEGER NOT NULL)",
+
+    // Project submissions, pending until approved into the catalogue.
+    "CREATE TABLE IF NOT EXISTS submissions ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " kind TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " site TEXT NOT NULL,"
+    " sample TEXT NOT NULL DEFAULT '',"
+    " features TEXT NOT NULL DEFAULT '',"
+    " send_content TEXT NOT NULL DEFAULT '',"
+    " mobile_targets TEXT NOT NULL DEFAULT '',"
+    " unicom_targets TEXT NOT NULL DEFAULT '',"
+    " telecom_targets TEXT NOT NULL DEFAULT '',"
+    " state TEXT NOT NULL CHECK (state IN ('pending', 'approved')),"
+    " project_id INTEGER,"
+    " submitted_at INTEGER NOT NULL)",
+};
+
+// Columns later areas added to tables an earlier sandbox may already have made.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+
+constexpr AddedColumn kAddedColumns[] = {
+    {"ledger", "kind", "TEXT NOT NULL DEFAULT '支出'"},
+    {"ledger", "project_id", "INTEGER"},
 };
 
 } // namespace
 
 void createSchema(Connection& db)
 {
+    for (const AddedColumn& added : kAddedColumns) {
+        const std::string table = added.table;
+        const bool tableExists =
+            db.queryOne("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).has_value();
+        if (tableExists &&
+            !db.queryOne("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, added.column})) {
+            db.execute("ALTER TABLE " + table + " ADD COLUMN " + added.column + " " + added.definition);
+        }
+    }
     for (const char* statement : kStatements) {
         db.execute(statement);
     }

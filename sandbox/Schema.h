@@ -14,4 +14,7 @@ void createSchema(Connection& db);
 std::optional<std::string> readMeta(Connection& db, const std::string& name);
 void writeMeta(Connection& db, const std::string& name, const std::string& value);
 
+// The account API base a login hands out; empty or missing: the address the client used.
+inline constexpr const char* kLoginBaseMeta = "login_base";
+
 } // namespace orvane::sandbox

@@ -25,6 +25,8 @@ constexpr SeedAccount kAccounts[] = {
     {"demo01", "demo123456", "开发用户", "active", 10000, "VIP2", 0},
     {"normal01", "normal123456", "普通用户", "active", 2000, "普通会员", 1},
     {"dealer01", "dealer123456", "卡商用户", "active", 5000, "卡商会员", 0},
+    {"dealer02", "dealer123456", "卡商用户", "active", 5000, "卡商会员", 0},
+    {"dealer03", "dealer123456", "卡商用户", "active", 5000, "卡商会员", 0},
     {"lowfund01", "lowfund123456", "开发用户", "active", 100, "普通会员", 0},
     {"frozen01", "frozen123456", "开发用户", "frozen", 300, "普通会员", 0},
     {"review01", "review123456", "普通用户", "review", 0, "普通会员", 0},
@@ -176,6 +178,7 @@ void seedDemoWorld(Connection& db)
                    {favourite.account, std::to_string(favourite.projectId)});
     }
     seedNumbers(db);
+    seedDockings(db);
 }
 
 } // namespace orvane::sandbox

@@ -7,5 +7,8 @@
 namespace orvane::sandbox {
 
 void seedDemoWorld(Connection& db);
+// Part of it (SeedDockings.cpp): the dealers' numbers, exclusive dockings and a list of public
+// dockings that fills exactly three pages.
+void seedDockings(Connection& db);
 
 } // namespace orvane::sandbox

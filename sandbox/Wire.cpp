@@ -125,6 +125,11 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+std::string answerCell(std::string_view text)
+{
+    return replaceBytes(replaceBytes(text, "</br>", " "), "</td>", " ");
+}
+
 std::string formAnswerBody(std::string_view utf8)
 {
     return std::string(utf8);

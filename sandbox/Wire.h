@@ -41,6 +41,10 @@ private:
 
 bool isValidUtf8(std::string_view bytes);
 
+// A free text (a remark, an SMS) as one cell of a list answer: the row and column markers
+// "</br>" and "</td>" inside it become spaces, so it cannot split its row.
+std::string answerCell(std::string_view text);
+
 // Answer bodies of the three families, from UTF-8 answer texts.
 std::string formAnswerBody(std::string_view utf8);
 std::string actionAnswerBody(std::string_view utf8);

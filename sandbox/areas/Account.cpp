@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Money.h"
 #include "SandboxClock.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
@@ -55,8 +56,9 @@ std::string login(Sandbox& sandbox, const Call& call)
             return "no-3";
         }
         const std::string token = issueToken(db, account->name, sandbox.clock.now());
+        const std::string base = readMeta(db, kLoginBaseMeta).value_or("");
         return joinTexts({"yes", account->apiAccount, token, account->userType, account->name,
-                          call.origin + sandbox.settings.accountPath},
+                          base.empty() ? call.origin + sandbox.settings.accountPath : base},
                          "</br>");
     });
 }

@@ -5,10 +5,13 @@
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "DockingPool.h"
+#include "Ledger.h"
 #include "SandboxClock.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
+#include "areas/Guarded.h"
 #include "areas/NumberFilter.h"
 
 namespace orvane::sandbox {
@@ -17,20 +20,6 @@ namespace {
 
 // Numbers one account may hold waiting at the same time.
 constexpr int kMostWaiting = 20;
-
-// Runs work in a transaction for the account of the request's token, with the holds brought up
-// to the sandbox clock first.
-template <typename Work> std::string withTokenAccount(Sandbox& sandbox, const Call& call, Work work)
-{
-    return sandbox.db.transaction([&](Connection& db) -> std::string {
-        const std::optional<Account> account = accountByToken(db, call.params);
-        if (!account) {
-            return std::string(kRefusedToken);
-        }
-        sandbox.sms.settle(db);
-        return work(db, *account);
-    });
-}
 
 std::string locationText(const std::string& province, const std::string& city)
 {
@@ -53,7 +42,21 @@ std::string take(Sandbox& sandbox, Connection& db, const Account& account, const
         "INSERT INTO holds (phone, account, project_id, state, taken_at, sms_due_at)"
         " VALUES (?, ?, ?, 'waiting', ?, ?)",
         {phone, account.name, project.id, std::to_string(now), std::to_string(sandbox.sms.dueAt(now))});
-    return takenAnswer(db, std::to_string(db.lastInsertId()));
+    const std::int64_t holdId = db.lastInsertId();
+    linkDockingHold(db, holdId, account.name, project.id, phone);
+    return takenAnswer(db, std::to_string(holdId));
+}
+
+bool isInPool(Connection& db, const std::vector<NumberPool>& pools, const std::string& phone)
+{
+    for (const NumberPool& pool : pools) {
+        Values values{phone};
+        values.insert(values.end(), pool.values.begin(), pool.values.end());
+        if (db.queryOne("SELECT 1 FROM numbers n WHERE n.phone = ?" + pool.condition, values)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isBlacklisted(Connection& db, const Account& account, const Project& project, const std::string& phone)
@@ -81,30 +84,36 @@ std::string takeParticular(Sandbox& sandbox, Connection& db, const Account& acco
         }
         return "0|该号码正在被占用";
     }
+    if (!isInPool(db, numberPoolsFor(db, account, project.id), phone)) {
+        return "0|该号码不在你可取的号码范围内";
+    }
     return take(sandbox, db, account, project, phone);
 }
 
 std::string takeAny(Sandbox& sandbox, Connection& db, const Account& account, const Project& project,
                     const NumberFilter& filter)
 {
-    // Free numbers that match, which the account has neither blacklisted nor already used for
-    // this project.
-    Values values = filter.values;
-    values.insert(values.end(), {account.name, project.id, account.name, project.id});
-    const std::optional<Row> pick = db.queryOne(
-        "SELECT n.phone FROM numbers n WHERE 1" + filter.conditions +
-            " AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.phone = n.phone AND h.state = 'waiting')"
-            " AND NOT EXISTS (SELECT 1 FROM blacklist b WHERE b.phone = n.phone AND b.account = ?"
-            " AND b.project_id IN (?, 0))"
-            " AND NOT EXISTS (SELECT 1 FROM holds u WHERE u.phone = n.phone AND u.account = ? AND "
-            "u.project_id = ?"
-            " AND u.state = 'received')"
-            " ORDER BY random() LIMIT 1",
-        values);
-    if (!pick) {
-        return "0|暂无可用号码，请稍后再试";
+    // Free numbers of the first pool that has one, matching the filter, which the account has
+    // neither blacklisted nor already used for this project.
+    for (const NumberPool& pool : numberPoolsFor(db, account, project.id)) {
+        Values values = filter.values;
+        values.insert(values.end(), pool.values.begin(), pool.values.end());
+        values.insert(values.end(), {account.name, project.id, account.name, project.id});
+        const std::optional<Row> pick = db.queryOne(
+            "SELECT n.phone FROM numbers n WHERE 1" + filter.conditions + pool.condition +
+                " AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.phone = n.phone AND h.state = 'waiting')"
+                " AND NOT EXISTS (SELECT 1 FROM blacklist b WHERE b.phone = n.phone AND b.account = ?"
+                " AND b.project_id IN (?, 0))"
+                " AND NOT EXISTS (SELECT 1 FROM holds u WHERE u.phone = n.phone AND u.account = ? AND "
+                "u.project_id = ?"
+                " AND u.state = 'received')"
+                " ORDER BY random() LIMIT 1",
+            values);
+        if (pick) {
+            return take(sandbox, db, account, project, pick->text(0));
+        }
     }
-    return take(sandbox, db, account, project, pick->text(0));
+    return "0|暂无可用号码，请稍后再试";
 }
 
 // "getPhone": sid, token, qx, optional operator and region choices, optional particular phone.
@@ -144,12 +153,13 @@ std::string getMessage(Sandbox& sandbox, const Call& call)
 {
     return withTokenAccount(sandbox, call, [&](Connection& db, const Account& account) -> std::string {
         const std::string sid = call.params.raw("sid");
-        const std::optional<Row> hold = db.queryOne(
-            "SELECT h.id, h.state, h.message, h.delivered_at IS NOT NULL, p.price_cents, p.id FROM holds h"
-            " JOIN projects p ON p.id = h.project_id"
-            " WHERE h.account = ? AND h.phone = ? AND (? = '' OR CAST(h.project_id AS TEXT) = ?)"
-            " ORDER BY h.id DESC LIMIT 1",
-            {account.name, call.params.raw("phone"), sid, sid});
+        const std::optional<Row> hold =
+            db.queryOne("SELECT h.id, h.state, h.message, h.delivered_at IS NOT NULL, p.price_cents, p.id, "
+                        "p.name FROM holds h"
+                        " JOIN projects p ON p.id = h.project_id"
+                        " WHERE h.account = ? AND h.phone = ? AND (? = '' OR CAST(h.project_id AS TEXT) = ?)"
+                        " ORDER BY h.id DESC LIMIT 1",
+                        {account.name, call.params.raw("phone"), sid, sid});
         if (!hold) {
             return "0|没有该号码的取号记录";
         }
@@ -163,19 +173,21 @@ std::string getMessage(Sandbox& sandbox, const Call& call)
         if (hold->integer(3) == 0) {
             return "0|尚未收到短信，请稍后再试";
         }
-        const std::string price = hold->text(4);
-        if (db.execute(
-                "UPDATE accounts SET balance_cents = balance_cents - ? WHERE name = ? AND balance_cents >= ?",
-                {price, account.name, price}) == 0) {
+        const std::int64_t now = sandbox.clock.now();
+        const std::string projectId = hold->text(5);
+        const LedgerEntry charge{
+            account.name,
+            -hold->integer(4),
+            kSpendKind,
+            "使用了项目" + projectLabel(projectId, hold->text(6)) + "，号码" + call.params.raw("phone"),
+            now,
+            projectId};
+        if (!addLedgerRow(db, charge)) {
             return "0|余额不足，请充值后获取短信";
         }
-        const std::string now = std::to_string(sandbox.clock.now());
-        db.execute(
-            "INSERT INTO ledger (account, amount_cents, balance_after_cents, reason, at)"
-            " SELECT name, -?, balance_cents, ?, ? FROM accounts WHERE name = ?",
-            {price, "接收短信 项目" + hold->text(5) + " 号码" + call.params.raw("phone"), now, account.name});
+        payDealer(db, hold->text(0), projectId, now);
         db.execute("UPDATE holds SET state = 'received', charged_cents = ?, ended_at = ? WHERE id = ?",
-                   {price, now, hold->text(0)});
+                   {hold->text(4), std::to_string(now), hold->text(0)});
         return "1|" + hold->text(2);
     });
 }

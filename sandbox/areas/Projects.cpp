@@ -15,16 +15,12 @@ namespace orvane::sandbox {
 
 namespace {
 
-// Keyword match on the id or on the name (ASCII letters in any case); an empty keyword matches all.
-constexpr const char* kKeywordMatch =
-    "(instr(CAST(p.id AS TEXT), ?1) > 0 OR instr(lower(p.name), lower(?1)) > 0)";
-
 std::string catalogue(Connection& db, const std::string& keyword)
 {
     std::vector<std::string> rows;
     for (const Row& row : db.query(std::string("SELECT p.id, p.name, p.price_cents, p.kind, p.description"
                                                " FROM projects p WHERE ") +
-                                       kKeywordMatch + " ORDER BY p.id",
+                                       kProjectKeywordMatch + " ORDER BY p.id",
                                    {keyword})) {
         rows.push_back(joinTexts(
             {row.text(0), row.text(1), formatCents(row.integer(2)), row.text(3), row.text(4)}, "|"));
@@ -41,7 +37,7 @@ std::string favouritesListing(Connection& db, const std::string& account, const 
     for (const Row& row : db.query(std::string("SELECT p.id, p.name, p.price_cents, p.kind FROM favourites f"
                                                " JOIN projects p ON p.id = f.project_id"
                                                " WHERE f.account = ?2 AND ") +
-                                       kKeywordMatch + " ORDER BY f.seq",
+                                       kProjectKeywordMatch + " ORDER BY f.seq",
                                    {keyword, account})) {
         rows.push_back(
             joinTexts({row.text(0), row.text(1), formatCents(row.integer(2)), row.text(3)}, "</td></td>"));

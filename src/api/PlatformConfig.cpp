@@ -58,6 +58,32 @@ bool isPublicKeyHex(std::string_view text)
            });
 }
 
+bool isSignatureWord(std::string_view text)
+{
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+// A decimal number from low to high, written without sign or leading zeros.
+bool isNumberIn(std::string_view text, int low, int high)
+{
+    const bool digits = !text.empty() && text.size() <= 2 && (text.size() == 1 || text.front() != '0') &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int value = digits ? std::stoi(std::string(text)) : -1;
+    return digits && value >= low && value <= high;
+}
+
+bool isSignatureOffset(std::string_view text)
+{
+    return isNumberIn(text, 0, 31);
+}
+
+bool isSignatureLength(std::string_view text)
+{
+    return isNumberIn(text, 1, 32);
+}
+
 bool isCaFile(std::string_view text)
 {
     std::error_code error;
@@ -82,6 +108,14 @@ constexpr KnownKey kKnownKeys[] = {
      "exactly 15 lowercase letters a-z"},
     {"ca_file", &PlatformConfig::caFile, isCaFile, "empty or the path of an existing file"},
     {"update_public_key", &PlatformConfig::updatePublicKey, isPublicKeyHex, "exactly 64 hexadecimal digits"},
+    {"public_signature_salt", &PlatformConfig::publicSignatureSalt, isSignatureWord,
+     "exactly 16 ASCII letters or digits"},
+    {"public_signature_key", &PlatformConfig::publicSignatureKey, isSignatureWord,
+     "exactly 16 ASCII letters or digits"},
+    {"public_signature_offset", &PlatformConfig::publicSignatureOffset, isSignatureOffset,
+     "a whole number from 0 to 31"},
+    {"public_signature_length", &PlatformConfig::publicSignatureLength, isSignatureLength,
+     "a whole number from 1 to 32"},
 };
 
 constexpr std::string_view kSection = "platform";
@@ -100,8 +134,16 @@ const KnownKey* findKey(std::string_view name)
 
 PlatformConfig builtInPlatformConfig()
 {
-    return PlatformConfig{build::kAccountApiBase,    build::kCodeApiBase, build::kRequestSalt,
-                          build::kConfigPlaceholder, build::kCaFile,      build::kUpdatePublicKey};
+    return PlatformConfig{build::kAccountApiBase,
+                          build::kCodeApiBase,
+                          build::kRequestSalt,
+                          build::kConfigPlaceholder,
+                          build::kCaFile,
+                          build::kUpdatePublicKey,
+                          build::kPublicSignatureSalt,
+                          build::kPublicSignatureKey,
+                          build::kPublicSignatureOffset,
+                          build::kPublicSignatureLength};
 }
 
 void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::string_view sourceName,
@@ -171,6 +213,14 @@ void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::str
             continue;
         }
         config.*(key->member) = value;
+    }
+    // Offset and length are checked alone above; together they must stay inside the 32 digits.
+    if (isSignatureOffset(config.publicSignatureOffset) && isSignatureLength(config.publicSignatureLength) &&
+        std::stoi(config.publicSignatureOffset) + std::stoi(config.publicSignatureLength) > 32) {
+        errors << sourceName << ": public_signature_offset + public_signature_length must be at most 32;"
+               << " keeping the built-in values of both\n";
+        config.publicSignatureOffset = build::kPublicSignatureOffset;
+        config.publicSignatureLength = build::kPublicSignatureLength;
     }
 }
 

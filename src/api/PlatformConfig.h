@@ -9,6 +9,10 @@
 //   config_placeholder = abcdefghijklmno
 //   ca_file = /path/to/bundle.pem
 //   update_public_key = <64 hex digits>
+//   public_signature_salt = <16 letters or digits>
+//   public_signature_key = <16 letters or digits>
+//   public_signature_offset = 5
+//   public_signature_length = 12
 //
 // A value that is malformed is reported and the built-in value stays.
 #include <filesystem>
@@ -27,6 +31,12 @@ struct PlatformConfig {
     std::string configPlaceholder; // 15 lowercase letters: the "adbcs" value of the configuration request
     std::string caFile;            // extra CA bundle for HTTPS; empty: the system's
     std::string updatePublicKey;   // Ed25519 key (64 hex digits) that update downloads are signed with
+    // The public-docking signature: md5(account "-" slice), the slice being publicSignatureLength
+    // hex digits from publicSignatureOffset of md5(account API base "-" publicSignatureSalt).
+    std::string publicSignatureSalt;   // 16 ASCII letters or digits
+    std::string publicSignatureKey;    // 16 ASCII letters or digits: the query key it travels under
+    std::string publicSignatureOffset; // decimal, 0 to 31
+    std::string publicSignatureLength; // decimal, 1 to 32; offset + length is at most 32
 };
 
 inline constexpr std::string_view kPlatformIniName = "platform.ini";
@@ -37,6 +47,7 @@ PlatformConfig builtInPlatformConfig();
 // Applies the [platform] section of an INI text over config. Lines are "key = value"; lines
 // starting with ";" or "#" are comments. Malformed values, unknown keys and sections, and lines
 // that are not understood are reported on errors as "<sourceName>:<line>: ..."; they change nothing.
+// A signature slice that would run past the digest restores both of its built-in values.
 void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::string_view sourceName,
                       std::ostream& errors);
 

@@ -63,6 +63,10 @@ TEST(PlatformConfig, BuiltInValuesAreTheBuildSettings)
     EXPECT_EQ(config.configPlaceholder, build::kConfigPlaceholder);
     EXPECT_EQ(config.caFile, build::kCaFile);
     EXPECT_EQ(config.updatePublicKey, build::kUpdatePublicKey);
+    EXPECT_EQ(config.publicSignatureSalt, build::kPublicSignatureSalt);
+    EXPECT_EQ(config.publicSignatureKey, build::kPublicSignatureKey);
+    EXPECT_EQ(config.publicSignatureOffset, build::kPublicSignatureOffset);
+    EXPECT_EQ(config.publicSignatureLength, build::kPublicSignatureLength);
 
     const ApiEndpoints endpoints = endpointsOf(config);
     EXPECT_EQ(endpoints.accountBase, config.accountApiBase);
@@ -110,6 +114,19 @@ TEST(PlatformConfig, EachKeyTakesValidValuesAndRejectsMalformedOnes)
         {"update_public_key", std::string(64, 'a'), true, &PlatformConfig::updatePublicKey},
         {"update_public_key", std::string(63, 'a'), false, &PlatformConfig::updatePublicKey},
         {"update_public_key", std::string(63, 'a') + "g", false, &PlatformConfig::updatePublicKey},
+        {"public_signature_salt", "aB3dE5gH7jK9mN1p", true, &PlatformConfig::publicSignatureSalt},
+        {"public_signature_salt", "aB3dE5gH7jK9mN1", false, &PlatformConfig::publicSignatureSalt},
+        {"public_signature_salt", "aB3dE5gH7jK9mN1_", false, &PlatformConfig::publicSignatureSalt},
+        {"public_signature_key", "ZZ00zz11YY22yy33", true, &PlatformConfig::publicSignatureKey},
+        {"public_signature_key", "ZZ00zz11YY22yy33x", false, &PlatformConfig::publicSignatureKey},
+        {"public_signature_offset", "0", true, &PlatformConfig::publicSignatureOffset},
+        {"public_signature_offset", "20", true, &PlatformConfig::publicSignatureOffset},
+        {"public_signature_offset", "32", false, &PlatformConfig::publicSignatureOffset},
+        {"public_signature_offset", "05", false, &PlatformConfig::publicSignatureOffset},
+        {"public_signature_offset", "-1", false, &PlatformConfig::publicSignatureOffset},
+        {"public_signature_length", "1", true, &PlatformConfig::publicSignatureLength},
+        {"public_signature_length", "0", false, &PlatformConfig::publicSignatureLength},
+        {"public_signature_length", "33", false, &PlatformConfig::publicSignatureLength},
     };
     for (const Case& c : cases) {
         const Applied applied = apply("[platform]\n" + c.key + " = " + c.value + "\n");
@@ -123,6 +140,19 @@ TEST(PlatformConfig, EachKeyTakesValidValuesAndRejectsMalformedOnes)
                 << applied.errors;
         }
     }
+}
+
+TEST(PlatformConfig, ASignatureSliceRunningPastTheDigestKeepsBothBuiltInValues)
+{
+    const Applied fits = apply("[platform]\npublic_signature_offset = 0\npublic_signature_length = 32\n");
+    EXPECT_EQ(fits.errors, "");
+    EXPECT_EQ(fits.config.publicSignatureOffset, "0");
+    EXPECT_EQ(fits.config.publicSignatureLength, "32");
+
+    const Applied past = apply("[platform]\npublic_signature_offset = 20\npublic_signature_length = 13\n");
+    EXPECT_EQ(past.config.publicSignatureOffset, build::kPublicSignatureOffset);
+    EXPECT_EQ(past.config.publicSignatureLength, build::kPublicSignatureLength);
+    EXPECT_NE(past.errors.find("must be at most 32"), std::string::npos) << past.errors;
 }
 
 TEST(PlatformConfig, ReadsCommentsWhitespaceAndLineEndings)
