@@ -56,6 +56,15 @@ std::optional<Account> accountByKey(Connection& db, const Pairs& params, std::st
     return account;
 }
 
+std::optional<Account> activeAccountByPassword(Connection& db, const Pairs& params)
+{
+    std::optional<Account> account = accountByPassword(db, params.text("zh"), params.text("mm"));
+    if (!account || account->status != "active") {
+        return std::nullopt;
+    }
+    return account;
+}
+
 std::optional<Account> accountByToken(Connection& db, const Pairs& params)
 {
     const std::string token = params.raw("token");

@@ -33,6 +33,8 @@ std::optional<Account> accountByPassword(Connection& db, const std::string& name
 // "zh", "mm" and "key" of the request: an active account, its password, and the RequestKey
 // computed over the GBK bytes the client sent with the agreed salt.
 std::optional<Account> accountByKey(Connection& db, const Pairs& params, std::string_view salt);
+// "zh" and "mm" of the request, for the requests that carry no key: an active account and its password.
+std::optional<Account> activeAccountByPassword(Connection& db, const Pairs& params);
 // "token" of the request: a token issued at a login of an active account.
 std::optional<Account> accountByToken(Connection& db, const Pairs& params);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Unpredictable values of the sandbox (libsodium's generator): login tokens and SMS codes.
+// Unpredictable values of the sandbox (libsodium's generator): login tokens, SMS codes, API account names.
 #include <cstddef>
 #include <string>
 
@@ -9,5 +9,8 @@ namespace orvane::sandbox {
 std::string randomToken();
 // length decimal digits, each drawn uniformly (a leading zero is possible).
 std::string randomDigits(std::size_t length);
+// length characters drawn uniformly from digits and ASCII letters of both cases (API account
+// names, short-link codes).
+std::string randomAlphanumeric(std::size_t length);
 
 } // namespace orvane::sandbox

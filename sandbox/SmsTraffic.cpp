@@ -1,28 +1,10 @@
 #include "SmsTraffic.h"
 
-#include <ctime>
-
 #include "Bytes.h"
 #include "Random.h"
 #include "SandboxClock.h"
 
 namespace orvane::sandbox {
-
-namespace {
-
-constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
-
-std::string formatTime(std::int64_t now, const char* format)
-{
-    const std::time_t local = static_cast<std::time_t>(now + kChinaOffsetSeconds);
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, format, &parts);
-    return text;
-}
-
-} // namespace
 
 Sms composeSms(const std::string& smsTemplate, int codeLength, const std::string& phone, std::int64_t now)
 {
@@ -30,8 +12,8 @@ Sms composeSms(const std::string& smsTemplate, int codeLength, const std::string
     sms.code = randomDigits(static_cast<std::size_t>(codeLength > 0 ? codeLength : 6));
     std::string text = replaceBytes(smsTemplate, "{code}", sms.code);
     text = replaceBytes(text, "{phone}", phone);
-    text = replaceBytes(text, "{date}", formatTime(now, "%Y-%m-%d"));
-    sms.text = replaceBytes(text, "{time}", formatTime(now, "%H:%M"));
+    text = replaceBytes(text, "{date}", chinaTimeText(now, "%Y-%m-%d"));
+    sms.text = replaceBytes(text, "{time}", chinaTimeText(now, "%H:%M"));
     return sms;
 }
 

@@ -7,12 +7,20 @@ namespace orvane::sandbox {
 void registerAccountArea(Routes& routes);  // configuration, login, account summary
 void registerProjectsArea(Routes& routes); // catalogue and favourites
 void registerNumbersArea(Routes& routes);  // numbers and their SMS
+void registerSecurityArea(Routes& routes);   // registration, security check, password and question changes
+void registerRechargeArea(Routes& routes);   // recharge order state
+void registerMemberArea(Routes& routes);     // member centre, API account name, referral, rebates
+void registerWithdrawalArea(Routes& routes); // withdrawals, their records, OpenID binding
 
 inline void registerAreas(Routes& routes)
 {
     registerAccountArea(routes);
     registerProjectsArea(routes);
     registerNumbersArea(routes);
+    registerSecurityArea(routes);
+    registerRechargeArea(routes);
+    registerMemberArea(routes);
+    registerWithdrawalArea(routes);
 }
 
 } // namespace orvane::sandbox

@@ -5,6 +5,7 @@
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "Referral.h"
 #include "SandboxClock.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
@@ -176,6 +177,7 @@ std::string getMessage(Sandbox& sandbox, const Call& call)
             {price, "接收短信 项目" + hold->text(5) + " 号码" + call.params.raw("phone"), now, account.name});
         db.execute("UPDATE holds SET state = 'received', charged_cents = ?, ended_at = ? WHERE id = ?",
                    {price, now, hold->text(0)});
+        creditReferralRebate(db, account.name, hold->integer(4), sandbox.clock.now());
         return "1|" + hold->text(2);
     });
 }

@@ -58,6 +58,27 @@ bool isPublicKeyHex(std::string_view text)
            });
 }
 
+// An outside service's base: the request appends "/path", so the base ends without "/".
+bool isServiceBase(std::string_view text)
+{
+    return isHttpUrlEnding(text, "") && !text.ends_with('/');
+}
+
+// A page handed to the browser as it stands; a query or fragment is part of it.
+bool isPageUrl(std::string_view text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    const std::size_t query = text.find_first_of("?#");
+    return plain && isHttpUrlEnding(text.substr(0, query), "");
+}
+
+bool isRegistrationCode(std::string_view text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 bool isCaFile(std::string_view text)
 {
     std::error_code error;
@@ -72,6 +93,9 @@ struct KnownKey {
     std::string_view expectation;
 };
 
+constexpr std::string_view kServiceBaseExpectation =
+    "an http:// or https:// URL with a host, without a query and without a final \"/\"";
+
 constexpr KnownKey kKnownKeys[] = {
     {"account_api_base", &PlatformConfig::accountApiBase, isAccountBase,
      "an http:// or https:// URL with a host, ending \"/api/\""},
@@ -82,6 +106,15 @@ constexpr KnownKey kKnownKeys[] = {
      "exactly 15 lowercase letters a-z"},
     {"ca_file", &PlatformConfig::caFile, isCaFile, "empty or the path of an existing file"},
     {"update_public_key", &PlatformConfig::updatePublicKey, isPublicKeyHex, "exactly 64 hexadecimal digits"},
+    {"recharge_page_base", &PlatformConfig::rechargePageBase, isServiceBase, kServiceBaseExpectation},
+    {"payment_gateway_base", &PlatformConfig::paymentGatewayBase, isServiceBase, kServiceBaseExpectation},
+    {"qr_image_base", &PlatformConfig::qrImageBase, isServiceBase, kServiceBaseExpectation},
+    {"openid_broker_base", &PlatformConfig::openIdBrokerBase, isServiceBase, kServiceBaseExpectation},
+    {"openid_return_base", &PlatformConfig::openIdReturnBase, isServiceBase, kServiceBaseExpectation},
+    {"url_shortener_base", &PlatformConfig::urlShortenerBase, isServiceBase, kServiceBaseExpectation},
+    {"api_doc_url", &PlatformConfig::apiDocUrl, isPageUrl, "an http:// or https:// URL with a host"},
+    {"registration_code", &PlatformConfig::registrationCode, isRegistrationCode,
+     "exactly four ASCII letters or digits"},
 };
 
 constexpr std::string_view kSection = "platform";
@@ -100,8 +133,13 @@ const KnownKey* findKey(std::string_view name)
 
 PlatformConfig builtInPlatformConfig()
 {
-    return PlatformConfig{build::kAccountApiBase,    build::kCodeApiBase, build::kRequestSalt,
-                          build::kConfigPlaceholder, build::kCaFile,      build::kUpdatePublicKey};
+    return PlatformConfig{build::kAccountApiBase,   build::kCodeApiBase,
+                          build::kRequestSalt,      build::kConfigPlaceholder,
+                          build::kCaFile,           build::kUpdatePublicKey,
+                          build::kRechargePageBase, build::kPaymentGatewayBase,
+                          build::kQrImageBase,      build::kOpenIdBrokerBase,
+                          build::kOpenIdReturnBase, build::kUrlShortenerBase,
+                          build::kApiDocUrl,        build::kRegistrationCode};
 }
 
 void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::string_view sourceName,

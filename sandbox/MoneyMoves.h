@@ -1,0 +1,26 @@
+#pragma once
+// Balance changes of the recharge, referral and withdrawal operations. Each writes its ledger row
+// through writeLedgerRow, the one place these operations touch the ledger.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Database.h"
+
+namespace orvane::sandbox {
+
+// Kinds of movement, as the fund details name them.
+inline constexpr std::string_view kRechargeKind = "充值";
+inline constexpr std::string_view kRebateKind = "返利";
+inline constexpr std::string_view kWithdrawalKind = "提现";
+
+// Adds cents (negative: takes them) to the account's balance and writes the ledger row. The
+// caller has checked that a withdrawal is covered.
+void moveMoney(Connection& db, const std::string& account, std::int64_t cents, std::string_view kind,
+               const std::string& note, std::int64_t at);
+
+// One ledger row for a movement already applied to the balance.
+void writeLedgerRow(Connection& db, const std::string& account, std::int64_t cents, std::string_view kind,
+                    const std::string& note, std::int64_t at);
+
+} // namespace orvane::sandbox
