@@ -27,7 +27,7 @@ std::string escapeHtml(std::string_view text)
 void answerJson(httplib::Response& response, const nlohmann::json& value)
 {
     response.status = 200;
-    response.set_content(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+    response.set_content(value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace),
                          "application/json; charset=utf-8");
 }
 

@@ -18,7 +18,8 @@ namespace orvane::sandbox {
 
 struct Sandbox;
 
-// 200 with the JSON text (UTF-8, "application/json").
+// 200 with the JSON text, "application/json". Non-ASCII characters are written as \u escapes, so
+// the text survives a client that converts answers to GBK before parsing them.
 void answerJson(httplib::Response& response, const nlohmann::json& value);
 // A small UTF-8 HTML page with a title and one paragraph (both escaped).
 void answerPage(httplib::Response& response, int status, std::string_view title, std::string_view text);
