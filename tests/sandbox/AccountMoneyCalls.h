@@ -97,9 +97,9 @@ inline std::string decodeQrPng(const std::string& png)
     }
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        {pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), ZXing::ImageFormat::Lum},
-        hints);
+    const ZXing::Result result = ZXing::ReadBarcode({pixels.data(), static_cast<int>(image.width),
+                                                     static_cast<int>(image.height), ZXing::ImageFormat::Lum},
+                                                    hints);
     if (!result.isValid()) {
         return {};
     }
@@ -116,9 +116,19 @@ struct Registration {
 inline Registration freshRegistration(int n)
 {
     const std::string serial = std::to_string(100000 + n);
-    return Registration{"user" + serial,  "secret" + serial, "secret" + serial, "8" + serial,
-                        "u" + serial + "@mail.test", "你喜欢的颜色是什么", "深蓝色", "普通用户",
-                        "", "", builtInPlatformConfig().registrationCode, "", "请选择银行"};
+    return Registration{"user" + serial,
+                        "secret" + serial,
+                        "secret" + serial,
+                        "8" + serial,
+                        "u" + serial + "@mail.test",
+                        "你喜欢的颜色是什么",
+                        "深蓝色",
+                        "普通用户",
+                        "",
+                        "",
+                        builtInPlatformConfig().registrationCode,
+                        "",
+                        "请选择银行"};
 }
 
 // The registration request as the client sends it; the answer as formAnswer decodes it (GBK).

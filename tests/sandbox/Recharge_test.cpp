@@ -53,15 +53,15 @@ protected:
     }
     static std::string status(const PlatformClient& client, const std::string& order)
     {
-        return client.formOnSession("?p=order_status", {{"ddh", order},
-                                                        {"zh", client.credentials().account},
-                                                        {"mm", client.credentials().password}});
+        return client.formOnSession(
+            "?p=order_status",
+            {{"ddh", order}, {"zh", client.credentials().account}, {"mm", client.credentials().password}});
     }
     static HttpResponse qrImage(const std::string& textGbk)
     {
         HttpRequest request;
-        request.url = serviceBase(*sandbox_, &PlatformConfig::qrImageBase) + "/api.php?text=" +
-                      urlEncode(textGbk, true, false);
+        request.url = serviceBase(*sandbox_, &PlatformConfig::qrImageBase) +
+                      "/api.php?text=" + urlEncode(textGbk, true, false);
         return inetTransport(request);
     }
 
@@ -110,9 +110,16 @@ TEST_F(SandboxRecharge, OrdersWithoutAValidAmountOrKeyGetNoAddress)
 {
     const PlatformClient demo = sandbox_->client("demo01", "demo123456");
     const PlatformClient wrongKey = sandbox_->client("demo01", "demo1234567");
-    for (const auto& [client, amount] : std::vector<std::pair<PlatformClient, std::string>>{
-             {demo, "0"}, {demo, "0.99"}, {demo, "abc"}, {demo, "1e3"}, {demo, "-5"}, {demo, "1.001"},
-             {demo, ""}, {demo, "50000.01"}, {wrongKey, "10"}}) {
+    for (const auto& [client, amount] :
+         std::vector<std::pair<PlatformClient, std::string>>{{demo, "0"},
+                                                             {demo, "0.99"},
+                                                             {demo, "abc"},
+                                                             {demo, "1e3"},
+                                                             {demo, "-5"},
+                                                             {demo, "1.001"},
+                                                             {demo, ""},
+                                                             {demo, "50000.01"},
+                                                             {wrongKey, "10"}}) {
         const nlohmann::json order = platformOrder(client, amount);
         ASSERT_FALSE(order.is_discarded()) << amount;
         EXPECT_EQ(jsonText(order, "url"), "") << amount;
@@ -190,7 +197,8 @@ TEST_F(SandboxRecharge, ServicesFailWhenToldAndRecordWhatTheyReceived)
     const PlatformClient demo = sandbox_->client("demo01", "demo123456");
     ASSERT_EQ(control(*sandbox_, "fail", "service=gateway&times=1").status, 200);
     const HttpResponse failed =
-        post(serviceBase(*sandbox_, &PlatformConfig::paymentGatewayBase) + "/sc_order.php", orderBody(demo, "300"));
+        post(serviceBase(*sandbox_, &PlatformConfig::paymentGatewayBase) + "/sc_order.php",
+             orderBody(demo, "300"));
     EXPECT_EQ(failed.status, 503);
     EXPECT_TRUE(json(failed.text).is_discarded());
     EXPECT_FALSE(jsonText(gatewayOrder(demo, "300"), "data.nonce_str").empty()) << "one failure only";
@@ -203,8 +211,9 @@ TEST_F(SandboxRecharge, ServicesFailWhenToldAndRecordWhatTheyReceived)
 
     const std::string received = controlText(*sandbox_, "received?service=gateway");
     EXPECT_NE(received.find("request\t"), std::string::npos);
-    EXPECT_NE(received.find("POST\t/gateway/sc_order.php\t&zh=demo01&mm=demo123456&rmb=300&key=" + demo.key()),
-              std::string::npos)
+    EXPECT_NE(
+        received.find("POST\t/gateway/sc_order.php\t&zh=demo01&mm=demo123456&rmb=300&key=" + demo.key()),
+        std::string::npos)
         << received;
     EXPECT_EQ(received.find("qrimage"), std::string::npos) << "only the gateway's requests";
 }

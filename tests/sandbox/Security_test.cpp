@@ -39,11 +39,10 @@ protected:
     static std::string securityCheck(const std::string& account, const std::string& password,
                                      const std::string& question, const std::string& answer)
     {
-        return sandbox_->client().form("?t=Securityvalidation",
-                                       {{"zh", gbk(account)},
-                                        {"mm", gbk(password)},
-                                        securityParam("mbwt", question),
-                                        securityParam("mbda", answer)});
+        return sandbox_->client().form("?t=Securityvalidation", {{"zh", gbk(account)},
+                                                                 {"mm", gbk(password)},
+                                                                 securityParam("mbwt", question),
+                                                                 securityParam("mbda", answer)});
     }
 
     static SandboxProcess* sandbox_;
@@ -90,11 +89,13 @@ TEST_F(SandboxSecurity, RegistrationRefusalsReadAsTheClientReadsThem)
          gbk("账号须为六到二十位字母、数字、下划线或汉字")},
         {"account with a marker", with(8, [](Registration& r) { r.account = "abc|def"; }),
          gbk("账号须为六到二十位字母、数字、下划线或汉字")},
-        {"passwords differ", with(9, [](Registration& r) { r.confirmation += "x"; }), gbk("两次的密码不一致")},
+        {"passwords differ", with(9, [](Registration& r) { r.confirmation += "x"; }),
+         gbk("两次的密码不一致")},
         {"short password", with(10, [](Registration& r) { r.password = r.confirmation = "12345"; }),
          gbk("密码须为六到三十二位")},
         {"QQ with letters", with(11, [](Registration& r) { r.qq = "12a456"; }), gbk("QQ号码格式错误")},
-        {"e-mail without dot", with(12, [](Registration& r) { r.email = "a@mailtest"; }), gbk("邮箱格式错误")},
+        {"e-mail without dot", with(12, [](Registration& r) { r.email = "a@mailtest"; }),
+         gbk("邮箱格式错误")},
         {"one-byte answer", with(13, [](Registration& r) { r.answer = "x"; }), gbk("密保答案格式错误")},
         {"dealer type", with(14, [](Registration& r) { r.type = "卡商用户"; }), gbk("账号类型错误")},
     };
@@ -102,7 +103,8 @@ TEST_F(SandboxSecurity, RegistrationRefusalsReadAsTheClientReadsThem)
         EXPECT_EQ(registrationOutcome(registerAccount(*sandbox_, c.r)), c.outcome) << c.what;
     }
     // Three Chinese characters are six bytes: long enough.
-    EXPECT_EQ(registrationOutcome(registerAccount(*sandbox_, with(15, [](Registration& r) { r.account = "张小明"; }))),
+    EXPECT_EQ(registrationOutcome(
+                  registerAccount(*sandbox_, with(15, [](Registration& r) { r.account = "张小明"; }))),
               "1");
     EXPECT_EQ(login("张小明", freshRegistration(15).password), LoginOutcome::Accepted);
 }
@@ -120,7 +122,8 @@ TEST_F(SandboxSecurity, ClosedRegistrationAnswersMinusZeroUntilOpenedAgain)
 TEST_F(SandboxSecurity, SecurityCheckPassesOnlyTheStoredQuestionAndAnswer)
 {
     EXPECT_TRUE(contains(securityCheck("demo01", "demo123456", "你喜欢的颜色是什么", "蓝色"), "yes"));
-    for (const auto& [question, answer, password] : std::vector<std::tuple<std::string, std::string, std::string>>{
+    for (const auto& [question, answer, password] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
              {"你喜欢的颜色是什么", "红色", "demo123456"},
              {"你的偶像名字是什么", "蓝色", "demo123456"},
              {"你喜欢的颜色是什么", "蓝色", "wrong123456"}}) {
@@ -134,7 +137,8 @@ TEST_F(SandboxSecurity, SecurityCheckPassesOnlyTheStoredQuestionAndAnswer)
 TEST_F(SandboxSecurity, PasswordChangeNeedsTheSecurityAnswerAndReplacesThePassword)
 {
     const Registration r = registered(30);
-    const auto change = [&](const std::string& answer, const std::string& password, const std::string& confirmation) {
+    const auto change = [&](const std::string& answer, const std::string& password,
+                            const std::string& confirmation) {
         return sandbox_->client().form("?t=Modifypassword", {{"zh", gbk(r.account)},
                                                              securityParam("mbwt", r.question),
                                                              securityParam("mbda", answer),
@@ -162,7 +166,8 @@ TEST_F(SandboxSecurity, SecurityQuestionChangeTakesTheNewOnesAsTyped)
                                                              {"xmbwt", gbk("你的爷爷名称叫什么")},
                                                              {"xmbda", gbk("李大&爷")}});
     };
-    EXPECT_TRUE(contains(changeQuestion(securityParam("mbwt", r.question), securityParam("mbda", "错的")), "-1"));
+    EXPECT_TRUE(
+        contains(changeQuestion(securityParam("mbwt", r.question), securityParam("mbda", "错的")), "-1"));
     const std::string changed =
         changeQuestion(securityParam("mbwt", r.question), securityParam("mbda", r.answer));
     EXPECT_FALSE(contains(changed, "-1"));
