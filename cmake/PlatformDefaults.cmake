@@ -26,5 +26,15 @@ set(ORVANE_PUBLIC_SIGNATURE_SALT "Qm7rTz2LxW9bKp4N" CACHE STRING "Salt of the pu
 set(ORVANE_PUBLIC_SIGNATURE_KEY "vS3kXe8JqD5nRw2Y" CACHE STRING "Query key the public-docking signature travels under (16 letters or digits)")
 set(ORVANE_PUBLIC_SIGNATURE_OFFSET "5" CACHE STRING "Offset of the slice of the first signature digest (0 to 31)")
 set(ORVANE_PUBLIC_SIGNATURE_LENGTH "12" CACHE STRING "Length of the slice of the first signature digest (1 to 32; offset + length at most 32)")
+# Outside services the client calls besides the two API bases, each a base address (no trailing
+# "/") to which the client appends the service's fixed path; the sandbox serves them all on its port.
+set(ORVANE_RECHARGE_PAGE_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}" CACHE STRING "Platform host of the recharge order page (/index.php)")
+set(ORVANE_PAYMENT_GATEWAY_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/gateway" CACHE STRING "Payment gateway (/sc_order.php, /qr_img.php)")
+set(ORVANE_QR_IMAGE_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/qr" CACHE STRING "QR-image service (/api.php?text=)")
+set(ORVANE_OPENID_BROKER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/wechat" CACHE STRING "WeChat OpenID broker (/api/api/getOpenid)")
+set(ORVANE_OPENID_RETURN_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}" CACHE STRING "Platform host the broker returns to (/openid.php)")
+set(ORVANE_URL_SHORTENER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/dwz" CACHE STRING "URL shortener (/ajax.php?act=creat)")
+set(ORVANE_API_DOC_URL "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/doc/api.html" CACHE STRING "API documentation page opened in the browser")
+set(ORVANE_REGISTRATION_CODE "Kq7m" CACHE STRING "Four-character verification value of the registration form")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

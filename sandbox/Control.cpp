@@ -25,6 +25,8 @@ bool isLoopback(const std::string& address)
     return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
 }
 
+} // namespace
+
 Pairs controlParams(const httplib::Request& request)
 {
     const std::size_t question = request.target.find('?');
@@ -41,17 +43,29 @@ void answer(httplib::Response& response, int status, const std::string& text)
     response.set_content(text, "text/plain; charset=utf-8");
 }
 
-// A one-line answer of an action.
 void reply(httplib::Response& response, int status, const std::string& line)
 {
     answer(response, status, line + "\n");
 }
 
-// Tabs and line breaks inside a value would break the state's lines and columns.
+std::function<void(const httplib::Request&, httplib::Response&)> loopbackOnly(Sandbox& sandbox,
+                                                                              ControlAction action)
+{
+    return [&sandbox, action](const httplib::Request& request, httplib::Response& response) {
+        if (!isLoopback(request.remote_addr)) {
+            reply(response, 403, "the control endpoint answers loopback addresses only");
+            return;
+        }
+        action(sandbox, request, response);
+    };
+}
+
 std::string cell(const std::string& value)
 {
     return replaceBytes(replaceBytes(replaceBytes(value, "\t", " "), "\r", " "), "\n", " ");
 }
+
+namespace {
 
 std::string stateText(Sandbox& sandbox)
 {
@@ -115,17 +129,6 @@ void advance(Sandbox& sandbox, const httplib::Request& request, httplib::Respons
           "clock " + std::to_string(sandbox.clock.now()) + " offset " + std::to_string(offset));
 }
 
-template <typename Action> httplib::Server::Handler loopbackOnly(Sandbox& sandbox, Action action)
-{
-    return [&sandbox, action](const httplib::Request& request, httplib::Response& response) {
-        if (!isLoopback(request.remote_addr)) {
-            reply(response, 403, "the control endpoint answers loopback addresses only");
-            return;
-        }
-        action(sandbox, request, response);
-    };
-}
-
 } // namespace
 
 void mountControl(httplib::Server& server, Sandbox& sandbox)
@@ -138,6 +141,7 @@ void mountControl(httplib::Server& server, Sandbox& sandbox)
                }));
     mountDockingControls(server, sandbox);
     mountRecordControls(server, sandbox);
+    mountAccountMoneyControl(server, sandbox);
 }
 
 std::string controlLine(const std::vector<std::string>& cells)

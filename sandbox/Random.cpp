@@ -26,15 +26,28 @@ std::string randomDigits(std::size_t length)
     return digits;
 }
 
+namespace {
+
+std::string drawFrom(std::string_view alphabet, std::size_t length)
+{
+    std::string text;
+    text.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        text += alphabet[randombytes_uniform(static_cast<std::uint32_t>(alphabet.size()))];
+    }
+    return text;
+}
+
+} // namespace
+
 std::string randomCode(std::size_t length)
 {
-    constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string code;
-    code.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        code += kAlphabet[randombytes_uniform(static_cast<std::uint32_t>(kAlphabet.size()))];
-    }
-    return code;
+    return drawFrom("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", length);
+}
+
+std::string randomAlphanumeric(std::size_t length)
+{
+    return drawFrom("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", length);
 }
 
 } // namespace orvane::sandbox

@@ -13,4 +13,14 @@ const Handler* Routes::find(Family family, std::string_view key) const
     return found == handlers_.end() ? nullptr : &found->second;
 }
 
+void Routes::sealInGbk(std::string key)
+{
+    gbkSealed_.insert(std::move(key));
+}
+
+bool Routes::sealsInGbk(std::string_view key) const
+{
+    return gbkSealed_.find(key) != gbkSealed_.end();
+}
+
 } // namespace orvane::sandbox

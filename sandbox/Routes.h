@@ -4,6 +4,7 @@
 // writes in the family's own form.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,14 @@ public:
     void add(Family family, std::string key, Handler handler);
     const Handler* find(Family family, std::string_view key) const;
 
+    // A sealed operation whose client takes the unsealed bytes as GBK text, without converting
+    // them from UTF-8: its answer is sealed over GBK bytes.
+    void sealInGbk(std::string key);
+    bool sealsInGbk(std::string_view key) const;
+
 private:
     std::map<std::pair<Family, std::string>, Handler> handlers_;
+    std::set<std::string, std::less<>> gbkSealed_;
 };
 
 } // namespace orvane::sandbox

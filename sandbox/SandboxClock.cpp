@@ -6,6 +6,12 @@
 
 namespace orvane::sandbox {
 
+namespace {
+
+constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
+
+} // namespace
+
 std::int64_t SandboxClock::now() const
 {
     const auto real = std::chrono::system_clock::now().time_since_epoch();
@@ -19,12 +25,6 @@ std::int64_t SandboxClock::advance(std::int64_t seconds)
     }
     return offset_.fetch_add(seconds) + seconds;
 }
-
-namespace {
-
-constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
-
-} // namespace
 
 std::string chinaTime(std::int64_t seconds, const char* format)
 {

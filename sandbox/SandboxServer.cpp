@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "Control.h"
+#include "HttpParts.h"
 #include "Settings.h"
 #include "Wire.h"
 #include "api/PlatformClient.h"
+#include "api/Text.h"
 #include "areas/Update.h"
+#include "services/Services.h"
 
 namespace orvane::sandbox {
 
@@ -17,44 +21,11 @@ namespace {
 
 constexpr std::size_t kLargestBody = 1 << 20;
 
-// The API paths come from the configuration; the HTTP library matches paths by pattern.
-std::string literalPattern(const std::string& path)
-{
-    std::string pattern;
-    for (const char c : path) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    return pattern;
-}
-
-std::string queryOf(const httplib::Request& request)
-{
-    const std::size_t question = request.target.find('?');
-    return question == std::string::npos ? std::string() : request.target.substr(question + 1);
-}
-
 bool isHex(std::string_view text)
 {
     return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
            });
-}
-
-// "http://host:port" as the client addressed the sandbox, so the addresses the sandbox hands out
-// (the login's account base) lead back to it; the listening address when the Host header is
-// missing or odd.
-std::string originOf(const httplib::Request& request, const SandboxSettings& settings)
-{
-    const std::string host = request.get_header_value("Host");
-    const bool plain =
-        !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
-                   c == '-' || c == ':' || c == '[' || c == ']';
-        });
-    return plain ? "http://" + host : settings.listenOrigin;
 }
 
 } // namespace
@@ -96,13 +67,15 @@ struct SandboxServer::Handlers {
             return notFound(response);
         }
         const auto& [name, value] = pairs.all().front();
-        const Handler* handler = self.routes_.find(Family::Sealed, name + "=" + value);
+        const std::string key = name + "=" + value;
+        const Handler* handler = self.routes_.find(Family::Sealed, key);
         if (handler == nullptr) {
             return notFound(response);
         }
         const std::string text =
             (*handler)(self.sandbox_, Call{pairs.tail(), originOf(request, self.sandbox_.settings)});
-        respond(response, sealedAnswerBody(text, salt), "text/plain");
+        respond(response, sealedAnswerBody(self.routes_.sealsInGbk(key) ? utf8ToGbk(text) : text, salt),
+                "text/plain");
     }
 
     static void respond(httplib::Response& response, const std::string& body, const char* type)
@@ -152,6 +125,7 @@ SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
             response.body.clear();
         });
     mountControl(server, sandbox_);
+    mountServices(server, sandbox_);
     if (sandbox_.settings.update) {
         registerUpdateRoutes(server, sandbox_.settings.update);
     }

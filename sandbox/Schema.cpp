@@ -140,6 +140,87 @@ constexpr const char* kStatements[] = {
     " state TEXT NOT NULL CHECK (state IN ('pending', 'approved')),"
     " project_id INTEGER,"
     " submitted_at INTEGER NOT NULL)",
+
+    // Account security, member levels, recharge, referral and withdrawal. Profiles and OpenID
+    // bindings live beside the accounts table, so accounts of an earlier data file simply have none.
+    "CREATE TABLE IF NOT EXISTS profiles ("
+    " account TEXT PRIMARY KEY REFERENCES accounts(name),"
+    " qq TEXT NOT NULL,"
+    " email TEXT NOT NULL,"
+    " question TEXT NOT NULL,"
+    " answer_hash TEXT NOT NULL,"
+    " bank TEXT NOT NULL DEFAULT '',"
+    " card TEXT NOT NULL DEFAULT '',"
+    " payee TEXT NOT NULL DEFAULT '',"
+    " branch TEXT NOT NULL DEFAULT '',"
+    " referrer TEXT REFERENCES accounts(name),"
+    " registered_at INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS profiles_by_email ON profiles(lower(email)) WHERE email <> ''",
+    "CREATE UNIQUE INDEX IF NOT EXISTS profiles_by_qq ON profiles(qq) WHERE qq <> ''",
+    "CREATE INDEX IF NOT EXISTS profiles_by_referrer ON profiles(referrer)",
+
+    // discount: tenths of the price ("10" full price, "9.5"); threshold: total recharge of the level.
+    "CREATE TABLE IF NOT EXISTS levels ("
+    " position INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL UNIQUE,"
+    " discount TEXT NOT NULL,"
+    " most_numbers INTEGER NOT NULL,"
+    " threshold_cents INTEGER NOT NULL)",
+
+    // Platform-channel orders and gateway orders (nonce and gateway_no set); qr_not_ready counts
+    // the gateway's "not ready" answers still to give for the order's QR address.
+    "CREATE TABLE IF NOT EXISTS recharge_orders ("
+    " id TEXT PRIMARY KEY,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " channel TEXT NOT NULL CHECK (channel IN ('platform', 'gateway')),"
+    " amount_cents INTEGER NOT NULL,"
+    " state TEXT NOT NULL CHECK (state IN ('waiting', 'paid')),"
+    " created_at INTEGER NOT NULL,"
+    " paid_at INTEGER,"
+    " nonce TEXT,"
+    " gateway_no TEXT UNIQUE,"
+    " qr_not_ready INTEGER NOT NULL DEFAULT 0)",
+
+    "CREATE TABLE IF NOT EXISTS rebates ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " from_account TEXT NOT NULL REFERENCES accounts(name),"
+    " charge_cents INTEGER NOT NULL,"
+    " amount_cents INTEGER NOT NULL,"
+    " note TEXT NOT NULL,"
+    " at INTEGER NOT NULL)",
+
+    // confirmed: 0 from a "set" request until the next binding.
+    "CREATE TABLE IF NOT EXISTS openids ("
+    " account TEXT PRIMARY KEY REFERENCES accounts(name),"
+    " openid TEXT,"
+    " bound_at INTEGER,"
+    " requested_at INTEGER,"
+    " confirmed INTEGER NOT NULL DEFAULT 0)",
+
+    // fee_units: ten-thousandths of a yuan (2 % of a fen amount needs four decimals).
+    "CREATE TABLE IF NOT EXISTS withdrawals ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL REFERENCES accounts(name),"
+    " amount_cents INTEGER NOT NULL,"
+    " fee_units INTEGER NOT NULL,"
+    " openid TEXT NOT NULL,"
+    " status TEXT NOT NULL,"
+    " requested_at INTEGER NOT NULL)",
+
+    // Outside services: the shortener's links and what every service received.
+    "CREATE TABLE IF NOT EXISTS short_links ("
+    " code TEXT PRIMARY KEY,"
+    " url TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL)",
+
+    "CREATE TABLE IF NOT EXISTS service_requests ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " service TEXT NOT NULL,"
+    " method TEXT NOT NULL,"
+    " target TEXT NOT NULL,"
+    " body TEXT NOT NULL,"
+    " at INTEGER NOT NULL)",
 };
 
 // Columns later areas added to tables an earlier sandbox may already have made.

@@ -160,6 +160,67 @@ void seedNumbers(Connection& db)
     }
 }
 
+// Member levels: discount in tenths of the price, numbers held at once, total recharge.
+struct SeedLevel {
+    const char* name;
+    const char* discount;
+    int mostNumbers;
+    int thresholdCents;
+};
+
+constexpr SeedLevel kLevels[] = {
+    {"普通会员", "10", 20, 0},   {"VIP1", "9.5", 30, 10000}, {"VIP2", "9", 50, 50000},
+    {"VIP3", "8.5", 80, 200000}, {"卡商会员", "8", 100, 0},
+};
+
+// What the demo accounts registered besides name and password.
+struct SeedProfile {
+    const char* account;
+    const char* qq;
+    const char* email;
+    const char* question;
+    const char* answer;
+    const char* bank;
+    const char* card;
+    const char* payee;
+    const char* referrer; // empty: none
+};
+
+constexpr SeedProfile kProfiles[] = {
+    {"demo01", "20240001", "demo01@orvane.test", "你喜欢的颜色是什么", "蓝色", "招商银行", "6225880000000001",
+     "张三", ""},
+    {"normal01", "20240002", "normal01@orvane.test", "你小学老师名字是什么", "王老师", "", "", "",
+     "dealer01"},
+    {"dealer01", "20240003", "dealer01@orvane.test", "你喜欢的音乐叫什么", "茉莉花", "工商银行",
+     "6222020000000003", "李四", ""},
+    {"lowfund01", "20240004", "lowfund01@orvane.test", "你的偶像名字是什么", "周杰伦", "", "", "", ""},
+    {"frozen01", "20240005", "frozen01@orvane.test", "你喜欢的颜色是什么", "红色", "", "", "", ""},
+    {"review01", "20240006", "review01@orvane.test", "你喜欢的颜色是什么", "绿色", "", "", "", ""},
+};
+
+// dealer01 can withdraw at once; the others bind through the broker or the control endpoint.
+constexpr const char* kDealerOpenId = "oSandboxDealer01WithdrawTo00";
+
+void seedAccountMoney(Connection& db)
+{
+    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+        const SeedLevel& level = kLevels[i];
+        db.execute("INSERT INTO levels (position, name, discount, most_numbers, threshold_cents) VALUES (?, "
+                   "?, ?, ?, ?)",
+                   {std::to_string(i + 1), level.name, level.discount, std::to_string(level.mostNumbers),
+                    std::to_string(level.thresholdCents)});
+    }
+    for (const SeedProfile& profile : kProfiles) {
+        db.execute(
+            "INSERT INTO profiles (account, qq, email, question, answer_hash, bank, card, payee, referrer)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''))",
+            {profile.account, profile.qq, profile.email, profile.question, hashPassword(profile.answer),
+             profile.bank, profile.card, profile.payee, profile.referrer});
+    }
+    db.execute("INSERT INTO openids (account, openid, bound_at, confirmed) VALUES ('dealer01', ?, 0, 1)",
+               {kDealerOpenId});
+}
+
 } // namespace
 
 void seedDemoWorld(Connection& db)
@@ -179,6 +240,7 @@ void seedDemoWorld(Connection& db)
     }
     seedNumbers(db);
     seedDockings(db);
+    seedAccountMoney(db);
 }
 
 } // namespace orvane::sandbox

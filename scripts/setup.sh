@@ -9,6 +9,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev libsqlite3-dev libsodium-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  libqrencode-dev libpng-dev nlohmann-json3-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth
 )
 

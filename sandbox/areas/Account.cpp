@@ -37,7 +37,8 @@ std::string configuration(Sandbox& sandbox, const Call& call)
     fields[5] = "欢迎使用Orvane短信平台（本地沙盒）。<br>这里的账号、项目、号码和短信都是模拟数据。<br>"
                 "演示账号：demo01，密码：demo123456。";
     fields[14] = "默认线路</td>备用线路</td>电信专线";
-    fields[15] = "扫码充值说明：<br>1，单笔最低充值10元；<br>2，充值成功后余额即时到账。";
+    fields[15] = "扫码充值说明：<br>1，支付宝扫码单笔最低1元；<br>2，大额通道单笔100元起，须为整数；<br>"
+                 "3，充值成功后余额即时到账。";
     return joinTexts(fields, "</br>");
 }
 

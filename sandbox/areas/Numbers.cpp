@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DockingPool.h"
 #include "Ledger.h"
+#include "Referral.h"
 #include "SandboxClock.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
@@ -188,6 +189,7 @@ std::string getMessage(Sandbox& sandbox, const Call& call)
         payDealer(db, hold->text(0), projectId, now);
         db.execute("UPDATE holds SET state = 'received', charged_cents = ?, ended_at = ? WHERE id = ?",
                    {hold->text(4), std::to_string(now), hold->text(0)});
+        creditReferralRebate(db, account.name, hold->integer(4), now);
         return "1|" + hold->text(2);
     });
 }

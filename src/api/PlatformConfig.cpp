@@ -58,11 +58,35 @@ bool isPublicKeyHex(std::string_view text)
            });
 }
 
-bool isSignatureWord(std::string_view text)
+bool isAsciiAlphanumeric(std::string_view text, std::size_t length)
 {
-    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
            });
+}
+
+bool isSignatureWord(std::string_view text)
+{
+    return isAsciiAlphanumeric(text, 16);
+}
+
+// An outside service's base: the request appends "/path", so the base ends without "/".
+bool isServiceBase(std::string_view text)
+{
+    return isHttpUrlEnding(text, "") && !text.ends_with('/');
+}
+
+// A page handed to the browser as it stands; a query or fragment is part of it.
+bool isPageUrl(std::string_view text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    const std::size_t query = text.find_first_of("?#");
+    return plain && isHttpUrlEnding(text.substr(0, query), "");
+}
+
+bool isRegistrationCode(std::string_view text)
+{
+    return isAsciiAlphanumeric(text, 4);
 }
 
 // A decimal number from low to high, written without sign or leading zeros.
@@ -98,6 +122,9 @@ struct KnownKey {
     std::string_view expectation;
 };
 
+constexpr std::string_view kServiceBaseExpectation =
+    "an http:// or https:// URL with a host, without a query and without a final \"/\"";
+
 constexpr KnownKey kKnownKeys[] = {
     {"account_api_base", &PlatformConfig::accountApiBase, isAccountBase,
      "an http:// or https:// URL with a host, ending \"/api/\""},
@@ -116,6 +143,15 @@ constexpr KnownKey kKnownKeys[] = {
      "a whole number from 0 to 31"},
     {"public_signature_length", &PlatformConfig::publicSignatureLength, isSignatureLength,
      "a whole number from 1 to 32"},
+    {"recharge_page_base", &PlatformConfig::rechargePageBase, isServiceBase, kServiceBaseExpectation},
+    {"payment_gateway_base", &PlatformConfig::paymentGatewayBase, isServiceBase, kServiceBaseExpectation},
+    {"qr_image_base", &PlatformConfig::qrImageBase, isServiceBase, kServiceBaseExpectation},
+    {"openid_broker_base", &PlatformConfig::openIdBrokerBase, isServiceBase, kServiceBaseExpectation},
+    {"openid_return_base", &PlatformConfig::openIdReturnBase, isServiceBase, kServiceBaseExpectation},
+    {"url_shortener_base", &PlatformConfig::urlShortenerBase, isServiceBase, kServiceBaseExpectation},
+    {"api_doc_url", &PlatformConfig::apiDocUrl, isPageUrl, "an http:// or https:// URL with a host"},
+    {"registration_code", &PlatformConfig::registrationCode, isRegistrationCode,
+     "exactly four ASCII letters or digits"},
 };
 
 constexpr std::string_view kSection = "platform";
@@ -134,16 +170,15 @@ const KnownKey* findKey(std::string_view name)
 
 PlatformConfig builtInPlatformConfig()
 {
-    return PlatformConfig{build::kAccountApiBase,
-                          build::kCodeApiBase,
-                          build::kRequestSalt,
-                          build::kConfigPlaceholder,
-                          build::kCaFile,
-                          build::kUpdatePublicKey,
-                          build::kPublicSignatureSalt,
-                          build::kPublicSignatureKey,
-                          build::kPublicSignatureOffset,
-                          build::kPublicSignatureLength};
+    return PlatformConfig{build::kAccountApiBase,       build::kCodeApiBase,
+                          build::kRequestSalt,          build::kConfigPlaceholder,
+                          build::kCaFile,               build::kUpdatePublicKey,
+                          build::kPublicSignatureSalt,  build::kPublicSignatureKey,
+                          build::kPublicSignatureOffset, build::kPublicSignatureLength,
+                          build::kRechargePageBase, build::kPaymentGatewayBase,
+                          build::kQrImageBase,      build::kOpenIdBrokerBase,
+                          build::kOpenIdReturnBase, build::kUrlShortenerBase,
+                          build::kApiDocUrl,        build::kRegistrationCode};
 }
 
 void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::string_view sourceName,

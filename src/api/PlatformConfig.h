@@ -13,6 +13,14 @@
 //   public_signature_key = <16 letters or digits>
 //   public_signature_offset = 5
 //   public_signature_length = 12
+//   recharge_page_base = https://host          (outside services: bases without a trailing "/",
+//   payment_gateway_base = https://pay.host     to which each request appends its own path)
+//   qr_image_base = https://qr.host
+//   openid_broker_base = https://wx.host
+//   openid_return_base = https://host
+//   url_shortener_base = https://dwz.host
+//   api_doc_url = https://host/doc/
+//   registration_code = Ab12
 //
 // A value that is malformed is reported and the built-in value stays.
 #include <filesystem>
@@ -37,6 +45,15 @@ struct PlatformConfig {
     std::string publicSignatureKey;    // 16 ASCII letters or digits: the query key it travels under
     std::string publicSignatureOffset; // decimal, 0 to 31
     std::string publicSignatureLength; // decimal, 1 to 32; offset + length is at most 32
+    // Outside services: http(s) bases without a trailing "/"; each request appends its fixed path.
+    std::string rechargePageBase;   // the platform's recharge order page: + "/index.php"
+    std::string paymentGatewayBase; // + "/sc_order.php", "/qr_img.php?..."
+    std::string qrImageBase;        // + "/api.php?text=..."
+    std::string openIdBrokerBase;   // + "/api/api/getOpenid?redirect_uri=..."
+    std::string openIdReturnBase;   // the platform page the broker returns to: + "/openid.php?zh=..."
+    std::string urlShortenerBase;   // + "/ajax.php?act=creat"
+    std::string apiDocUrl;          // the API documentation, opened as it stands
+    std::string registrationCode;   // four ASCII letters or digits: the "yzm" value of a registration
 };
 
 inline constexpr std::string_view kPlatformIniName = "platform.ini";

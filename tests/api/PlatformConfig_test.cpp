@@ -67,6 +67,14 @@ TEST(PlatformConfig, BuiltInValuesAreTheBuildSettings)
     EXPECT_EQ(config.publicSignatureKey, build::kPublicSignatureKey);
     EXPECT_EQ(config.publicSignatureOffset, build::kPublicSignatureOffset);
     EXPECT_EQ(config.publicSignatureLength, build::kPublicSignatureLength);
+    EXPECT_EQ(config.rechargePageBase, build::kRechargePageBase);
+    EXPECT_EQ(config.paymentGatewayBase, build::kPaymentGatewayBase);
+    EXPECT_EQ(config.qrImageBase, build::kQrImageBase);
+    EXPECT_EQ(config.openIdBrokerBase, build::kOpenIdBrokerBase);
+    EXPECT_EQ(config.openIdReturnBase, build::kOpenIdReturnBase);
+    EXPECT_EQ(config.urlShortenerBase, build::kUrlShortenerBase);
+    EXPECT_EQ(config.apiDocUrl, build::kApiDocUrl);
+    EXPECT_EQ(config.registrationCode, build::kRegistrationCode);
 
     const ApiEndpoints endpoints = endpointsOf(config);
     EXPECT_EQ(endpoints.accountBase, config.accountApiBase);
@@ -127,6 +135,28 @@ TEST(PlatformConfig, EachKeyTakesValidValuesAndRejectsMalformedOnes)
         {"public_signature_length", "1", true, &PlatformConfig::publicSignatureLength},
         {"public_signature_length", "0", false, &PlatformConfig::publicSignatureLength},
         {"public_signature_length", "33", false, &PlatformConfig::publicSignatureLength},
+        {"recharge_page_base", "https://platform.example", true, &PlatformConfig::rechargePageBase},
+        {"recharge_page_base", "https://platform.example/", false, &PlatformConfig::rechargePageBase},
+        {"payment_gateway_base", "http://10.0.0.2:81/pay", true, &PlatformConfig::paymentGatewayBase},
+        {"payment_gateway_base", "http://10.0.0.2:81/pay/", false, &PlatformConfig::paymentGatewayBase},
+        {"payment_gateway_base", "javascript:alert(1)", false, &PlatformConfig::paymentGatewayBase},
+        {"qr_image_base", "https://qr.example", true, &PlatformConfig::qrImageBase},
+        {"qr_image_base", "file:///tmp/qr", false, &PlatformConfig::qrImageBase},
+        {"qr_image_base", "https://qr.example?size=9", false, &PlatformConfig::qrImageBase},
+        {"openid_broker_base", "https://wx.example/broker", true, &PlatformConfig::openIdBrokerBase},
+        {"openid_broker_base", "https://", false, &PlatformConfig::openIdBrokerBase},
+        {"openid_return_base", "https://platform.example", true, &PlatformConfig::openIdReturnBase},
+        {"openid_return_base", "https://platform.example#x", false, &PlatformConfig::openIdReturnBase},
+        {"url_shortener_base", "https://dwz.example", true, &PlatformConfig::urlShortenerBase},
+        {"url_shortener_base", "https://dwz .example", false, &PlatformConfig::urlShortenerBase},
+        {"api_doc_url", "https://platform.example/doc/?v=2#top", true, &PlatformConfig::apiDocUrl},
+        {"api_doc_url", "https://platform.example/", true, &PlatformConfig::apiDocUrl},
+        {"api_doc_url", "mailto:x@platform.example", false, &PlatformConfig::apiDocUrl},
+        {"api_doc_url", "https://?doc", false, &PlatformConfig::apiDocUrl},
+        {"registration_code", "Ab12", true, &PlatformConfig::registrationCode},
+        {"registration_code", "Ab1", false, &PlatformConfig::registrationCode},
+        {"registration_code", "Ab123", false, &PlatformConfig::registrationCode},
+        {"registration_code", "Ab-2", false, &PlatformConfig::registrationCode},
     };
     for (const Case& c : cases) {
         const Applied applied = apply("[platform]\n" + c.key + " = " + c.value + "\n");

@@ -1,0 +1,24 @@
+#pragma once
+// What an account registered besides its name and password: contact data, the security question
+// and answer, bank details and who referred it. Accounts of an earlier data file have no profile.
+#include <optional>
+#include <string>
+
+#include "Database.h"
+
+namespace orvane::sandbox {
+
+struct Profile {
+    std::string qq;
+    std::string email;
+    std::string question;   // as registered, UTF-8
+    std::string answerHash; // Argon2id, like the passwords
+    std::string referrer;   // empty: none
+};
+
+std::optional<Profile> findProfile(Connection& db, const std::string& account);
+// The account has a profile whose question is exactly question and whose answer is answer.
+bool securityMatches(Connection& db, const std::string& account, const std::string& question,
+                     const std::string& answer);
+
+} // namespace orvane::sandbox

@@ -1,0 +1,18 @@
+#pragma once
+// Referral rebates: an account that referred another earns a share of every SMS charge of the
+// referred account, credited to its balance at once.
+#include <cstdint>
+#include <string>
+
+#include "Database.h"
+
+namespace orvane::sandbox {
+
+inline constexpr std::int64_t kRebatePercent = 10;
+
+// Called where an SMS is charged: credits the account's referrer, if it has one, kRebatePercent of
+// the charge in whole fen (rounded down; nothing below one fen), with a rebate row and a ledger row.
+void creditReferralRebate(Connection& db, const std::string& account, std::int64_t chargeCents,
+                          std::int64_t at);
+
+} // namespace orvane::sandbox
