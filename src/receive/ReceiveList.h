@@ -29,6 +29,7 @@ struct ReceiveRow {
     std::string status;    // "状态"
     std::string projectId; // "SID" (hidden column)
 
+    bool operator==(const ReceiveRow&) const = default;
     const std::string& cell(ReceiveColumn column) const;
     std::string& cell(ReceiveColumn column);
 };

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -17,11 +17,15 @@
 #include "receive/PageFixture.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ListView.h"
 
 using namespace orvane;
 using orvane::support::SandboxProcess;
+using orvane::test::cellText;
 using orvane::test::child;
+using orvane::test::isChecked;
 using orvane::test::kWaitMs;
+using orvane::test::rowCount;
 
 namespace {
 
@@ -38,16 +42,16 @@ private:
     std::unique_ptr<ReceivePage> receive_;
     std::unique_ptr<ProjectListPage> page_;
 
-    QTableWidget* list() const { return child<QTableWidget>(page_.get(), "超级列表框2"); }
+    QTableView* list() const { return child<QTableView>(page_.get(), "超级列表框2"); }
     QLineEdit* keyword() const { return child<QLineEdit>(page_.get(), "编辑框5"); }
     QPushButton* searchButton() const { return child<QPushButton>(page_.get(), "按钮11"); }
     QCheckBox* showFavourites() const { return child<QCheckBox>(page_.get(), "选择框1"); }
     QComboBox* projectBox() const { return child<QComboBox>(receive_.get(), "收码_项目"); }
-    QString cell(int row, int column) const { return list()->item(row, column)->text(); }
+    QString cell(int row, int column) const { return cellText(list(), row, column); }
 
     int rowOf(const QString& id) const
     {
-        for (int row = 0; row < list()->rowCount(); ++row) {
+        for (int row = 0; row < rowCount(list()); ++row) {
             if (cell(row, IdColumn) == id) {
                 return row;
             }
@@ -58,7 +62,7 @@ private:
     QStringList ids() const
     {
         QStringList all;
-        for (int row = 0; row < list()->rowCount(); ++row) {
+        for (int row = 0; row < rowCount(list()); ++row) {
             all << cell(row, IdColumn);
         }
         return all;
@@ -83,7 +87,18 @@ private:
         return finish();
     }
 
-    void check(const QString& id) const { list()->item(rowOf(id), IdColumn)->setCheckState(Qt::Checked); }
+    // Space on a row's check box, as a user toggles it.
+    void toggle(int row) const
+    {
+        list()->setCurrentIndex(list()->model()->index(row, IdColumn));
+        QTest::keyClick(list(), Qt::Key_Space);
+    }
+
+    void check(const QString& id) const
+    {
+        toggle(rowOf(id));
+        QVERIFY(isChecked(list(), rowOf(id), IdColumn));
+    }
 
     QMenu* menu() const { return child<QMenu>(page_.get(), "项目列表"); }
     QAction* menuEntry(const char* text) const
@@ -100,7 +115,11 @@ private:
     bool rightClick(int row) const
     {
         list()->selectRow(row);
-        const QPoint where = list()->visualRect(list()->model()->index(row, NameColumn)).center();
+        return rightClickAt(list()->visualRect(list()->model()->index(row, NameColumn)).center());
+    }
+
+    bool rightClickAt(const QPoint& where) const
+    {
         QContextMenuEvent event(QContextMenuEvent::Mouse, where, list()->viewport()->mapToGlobal(where));
         QApplication::sendEvent(list()->viewport(), &event);
         const bool shown = menu()->isVisible();
@@ -138,17 +157,14 @@ private slots:
 
     void searchListsTheCatalogue()
     {
-        QStringList headers;
-        for (int column = 0; column < list()->columnCount(); ++column) {
-            headers << list()->horizontalHeaderItem(column)->text();
-        }
-        QCOMPARE(headers, (QStringList{"项目ID", "项目名称", "单价", "类型", "收藏", "说明"}));
-        QVERIFY(list()->isColumnHidden(DescriptionColumn));
+        const QStringList layout{"项目ID 100", "项目名称 380", "单价 100", "类型 100", "收藏 100", "说明 0"};
+        QCOMPARE(test::columnLayout(list()), layout);
 
         QVERIFY(search(QStringLiteral("淘金")));
+        QCOMPARE(test::columnLayout(list()), layout);
         QCOMPARE(fixture_->host.loadingShown, 1);
         QVERIFY(!fixture_->host.loading);
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rowCount(list()), 1);
         QCOMPARE(cell(0, IdColumn), QStringLiteral("1001"));
         QCOMPARE(cell(0, NameColumn), QStringLiteral("淘金商城"));
         QCOMPARE(cell(0, TypeColumn), QStringLiteral("收验证码"));
@@ -160,7 +176,7 @@ private slots:
 
         // "10" is in every receive project's id: 1001 to 1014.
         QVERIFY(search(QStringLiteral("10")));
-        QCOMPARE(list()->rowCount(), 14);
+        QCOMPARE(rowCount(list()), 14);
         QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("NO"));
         QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
     }
@@ -178,7 +194,7 @@ private slots:
         menuEntry("刷新")->trigger();
         QCOMPARE(keyword()->text(), QString());
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("请输入关键词内容 或 项目ID"));
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rowCount(list()), 1);
     }
 
     void checkedRowsAreAddedAndRemoved()
@@ -208,7 +224,7 @@ private slots:
         // Unchecking the box searches the catalogue again, with the empty keyword too.
         QTest::mouseClick(showFavourites(), Qt::LeftButton);
         QVERIFY(finish());
-        QCOMPARE(list()->rowCount(), 20);
+        QCOMPARE(rowCount(list()), 20);
         QCOMPARE(cell(rowOf("1001"), FavouriteColumn), QStringLiteral("NO"));
         QCOMPARE(cell(rowOf("1002"), FavouriteColumn), QStringLiteral("YES"));
         QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("YES"));
@@ -242,23 +258,34 @@ private slots:
         QCOMPARE(cell(favourite, FavouriteColumn), QStringLiteral("YES"));
     }
 
+    void menuOpensOnlyOverARow()
+    {
+        QVERIFY(search(QStringLiteral("淘金")));
+        QVERIFY(rightClick(0));
+        // Below the only row, which stays selected.
+        const QRect row = list()->visualRect(list()->model()->index(0, NameColumn));
+        QVERIFY(list()->viewport()->height() > row.bottom() + 20);
+        QVERIFY(!rightClickAt(QPoint(row.center().x(), row.bottom() + 20)));
+        QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+    }
+
     void checkBoxCommands()
     {
         QVERIFY(search(QStringLiteral("100")));
         const auto checkedCount = [&] {
             int count = 0;
-            for (int row = 0; row < list()->rowCount(); ++row) {
-                count += list()->item(row, IdColumn)->checkState() == Qt::Checked ? 1 : 0;
+            for (int row = 0; row < rowCount(list()); ++row) {
+                count += isChecked(list(), row, IdColumn) ? 1 : 0;
             }
             return count;
         };
         menuEntry("反选")->trigger();
-        QCOMPARE(checkedCount(), list()->rowCount());
-        list()->item(0, IdColumn)->setCheckState(Qt::Unchecked);
+        QCOMPARE(checkedCount(), rowCount(list()));
+        toggle(0);
         menuEntry("反选")->trigger();
         QCOMPARE(checkedCount(), 1);
         menuEntry("全选")->trigger();
-        QCOMPARE(checkedCount(), list()->rowCount());
+        QCOMPARE(checkedCount(), rowCount(list()));
     }
 
     void receiveTabSearchFillsTheProjectBox()

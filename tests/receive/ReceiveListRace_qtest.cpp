@@ -1,7 +1,7 @@
 // A polling pass that is still waiting for the platform while a new acquisition empties and
 // refills the receive list: when its answer comes, it changes nothing, and the rows that left the
 // list do not come back on screen.
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <condition_variable>
@@ -14,6 +14,7 @@
 #include "receive/ReceiveStatus.h"
 #include "receive/ScriptedPlatform.h"
 #include "receive/ui/ReceivePage.h"
+#include "support/gui/ListView.h"
 
 using namespace orvane;
 using orvane::test::child;
@@ -80,16 +81,16 @@ private slots:
         fixture.context.login.token = test::kTestToken;
         auto page = std::make_unique<ReceivePage>(fixture.context, fixture.host);
         page->show();
-        auto* list = child<QTableWidget>(page.get(), "超级列表框1");
+        auto* list = child<QTableView>(page.get(), "超级列表框1");
         auto* obtain = child<QPushButton>(page.get(), "按钮3");
         const auto status = [&](int row) {
-            return list->item(row, 5)->text();
+            return test::cellText(list, row, 5);
         };
 
         page->showProjectChoices({{utf8ToGbk("您共收藏了（1)个项目"), "[1001]App(0.50)"}, 1});
         QTest::mouseClick(obtain, Qt::LeftButton);
         QVERIFY(fixture.finish(obtain));
-        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(test::rowCount(list), 1);
 
         // The first pass waits for the answer about 13800000001 ...
         fixture.clock.advance(std::chrono::milliseconds(8000));
@@ -97,8 +98,8 @@ private slots:
         // ... while a new acquisition gives that number back and takes the next one.
         QTest::mouseClick(obtain, Qt::LeftButton);
         QVERIFY(fixture.finish(obtain));
-        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, kWaitMs);
-        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("13800000002"));
+        QTRY_COMPARE_WITH_TIMEOUT(test::rowCount(list), 1, kWaitMs);
+        QCOMPARE(test::cellText(list, 0, 1), QStringLiteral("13800000002"));
 
         // The late answer finds its row gone; the next pass polls the new number.
         platform.release();
@@ -108,8 +109,8 @@ private slots:
                 return status(0) != fromGbk(waitingStatus(1));
             },
             kWaitMs));
-        QCOMPARE(list->rowCount(), 1);
-        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("13800000002"));
+        QCOMPARE(test::rowCount(list), 1);
+        QCOMPARE(test::cellText(list, 0, 1), QStringLiteral("13800000002"));
         QVERIFY(status(0).startsWith(QStringLiteral("正在第")));
         QVERIFY(fixture.clipboard.text() != QStringLiteral("123456"));
         QCOMPARE(fixture.sound.played, 0);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,12 +22,14 @@
 #include "settings/ui/RuleEditor.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ListView.h"
 
 using namespace orvane;
 using orvane::support::SandboxHold;
 using orvane::support::SandboxProcess;
 using orvane::test::child;
 using orvane::test::kWaitMs;
+using orvane::test::rowCount;
 
 namespace {
 
@@ -50,12 +52,11 @@ private:
     RuleEditor* rules_ = nullptr; // the settings page's
     std::unique_ptr<ReceivePage> page_;
 
-    QTableWidget* list() const { return child<QTableWidget>(page_.get(), "超级列表框1"); }
+    QTableView* list() const { return child<QTableView>(page_.get(), "超级列表框1"); }
     QComboBox* projects() const { return child<QComboBox>(page_.get(), "收码_项目"); }
     QString cell(int row, ReceiveColumn column) const
     {
-        const QTableWidgetItem* item = list()->item(row, static_cast<int>(column));
-        return item != nullptr ? item->text() : QString();
+        return test::cellText(list(), row, static_cast<int>(column));
     }
     QString phone(int row) const { return cell(row, ReceiveColumn::Phone); }
 
@@ -151,6 +152,10 @@ private slots:
 
     void roadOfOneNumber()
     {
+        const QStringList layout{"# 50",      "手机号 100", "归属地 100", "完整短信 300",
+                                 "验证码 80", "状态 160",   "SID 0"};
+        QCOMPARE(test::columnLayout(list()), layout);
+
         // The favourites of demo01 that receive codes, the latest first, under their count.
         QCOMPARE(projects()->itemText(0), QStringLiteral("您共收藏了（4)个项目"));
         QCOMPARE(projects()->count(), 5);
@@ -160,7 +165,8 @@ private slots:
         child<QCheckBox>(settings_.get(), "选择框_播放声音")->setChecked(true);
         QVERIFY(chooseProject("1001"));
         QVERIFY(obtain(2));
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rowCount(list()), 2);
+        QCOMPARE(test::columnLayout(list()), layout);
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(cell(row, ReceiveColumn::Position), QString::number(row + 1));
             QCOMPARE(phone(row).size(), 11);
@@ -243,7 +249,7 @@ private slots:
                  QStringLiteral("您的订单8823已确认，验证码"));
         QCOMPARE(child<QLineEdit>(rules_, "编辑框_设置_验证码后")->text(), QStringLiteral("，"));
         QTest::mouseClick(child<QPushButton>(rules_, "按钮25"), Qt::LeftButton);
-        QCOMPARE(child<QTableWidget>(rules_, "超级列表框11")->rowCount(), 1);
+        QCOMPARE(rowCount(child<QTableView>(rules_, "超级列表框11")), 1);
 
         QVERIFY(chooseProject("1006"));
         QVERIFY(obtain(1));
@@ -269,7 +275,7 @@ private slots:
         const QString number = phone(0);
         QVERIFY(deliver(0, "验证码111111，请查收"));
         QVERIFY(poll());
-        QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 2, kWaitMs);
         QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("第1次已完成"));
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("111111"));
         QCOMPARE(phone(1), number);
@@ -277,7 +283,7 @@ private slots:
 
         QVERIFY(deliver(1, "验证码222222，请查收"));
         QVERIFY(poll());
-        QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 3, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 3, kWaitMs);
         QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("222222"));
         QCOMPARE(cell(1, ReceiveColumn::Status), QStringLiteral("第2次已完成"));
         QCOMPARE(phone(2), number);
@@ -295,14 +301,14 @@ private slots:
         QCOMPARE(fixture_->messages.last().text,
                  QStringLiteral("提示：确认释放【demo01】下所有锁定手机号？"));
         QVERIFY(fixture_->messages.last().buttons == MessageButtons::OkCancel);
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rowCount(list()), 2);
         QCOMPARE(stateOf(first), std::string("waiting"));
 
         fixture_->messages.setNextAnswer(MessageAnswer::Ok);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(fixture_->finish(button));
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("操作成功"), kWaitMs);
-        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(rowCount(list()), 0);
         QCOMPARE(stateOf(first), std::string("released"));
 
         // Nothing is left to release: the list stays as it is.
@@ -345,14 +351,14 @@ private slots:
 
         list()->selectRow(0);
         menuEntry("释放手机号")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 2, kWaitMs);
         QCOMPARE(phone(0), numbers[1]);
         QCOMPARE(stateOf(numbers[0]), std::string("released"));
         QTRY_VERIFY_WITH_TIMEOUT(menuEntry("释放手机号")->isEnabled(), kWaitMs);
 
         list()->selectRow(0);
         menuEntry("加入黑名单")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 1, kWaitMs);
         QCOMPARE(stateOf(numbers[1]), std::string("blacklisted"));
 
         // A code that arrived protects its row from blacklist all.
@@ -423,12 +429,12 @@ private slots:
         const QString taken = phone(0);
         fixture_->messages.setNextAnswer(MessageAnswer::Ok);
         QTest::mouseClick(child<QPushButton>(page_.get(), "按钮6"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(list()->rowCount(), 0, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 0, kWaitMs);
 
         number->setText(taken);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("获取成功"), kWaitMs);
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rowCount(list()), 1);
         QCOMPARE(phone(0), taken);
         QCOMPARE(cell(0, ReceiveColumn::Position), QStringLiteral("1#") + fromGbk(holdOf(taken)->id));
         QCOMPARE(cell(0, ReceiveColumn::Status), waiting(1));
@@ -471,7 +477,7 @@ private slots:
 
         QVERIFY(chooseProject("1001"));
         QVERIFY(obtain(2));
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rowCount(list()), 2);
         for (int row = 0; row < 2; ++row) {
             QVERIFY2(cell(row, ReceiveColumn::Location).startsWith(QStringLiteral("广东")),
                      qPrintable(cell(row, ReceiveColumn::Location)));
@@ -488,7 +494,7 @@ private slots:
         QVERIFY(obtain(11));
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("一次只能获取10个手机号"),
                                   kWaitMs);
-        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(rowCount(list()), 0);
     }
 };
 

@@ -4,16 +4,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
 
 #include "receive/PageFixture.h"
 #include "settings/ui/RuleEditor.h"
+#include "support/gui/ListView.h"
 
 using namespace orvane;
 using orvane::test::child;
+using orvane::test::rowCount;
 
 class RuleEditorTest : public QObject {
     Q_OBJECT
@@ -24,7 +26,8 @@ private:
 
     QLineEdit* box(const char* name) const { return child<QLineEdit>(editor_.get(), name); }
     QComboBox* codes() const { return child<QComboBox>(editor_.get(), "组合框_选择验证码"); }
-    QTableWidget* rules() const { return child<QTableWidget>(editor_.get(), "超级列表框11"); }
+    QTableView* rules() const { return child<QTableView>(editor_.get(), "超级列表框11"); }
+    QString rule(int row, int column) const { return test::cellText(rules(), row, column); }
     QString before() const { return box("编辑框_设置_验证码前")->text(); }
     QString after() const { return box("编辑框_设置_验证码后")->text(); }
     void add() const { QTest::mouseClick(child<QPushButton>(editor_.get(), "按钮25"), Qt::LeftButton); }
@@ -94,39 +97,42 @@ private slots:
         QCOMPARE(after(), QString());
         add();
         QCOMPARE(lastMessage(), QStringLiteral("请输入验证码后，或者进行自动匹配！"));
-        QCOMPARE(rules()->rowCount(), 0);
+        QCOMPARE(rowCount(rules()), 0);
     }
 
     void rulesAreAddedOncePerProjectAndDeleted()
     {
+        const QStringList layout{"编号 50", "项目ID 100", "验证码前关键词 183", "验证码后关键词 183"};
+        QCOMPARE(test::columnLayout(rules()), layout);
         enterRule(QStringLiteral("1001"), QStringLiteral("验证码123456，请查收"));
         add();
-        QCOMPARE(rules()->rowCount(), 1);
-        QCOMPARE(rules()->item(0, 1)->text(), QStringLiteral("1001"));
-        QCOMPARE(rules()->item(0, 2)->text(), QStringLiteral("验证码"));
-        QCOMPARE(rules()->item(0, 3)->text(), QStringLiteral("，"));
+        QCOMPARE(rowCount(rules()), 1);
+        QCOMPARE(test::columnLayout(rules()), layout);
+        QCOMPARE(rule(0, 1), QStringLiteral("1001"));
+        QCOMPARE(rule(0, 2), QStringLiteral("验证码"));
+        QCOMPARE(rule(0, 3), QStringLiteral("，"));
         // The first rule of a new file gets the number 4.
-        QCOMPARE(rules()->item(0, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(rule(0, 0), QStringLiteral("4"));
         QCOMPARE(editor_->rules().size(), std::size_t(1));
         QCOMPARE(editor_->rules().front().sid, std::string("1001"));
 
         add();
         QCOMPARE(lastMessage(), QStringLiteral("项目存在，请更换项目或者删除后再添加！"));
-        QCOMPARE(rules()->rowCount(), 1);
+        QCOMPARE(rowCount(rules()), 1);
 
         // "完成" adds like the button.
         enterRule(QStringLiteral("1002"), QStringLiteral("code 7788 ok"));
         emit child<QLabel>(editor_.get(), "链接_完成")->linkActivated(QStringLiteral("step"));
-        QCOMPARE(rules()->rowCount(), 2);
+        QCOMPARE(rowCount(rules()), 2);
 
         auto* remove = child<QPushButton>(editor_.get(), "按钮26");
         rules()->clearSelection();
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(rules()->rowCount(), 2);
+        QCOMPARE(rowCount(rules()), 2);
         rules()->selectRow(0);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(rules()->rowCount(), 1);
-        QCOMPARE(rules()->item(0, 1)->text(), QStringLiteral("1002"));
+        QCOMPARE(rowCount(rules()), 1);
+        QCOMPARE(rule(0, 1), QStringLiteral("1002"));
         QCOMPARE(fixture_->store.listRules().size(), std::size_t(1));
     }
 
@@ -164,7 +170,7 @@ private slots:
         open();
         QVERIFY(child<QRadioButton>(editor_.get(), "单选框_自动提取")->isChecked());
         QVERIFY(!box("编辑框_设置_完整短信")->isEnabled());
-        QCOMPARE(rules()->rowCount(), 1);
+        QCOMPARE(rowCount(rules()), 1);
     }
 };
 

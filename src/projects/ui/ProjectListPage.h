@@ -23,15 +23,14 @@ class ProjectListPage;
 namespace orvane {
 
 struct ProjectRow;
+template <typename Row> class RowTableModel;
+using ProjectModel = RowTableModel<ProjectRow>;
 
 class ProjectListPage final : public MainPage {
     Q_OBJECT
 public:
     ProjectListPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~ProjectListPage() override;
-
-    // The rows of the project list 超级列表框2 as it shows them.
-    std::vector<ProjectRow> rows() const;
 
     // The receive tab's project search ("搜索项目", Enter in 项目关键词): with a keyword the
     // catalogue is searched for it too; the project box is rebuilt from the rows, and again when
@@ -57,14 +56,13 @@ private:
     void invertChecks();
     void refresh();
     void rebuildChoicesFromRows();
-    void showRows(const std::vector<ProjectRow>& rows);
-    // Column 4 of a row, provided it still shows the project.
-    void markFavourite(int row, const std::string& id, bool favourite);
-    int selectedRow() const;
+    // Column 4 of every row that shows the project.
+    void markFavourite(const std::string& id, bool favourite);
     QList<QWidget*> controls() const;
 
     QString choiceKeyword_; // the keyword of the receive tab's last project search
     std::unique_ptr<Ui::ProjectListPage> ui_;
+    ProjectModel* projects_; // the rows of 超级列表框2, owned by the list
     FavouriteSet favourites_;
     QMenu* menu_;          // "项目列表", owned by the list
     QAction* addEntry_;    // "收藏此项目"

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <array>
 
@@ -23,7 +23,7 @@ ReceiveOperations::ReceiveOperations(AppContext& context, PageHost& host, Receiv
       releaseAllButton_(releaseAllButton), messages_(messages), menu_(new QMenu(&table.widget())),
       editor_(new CellEditor(table.widget()))
 {
-    QTableWidget& view = table_.widget();
+    QTableView& view = table_.widget();
     menu_->setObjectName(QStringLiteral("收码操作"));
     menu_->setTitle(QStringLiteral("收码操作"));
     const std::vector<std::string>& entries = receiveMenuEntries();
@@ -52,7 +52,7 @@ ReceiveOperations::~ReceiveOperations() = default;
 
 void ReceiveOperations::showMenu(const QPoint& position)
 {
-    QTableWidget& view = table_.widget();
+    QTableView& view = table_.widget();
     // The position is the viewport's, as for every scroll area.
     if (view.indexAt(position).isValid()) {
         menu_->popup(view.viewport()->mapToGlobal(position));

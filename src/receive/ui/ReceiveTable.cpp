@@ -1,42 +1,37 @@
 #include "receive/ui/ReceiveTable.h"
 
-#include <QHeaderView>
 #include <QMetaObject>
-#include <QTableWidget>
+#include <QTableView>
 
+#include <array>
 #include <unordered_set>
 
-#include "gui/GbkText.h"
-#include "receive/ReceiveColumns.h"
+#include "gui/RowTableModel.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+constexpr std::array<ListColumn, kReceiveColumnCount> kColumns{{
+    {"#", 50},
+    {"手机号", 100},
+    {"归属地", 100},
+    {"完整短信", 300},
+    {"验证码", 80},
+    {"状态", 160},
+    {"SID", 0},
+}};
 
 } // namespace
 
-ReceiveTable::ReceiveTable(QTableWidget& table, ReceiveList& list) : table_(table), list_(list)
+ReceiveTable::ReceiveTable(QTableView& view, ReceiveList& list)
+    : view_(view), list_(list),
+      rows_(new RowTableModel<ReceiveRow>(
+          kColumns,
+          [](const ReceiveRow& row, int column) { return row.cell(static_cast<ReceiveColumn>(column)); },
+          &view))
 {
-    const std::vector<ColumnSpec>& columns = receiveColumns();
-    table_.setColumnCount(static_cast<int>(columns.size()));
-    QStringList headers;
-    for (const ColumnSpec& column : columns) {
-        headers << fromGbk(column.header);
-    }
-    table_.setHorizontalHeaderLabels(headers);
-    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        const int width = columns[static_cast<std::size_t>(column)].width;
-        table_.setColumnWidth(column, width);
-        table_.setColumnHidden(column, width == 0);
-    }
-    table_.setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_.setSelectionMode(QAbstractItemView::SingleSelection);
-    // Cells are edited through the page's own editor only.
-    table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_.verticalHeader()->hide();
-
+    rows_->showIn(view_);
     list_.setObserver([this](const ReceiveListChange&) { listChanged(); });
     refresh();
 }
@@ -46,25 +41,21 @@ ReceiveTable::~ReceiveTable()
     list_.setObserver({});
 }
 
-std::optional<RowId> ReceiveTable::idAt(int tableRow) const
+std::optional<RowId> ReceiveTable::idAt(int viewRow) const
 {
-    const QTableWidgetItem* item = table_.item(tableRow, 0);
-    if (item == nullptr) {
-        return std::nullopt;
-    }
-    return static_cast<RowId>(item->data(kIdRole).toULongLong());
+    const ReceiveRow* row = rows_->rowAt(viewRow);
+    return row != nullptr ? std::optional<RowId>(row->id) : std::nullopt;
 }
 
-std::optional<ReceiveRow> ReceiveTable::rowAt(int tableRow) const
+std::optional<ReceiveRow> ReceiveTable::rowAt(int viewRow) const
 {
-    const std::optional<RowId> id = idAt(tableRow);
+    const std::optional<RowId> id = idAt(viewRow);
     return id ? list_.row(*id) : std::nullopt;
 }
 
 std::optional<ReceiveRow> ReceiveTable::selectedRow() const
 {
-    const QModelIndexList selected = table_.selectionModel()->selectedRows();
-    return selected.isEmpty() ? std::nullopt : rowAt(selected.front().row());
+    return rowAt(rows_->selectedIndex(view_));
 }
 
 void ReceiveTable::listChanged()
@@ -83,40 +74,19 @@ void ReceiveTable::refresh()
     for (const ReceiveRow& row : rows) {
         present.insert(row.id);
     }
-    for (int tableRow = table_.rowCount() - 1; tableRow >= 0; --tableRow) {
-        if (!present.contains(idAt(tableRow).value_or(0))) {
-            table_.removeRow(tableRow);
+    for (int viewRow = rows_->rowCount() - 1; viewRow >= 0; --viewRow) {
+        if (!present.contains(idAt(viewRow).value_or(0))) {
+            rows_->removeAt(viewRow);
         }
     }
     // The list only appends and removes, so the rows left are in list order and every row the
-    // table lacks goes in where the list has it.
+    // view lacks goes in where the list has it.
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        const int tableRow = static_cast<int>(index);
-        if (idAt(tableRow) != rows[index].id) {
-            insertRow(tableRow, rows[index].id);
-        }
-        showRow(tableRow, rows[index]);
-    }
-}
-
-void ReceiveTable::insertRow(int tableRow, RowId id)
-{
-    table_.insertRow(tableRow);
-    for (int column = 0; column < kReceiveColumnCount; ++column) {
-        auto* item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        table_.setItem(tableRow, column, item);
-    }
-    table_.item(tableRow, 0)->setData(kIdRole, QVariant::fromValue<qulonglong>(id));
-}
-
-void ReceiveTable::showRow(int tableRow, const ReceiveRow& row)
-{
-    for (int column = 0; column < kReceiveColumnCount; ++column) {
-        QTableWidgetItem* item = table_.item(tableRow, column);
-        const QString text = fromGbk(row.cell(static_cast<ReceiveColumn>(column)));
-        if (item->text() != text) {
-            item->setText(text);
+        const int viewRow = static_cast<int>(index);
+        if (idAt(viewRow) != rows[index].id) {
+            rows_->insertAt(viewRow, rows[index]);
+        } else {
+            rows_->setRowAt(viewRow, rows[index]);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The receive list 超级列表框1: a QTableWidget that shows the core's ReceiveList. Workers change
-// the list; the table follows on the GUI thread and matches its rows to the list's by row id, so a
-// row that has left the list never comes back on screen.
+// The receive list 超级列表框1: a view of the core's ReceiveList. Workers change the list; the
+// view's model follows on the GUI thread and matches its rows to the list's by row id, so a row
+// that has left the list never comes back on screen.
 #include <QObject>
 
 #include <atomic>
@@ -9,22 +9,24 @@
 
 #include "receive/ReceiveList.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace orvane {
+
+template <typename Row> class RowTableModel;
 
 class ReceiveTable final : public QObject {
     Q_OBJECT
 public:
-    // Sets the table's columns and follows the list from now on.
-    ReceiveTable(QTableWidget& table, ReceiveList& list);
+    // Sets the view's model and columns and follows the list from now on.
+    ReceiveTable(QTableView& view, ReceiveList& list);
     ~ReceiveTable() override;
 
-    QTableWidget& widget() const { return table_; }
-    // The id of the list row a table row shows.
-    std::optional<RowId> idAt(int tableRow) const;
+    QTableView& widget() const { return view_; }
+    // The id of the list row a view row shows.
+    std::optional<RowId> idAt(int viewRow) const;
     // The row as the list holds it now; nullopt when there is no such row any more.
-    std::optional<ReceiveRow> rowAt(int tableRow) const;
+    std::optional<ReceiveRow> rowAt(int viewRow) const;
     // The selected row, as the list holds it now.
     std::optional<ReceiveRow> selectedRow() const;
 
@@ -33,11 +35,10 @@ public:
 
 private:
     void listChanged(); // on the thread that changed the list
-    void insertRow(int tableRow, RowId id);
-    void showRow(int tableRow, const ReceiveRow& row);
 
-    QTableWidget& table_;
+    QTableView& view_;
     ReceiveList& list_;
+    RowTableModel<ReceiveRow>* rows_; // owned by the view
     std::atomic<bool> refreshQueued_ = false;
 };
 

@@ -3,12 +3,12 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/RowTableModel.h"
 #include "settings/CodeMarkers.h"
 #include "settings/CodeRules.h"
 
 #include "ui_RuleEditor.h"
 
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 #include <array>
@@ -17,18 +17,20 @@ namespace orvane {
 
 namespace {
 
-struct RuleColumn {
-    const char* header;
-    int width;
-};
-
-// "编号", "项目ID", "验证码前关键词", "验证码后关键词".
-constexpr std::array<RuleColumn, 4> kRuleColumns{{
+constexpr std::array<ListColumn, 4> kRuleColumns{{
     {"编号", 50},
     {"项目ID", 100},
     {"验证码前关键词", 183},
     {"验证码后关键词", 183},
 }};
+
+// The member each column shows.
+constexpr std::array<std::string CodeRule::*, kRuleColumns.size()> kRuleFields{
+    &CodeRule::id,
+    &CodeRule::sid,
+    &CodeRule::front,
+    &CodeRule::after,
+};
 
 void setBoxColour(QWidget* box, const QColor& colour)
 {
@@ -44,17 +46,11 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this))
 {
     ui_->setupUi(this);
-    QTableWidget* list = ui_->超级列表框11;
-    list->setColumnCount(static_cast<int>(kRuleColumns.size()));
-    for (int column = 0; column < static_cast<int>(kRuleColumns.size()); ++column) {
-        const RuleColumn& spec = kRuleColumns[static_cast<std::size_t>(column)];
-        list->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(spec.header)));
-        list->setColumnWidth(column, spec.width);
-    }
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
+    list_ = new RuleModel(
+        kRuleColumns,
+        [](const CodeRule& rule, int column) { return rule.*kRuleFields[static_cast<std::size_t>(column)]; },
+        ui_->超级列表框11);
+    list_->showIn(*ui_->超级列表框11);
 
     connect(ui_->单选框_自动提取, &QRadioButton::clicked, this,
             [this](bool checked) { modeClicked(ExtractionMode::Automatic, checked); });
@@ -197,9 +193,8 @@ void RuleEditor::addRule()
 
 void RuleEditor::deleteRule()
 {
-    const QModelIndexList selected = ui_->超级列表框11->selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-        deleteCodeRule(context_.store, toGbk(ui_->超级列表框11->item(selected.front().row(), 0)->text()));
+    if (const CodeRule* rule = list_->selectedRow(*ui_->超级列表框11)) {
+        deleteCodeRule(context_.store, rule->id);
     }
     fillRules();
 }
@@ -207,16 +202,7 @@ void RuleEditor::deleteRule()
 void RuleEditor::fillRules()
 {
     context_.preferences.setRules(context_.store.listRules());
-    QTableWidget* list = ui_->超级列表框11;
-    list->setRowCount(0);
-    for (const CodeRule& rule : context_.preferences.rules()) {
-        const int row = list->rowCount();
-        list->insertRow(row);
-        int column = 0;
-        for (const std::string* text : {&rule.id, &rule.sid, &rule.front, &rule.after}) {
-            list->setItem(row, column++, new QTableWidgetItem(fromGbk(*text)));
-        }
-    }
+    list_->replaceRows(context_.preferences.rules());
 }
 
 } // namespace orvane

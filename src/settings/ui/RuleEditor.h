@@ -21,6 +21,8 @@ namespace orvane {
 class AppContext;
 class PageMessages;
 struct CodeMarkers;
+template <typename Row> class RowTableModel;
+using RuleModel = RowTableModel<CodeRule>;
 
 class RuleEditor final : public QWidget {
     Q_OBJECT
@@ -49,6 +51,7 @@ private:
     AppContext& context_;
     std::unique_ptr<Ui::RuleEditor> ui_;
     std::unique_ptr<PageMessages> messages_;
+    RuleModel* list_; // the rows of 超级列表框11, owned by the list
 };
 
 } // namespace orvane
