@@ -5,8 +5,6 @@
 
 namespace orvane {
 
-namespace {
-
 std::string automaticCode(std::string_view message)
 {
     // The limits 4 and 9 are fixed; each thread keeps its own compiled pattern.
@@ -17,6 +15,8 @@ std::string automaticCode(std::string_view message)
     }
     return match->groups.front();
 }
+
+namespace {
 
 std::string codeBetween(std::string_view message, std::string_view before, std::string_view after)
 {
