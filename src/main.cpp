@@ -11,6 +11,7 @@
 #include "store/LocalStore.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <iostream>
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane用户端"));
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID)));
 
     const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
     const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);
