@@ -21,31 +21,34 @@ constexpr int kMaxGap = 10;
 // How many filler characters may stand between a number and the word that says what it is.
 constexpr int kMaxFillers = 3;
 
+std::vector<std::string> withSpace(std::vector<std::string> words)
+{
+    words.emplace_back(" ");
+    return words;
+}
+
 struct Words {
     std::vector<std::string> code =
-        gbkWords({"验证码", "驗證碼", "校验码", "校驗碼", "动态码",       "动态密码", "确认码",
-                  "激活码", "安全码", "授权码", "认证码", "登录码",       "短信码",   "验证代码",
-                  "口令",   "密码",   "code",   "otp",    "verification", "passcode", "password"});
-    // A number right after one of these is a phone, card, order number or an amount.
-    std::vector<std::string> notCodeBefore = gbkWords(
-        {"手机",  "电话", "热线",  "客服", "致电", "拨打", "尾号",   "后四位", "末四位", "后4位", "末4位",
-         "号码",  "订单", "单号",  "运单", "卡号", "账号", "帐号",   "账户",   "编号",   "工号",  "流水号",
-         "金额",  "余额", "消费",  "支出", "收入", "转账", "人民币", "￥",     "$",      "＄",    "tel",
-         "phone", "call", "order", "no.",  "ref",  "rmb",  "cny",    "usd"});
+        gbkWordList("验证码 驗證碼 校验码 校驗碼 动态码 动态密码 确认码 激活码 安全码 授权码 "
+                    "认证码 登录码 短信码 验证代码 口令 密码 "
+                    "code otp verification passcode password");
+    // A number right after one of these is a phone, card or order number, or an amount.
+    std::vector<std::string> notCodeBefore = gbkWordList(
+        "手机 电话 热线 客服 致电 拨打 尾号 后四位 末四位 后4位 末4位 号码 订单 单号 运单 卡号 账号 帐号 "
+        "账户 编号 工号 流水号 金额 余额 消费 支出 收入 转账 人民币 ￥ $ ＄ "
+        "tel phone call order no. ref rmb cny usd");
     // A number right before one of these is a date, a time, an amount or a count.
     std::vector<std::string> notCodeAfter =
-        gbkWords({"元", "块",   "角", "年", "月",  "日",  "号",  "时",   "点",   "分",
-                  "秒", "积分", "%",  "％", "rmb", "cny", "usd", "yuan", "美元", "港元"});
-    std::vector<std::string> fillers =
-        gbkWords({" ", ":", "：", "#", "＃", "为", "是", "(", "（", "\"", "“", "'", "‘"});
+        gbkWordList("元 块 角 年 月 日 号 时 点 分 秒 积分 % ％ rmb cny usd yuan 美元 港元");
+    // May stand between a number and the word that says what it is; a space is one too.
+    std::vector<std::string> fillers = withSpace(gbkWordList(": ： # ＃ 为 是 ( （ \" “ ' ‘"));
     // Digits on both sides of one of these make one number: a date, a time, decimals, a phone number.
-    std::vector<std::string> joiners = gbkWords({"-", "/", ":", ".", "~", "－", "／", "：", "．", "～"});
-    std::vector<std::string> masks = gbkWords({"*", "＊"});
-    std::vector<std::string> openBrackets = gbkWords({"【", "["});
-    std::vector<std::string> closeBrackets = gbkWords({"】", "]"});
-    std::vector<std::string> breaks =
-        gbkWords({"。", "！", "？", "；", "，", ".", "!", "?", ";", ",", "\n", "\r"});
-    std::vector<std::string> groupSeparators = gbkWords({"-", " "});
+    std::vector<std::string> joiners = gbkWordList("- / : . ~ － ／ ： ． ～");
+    std::vector<std::string> masks = gbkWordList("* ＊");
+    std::vector<std::string> openBrackets = gbkWordList("【 [");
+    std::vector<std::string> closeBrackets = gbkWordList("】 ]");
+    std::vector<std::string> breaks = gbkWordList("。 ！ ？ ； ， . ! ? ; , \n \r");
+    std::vector<std::string> groupSeparators = withSpace(gbkWordList("-"));
 };
 
 const Words& words()

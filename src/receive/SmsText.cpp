@@ -101,12 +101,14 @@ std::size_t SmsText::wordLengthAt(std::size_t begin, const std::vector<std::stri
     return 0;
 }
 
-std::vector<std::string> gbkWords(std::initializer_list<std::string_view> utf8Words)
+std::vector<std::string> gbkWordList(std::string_view utf8Words)
 {
     std::vector<std::string> words;
-    for (std::string_view word : utf8Words) {
-        std::string gbk = utf8ToGbk(word);
-        SmsText lowered(gbk);
+    for (const std::string& word : splitText(utf8ToGbk(utf8Words), " ")) {
+        if (word.empty()) {
+            continue;
+        }
+        const SmsText lowered(word);
         std::string lower;
         for (std::size_t i = 0; i < lowered.size(); ++i) {
             lower += lowered.at(i);

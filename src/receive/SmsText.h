@@ -2,7 +2,6 @@
 // An SMS (GBK) as a row of characters, for reading a number's surroundings. ASCII letters are
 // compared in lower case; the words looked for are GBK and lower case.
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +35,7 @@ private:
     std::vector<std::size_t> starts_; // byte offset of each character, then the text's size
 };
 
-// GBK forms of UTF-8 words, ASCII letters lowered.
-std::vector<std::string> gbkWords(std::initializer_list<std::string_view> utf8Words);
+// The GBK forms of UTF-8 words separated by spaces, ASCII letters lowered.
+std::vector<std::string> gbkWordList(std::string_view utf8Words);
 
 } // namespace orvane
