@@ -177,12 +177,17 @@ TEST(SmartExtractCode, FindsTheCodeOfEveryMessageInTheTable)
 TEST(SmartExtractCode, FallsBackToTheAutomaticPatternWhenNoNumberQualifies)
 {
     // Every run is a card tail, an amount or a date: the automatic answer stands.
-    for (const char* text :
-         {"【某银行】您尾号1234的卡消费5000元。", "您于2024-03-15登录。", "您的验证码123，有效。"}) {
-        EXPECT_EQ(smartExtractCode(gbk(text)), automatic(text)) << text;
+    const std::vector<SmsCase> cases = {
+        {"【某银行】您尾号1234的卡消费5000元。", "1234"},
+        {"您于2024-03-15登录。", "2024"},
+        {"您的验证码123，有效。", ""},
+        {"您好，欢迎使用。", ""},
+        {"", ""},
+    };
+    for (const SmsCase& c : cases) {
+        EXPECT_EQ(automatic(c.text), gbk(c.code)) << c.text;
+        EXPECT_EQ(smartExtractCode(gbk(c.text)), gbk(c.code)) << c.text;
     }
-    EXPECT_EQ(smartExtractCode(""), "");
-    EXPECT_EQ(smartExtractCode(gbk("您好，欢迎使用。")), "");
 }
 
 TEST(SmartExtractCode, TakesAWholeMessageThatIsOnlyTheCode)
