@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the client, the sandbox, the tests and the benchmarks need.
+# Installs every Debian 12 package the client, the sandbox, the tests, the benchmarks and the
+# Debian packages of the client (icons, desktop entry checks, dpkg-shlibdeps) need.
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libqrencode-dev libpng-dev nlohmann-json3-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "store/LocalStore.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <iostream>
 
@@ -19,6 +20,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     orvane::setUpApplication(app);
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID)));
 
     const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
     const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);

@@ -5,8 +5,6 @@
 
 namespace orvane {
 
-namespace {
-
 std::string automaticCode(std::string_view message)
 {
     // The limits 4 and 9 are fixed; each thread keeps its own compiled pattern.
@@ -17,8 +15,6 @@ std::string automaticCode(std::string_view message)
     }
     return match->groups.front();
 }
-
-} // namespace
 
 std::string ruleMarkerText(std::string_view marker)
 {

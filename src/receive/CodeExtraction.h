@@ -22,6 +22,10 @@ struct ExtractedCode {
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
                           std::string& message);
 
+// The automatic pattern alone: the first run of 4 to 9 digits with a non-digit character on both
+// sides, or empty.
+std::string automaticCode(std::string_view message);
+
 // The texts of a rule's marker with "#引号" standing for a double quote.
 std::string ruleMarkerText(std::string_view marker);
 

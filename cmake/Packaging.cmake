@@ -1,0 +1,76 @@
+# Installation into the usual places and the Debian packages built from it with CPack.
+# Components: "client" (the orvane executable, its desktop entry, icons and AppStream metainfo) and
+# "sandbox" (the demo server orvane-sandbox). `cmake --install` installs both; each becomes its own
+# .deb, so the client package carries no server and the demo server can be installed beside it.
+include(GNUInstallDirs)
+
+set(ORVANE_APP_ID org.orvane.Client)
+set(ORVANE_PACKAGE_CONTACT "Orvane developers <packages@orvane.invalid>"
+    CACHE STRING "Maintainer of the Debian packages")
+set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS orvane-sandbox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sandbox)
+
+if(ORVANE_BUILD_GUI)
+  target_compile_definitions(orvane PRIVATE ORVANE_APP_ID="${ORVANE_APP_ID}")
+  install(TARGETS orvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
+  install(FILES ${packaging_dir}/${ORVANE_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT client)
+  install(FILES ${packaging_dir}/${ORVANE_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT client)
+
+  # The icon is drawn once as SVG; the fixed sizes are rendered from it at build time.
+  set(icon_svg ${packaging_dir}/icons/${ORVANE_APP_ID}.svg)
+  install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT client)
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  set(icon_pngs "")
+  foreach(size 16 24 32 48 64 128 256)
+    set(icon_dir ${CMAKE_BINARY_DIR}/icons/${size}x${size})
+    add_custom_command(
+      OUTPUT ${icon_dir}/${ORVANE_APP_ID}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${icon_dir}/${ORVANE_APP_ID}.png ${icon_svg}
+      DEPENDS ${icon_svg}
+      VERBATIM)
+    list(APPEND icon_pngs ${icon_dir}/${ORVANE_APP_ID}.png)
+    install(FILES ${icon_dir}/${ORVANE_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT client)
+  endforeach()
+  add_custom_target(orvane_icons ALL DEPENDS ${icon_pngs})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_VENDOR Orvane)
+set(CPACK_PACKAGE_CONTACT "${ORVANE_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Dependencies come from the shared libraries the executables link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+
+set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvane)
+# One string each (a CMake list would join its lines with ";"): the first line is the synopsis.
+string(CONCAT CPACK_COMPONENT_CLIENT_DESCRIPTION
+       "Orvane用户端, desktop client of an SMS verification-code platform\n"
+       "Takes phone numbers for a project, waits for their SMS, cuts the verification code out of\n"
+       "each message, copies it to the clipboard and plays a sound.")
+# Chinese texts need a CJK font; the sandbox package gives a local platform to try the client with.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS orvane-sandbox)
+
+set(CPACK_DEBIAN_SANDBOX_PACKAGE_NAME orvane-sandbox)
+set(CPACK_DEBIAN_SANDBOX_PACKAGE_SECTION devel)
+string(CONCAT CPACK_COMPONENT_SANDBOX_DESCRIPTION
+       "local stand-in of the Orvane platform server\n"
+       "A small HTTP server with demo accounts, projects, numbers and messages that speaks the\n"
+       "platform's protocol, for trying out and testing the Orvane client.")
+
+if(ORVANE_BUILD_GUI)
+  set(CPACK_COMPONENTS_ALL client sandbox)
+else()
+  set(CPACK_COMPONENTS_ALL sandbox)
+endif()
+include(CPack)
