@@ -3,6 +3,7 @@
 #include "api/IntegerText.h"
 #include "app/UptimeCounter.h"
 #include "gui/MessageService.h"
+#include "gui/SystemClock.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/NotificationClip.h"
 #include "platform/gui/Sound.h"
@@ -95,6 +96,19 @@ private slots:
         sleeper.join();
         QCOMPARE(result.load(), 0);
         QCOMPARE(clock.sleepers(), 0);
+    }
+
+    void aStopEndsARealSleepAtOnceAndSaysSo()
+    {
+        SystemClock clock;
+        std::atomic<int> result = -1;
+        std::jthread sleeper(
+            [&](std::stop_token stop) { result = clock.sleepFor(milliseconds(60000), stop) ? 1 : 0; });
+        sleeper.request_stop();
+        sleeper.join();
+        QCOMPARE(result.load(), 0);
+        // A sleep nobody stops reports that its time has passed.
+        QVERIFY(clock.sleepFor(milliseconds(1), {}));
     }
 
     void uptimeTextKeepsTheLastTwoDigits()
