@@ -160,7 +160,7 @@ TEST(CopyEntries, MenuAndColumns)
               (std::vector<std::string>{gbk("复制选中手机号"), gbk("复制所有手机号"), gbk("复制验证码"),
                                         gbk("复制手机号+验证码"), gbk("加入黑名单"), gbk("释放手机号")}));
     const std::vector<ColumnSpec>& columns = receiveColumns();
-    ASSERT_EQ(columns.size(), static_cast<std::size_t>(kReceiveColumnCount));
+    ASSERT_EQ(columns.size(), 7u);
     EXPECT_EQ(columns[1].header, gbk("手机号"));
     EXPECT_EQ(columns[5].width, 160);
     EXPECT_EQ(columns[6].width, 0);
