@@ -4,6 +4,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageHost.h"
+#include "gui/PageMessages.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
 
@@ -223,12 +224,12 @@ void ProjectListPage::changeSelected(bool add)
     const std::string id = toGbk(ui_->超级列表框2->item(row, IdColumn)->text());
     changeSelected_.start([this, client = context_.client(), row, id, add](TaskRun& run) {
         const FavouriteOutcome outcome = changeFavourite(client, favourites_, id, add);
-        run.post([this, outcome, row, id, add] {
+        run.post([this, outcome, row, id, add, hold = run.hold()] {
             if (outcome.ok) {
                 markFavourite(row, id, add);
                 return;
             }
-            context_.messages.say(this, fromGbk(outcome.failure));
+            PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
             emit favouriteChoicesStale();
         });
     });
