@@ -26,7 +26,6 @@
 #include "gui/TaskHold.h"
 
 #include <QList>
-#include <QString>
 
 #include <chrono>
 #include <functional>
