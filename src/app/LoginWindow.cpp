@@ -143,8 +143,9 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
             return;
         }
         stage_ = Stage::Closed;
-        context_.messages.say(this, QStringLiteral("服务器连接失败!请重新登录!"));
-        context_.process.endProcess(0);
+        // The client ends once the user has read why.
+        context_.messages.say(this, QStringLiteral("服务器连接失败!请重新登录!"),
+                              [this](MessageAnswer) { context_.process.endProcess(0); });
         return;
     }
     context_.serverConfig = *config;

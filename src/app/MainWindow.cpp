@@ -315,6 +315,7 @@ void MainWindow::frameShown()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Modal on purpose: the close event needs its answer before it returns.
     if (!context_.messages.confirm(this, QStringLiteral("确认退出Orvane用户端？"))) {
         event->ignore();
         return;

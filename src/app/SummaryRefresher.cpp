@@ -1,23 +1,21 @@
 #include "app/SummaryRefresher.h"
 
-#include "gui/Clock.h"
-
-#include <QMetaObject>
-#include <QObject>
+#include <chrono>
 
 namespace orvane {
 
 SummaryRefresher::SummaryRefresher(PlatformClient client, Clock& clock, QObject* receiver,
                                    std::function<void(const AccountSummary&)> onSummary)
-    : client_(std::move(client)), clock_(clock), receiver_(receiver), onSummary_(std::move(onSummary)),
-      thread_([this](std::stop_token stop) { run(std::move(stop)); })
+    : client_(std::move(client)), task_(receiver)
 {
-}
-
-SummaryRefresher::~SummaryRefresher()
-{
-    thread_.request_stop();
-    thread_.join();
+    task_.startRepeating(
+        [this, onSummary = std::move(onSummary)](TaskRun& run) {
+            // A failed pass changes nothing.
+            if (std::optional<AccountSummary> summary = requestSummary(currentClient())) {
+                run.post([onSummary, summary = *summary] { onSummary(summary); });
+            }
+        },
+        std::chrono::milliseconds(kPeriodMs), clock);
 }
 
 void SummaryRefresher::setClient(PlatformClient client)
@@ -30,17 +28,6 @@ PlatformClient SummaryRefresher::currentClient() const
 {
     std::lock_guard lock(mutex_);
     return client_;
-}
-
-void SummaryRefresher::run(std::stop_token stop)
-{
-    do {
-        if (std::optional<AccountSummary> summary = requestSummary(currentClient())) {
-            QMetaObject::invokeMethod(
-                receiver_, [onSummary = onSummary_, summary = *summary] { onSummary(summary); },
-                Qt::QueuedConnection);
-        }
-    } while (clock_.sleepFor(std::chrono::milliseconds(kPeriodMs), stop));
 }
 
 } // namespace orvane

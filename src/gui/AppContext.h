@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide context every window and page receives: the settings file, the server's
-// configuration, the logged-in account and the services of the GUI. Everything in it is read and
-// written on the GUI thread; a worker gets what it needs as a copy before it starts
-// (client() for the requests).
+// configuration, the logged-in account and the services of the GUI. Its members are read and
+// written on the GUI thread only (the settings file and the message boxes included), with one
+// exception: workers call clock.sleepFor, which is safe from any thread. A worker takes everything
+// else it needs as a copy when its command starts (client() for the requests) and hands its
+// results back through posted updates (BackgroundTask).
 #include "api/LoginState.h"
 #include "api/PlatformClient.h"
 #include "api/PlatformConfig.h"

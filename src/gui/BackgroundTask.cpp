@@ -1,26 +1,110 @@
 #include "gui/BackgroundTask.h"
 
+#include "gui/Clock.h"
 #include "gui/PageHost.h"
 
+#include <QAction>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <atomic>
+#include <exception>
 
 namespace orvane {
 
-void TaskRun::post(std::function<void()> update) const
+// One started command: what its end restores, its stop request and its finished flag.
+struct detail::TaskState {
+    QPointer<QObject> owner;
+    std::stop_source stop;
+    std::atomic<bool> finished = false;
+    QList<QPointer<QWidget>> controls;
+    QList<QPointer<QAction>> actions;
+    LoadingSwitch* loading = nullptr;
+    std::function<void(const std::string&)> onError;
+    // Written by the work; read by the end, which the release of the last ticket orders after it.
+    std::function<void()> next;
+};
+
+namespace {
+
+// The end of the command on the GUI thread, after every update posted before it.
+void endCommand(detail::TaskState& state)
 {
-    QMetaObject::invokeMethod(owner_, std::move(update), Qt::QueuedConnection);
+    for (const QPointer<QWidget>& control : state.controls) {
+        if (control) {
+            control->setEnabled(true);
+        }
+    }
+    for (const QPointer<QAction>& action : state.actions) {
+        if (action) {
+            action->setEnabled(true);
+        }
+    }
+    if (state.loading != nullptr) {
+        state.loading->setLoading(false);
+    }
+    state.finished = true;
+    if (state.next) {
+        state.next();
+    }
 }
 
-// One started worker: its finished flag and the command's lock, created for this worker.
-struct BackgroundTask::Run {
-    std::atomic<bool> finished = false;
-    std::mutex lock;
+// Held by the work while it runs and by every TaskHold; the last one to go ends the command. The
+// busy flag is cleared on the GUI thread too, so a new start never overtakes the work's updates.
+struct EndTicket {
+    explicit EndTicket(std::shared_ptr<detail::TaskState> started) : state(std::move(started)) {}
+    EndTicket(const EndTicket&) = delete;
+    EndTicket& operator=(const EndTicket&) = delete;
+    ~EndTicket()
+    {
+        QObject* owner = state->owner.data();
+        if (owner == nullptr) {
+            state->finished = true; // released after the owner went: nothing left to restore
+            return;
+        }
+        QMetaObject::invokeMethod(
+            owner, [state = state] { endCommand(*state); }, Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<detail::TaskState> state;
 };
+
+} // namespace
+
+TaskRun::TaskRun(std::shared_ptr<detail::TaskState> state, std::shared_ptr<const void> ticket)
+    : state_(std::move(state)), ticket_(std::move(ticket))
+{
+}
+
+void TaskRun::post(std::function<void()> update) const
+{
+    if (QObject* owner = state_->owner.data()) {
+        QMetaObject::invokeMethod(owner, std::move(update), Qt::QueuedConnection);
+    }
+}
+
+void TaskRun::then(std::function<void()> next)
+{
+    state_->next = std::move(next);
+}
+
+TaskHold TaskRun::hold() const
+{
+    return TaskHold(ticket_);
+}
+
+std::stop_token TaskRun::stopToken() const
+{
+    return state_->stop.get_token();
+}
 
 BackgroundTask::BackgroundTask(QObject* owner) : owner_(owner) {}
 
 BackgroundTask::~BackgroundTask()
 {
+    stop();
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -34,52 +118,78 @@ WorkerState BackgroundTask::state() const
     return run_->finished ? WorkerState::Finished : WorkerState::Running;
 }
 
+void BackgroundTask::stop()
+{
+    if (run_) {
+        run_->stop.request_stop();
+    }
+}
+
+void BackgroundTask::runGuarded(const Work& work, TaskRun& run)
+{
+    std::string failure;
+    try {
+        work(run);
+        return;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "unknown exception";
+    }
+    run.post([state = run.state_, failure] {
+        if (state->onError) {
+            state->onError(failure);
+        } else {
+            qWarning("orvane: a background command failed: %s", failure.c_str());
+        }
+    });
+}
+
 bool BackgroundTask::start(Work work, Options options)
+{
+    return launch([work = std::move(work)](TaskRun& run) { runGuarded(work, run); }, std::move(options));
+}
+
+bool BackgroundTask::startRepeating(Work work, std::chrono::milliseconds period, Clock& clock,
+                                    Options options)
+{
+    return launch(
+        [work = std::move(work), period, &clock](TaskRun& run) {
+            do {
+                runGuarded(work, run);
+            } while (clock.sleepFor(period, run.stopToken()));
+        },
+        std::move(options));
+}
+
+bool BackgroundTask::launch(Work body, Options options)
 {
     if (state() == WorkerState::Running) {
         return false;
     }
     if (thread_.joinable()) {
-        thread_.join(); // the previous worker has finished; only its thread object is left
+        thread_.join(); // the previous worker has returned; only its thread object is left
     }
-    if (options.loading != nullptr) {
-        options.loading->setLoading(true);
+    auto started = std::make_shared<detail::TaskState>();
+    started->owner = owner_;
+    started->loading = options.loading;
+    started->onError = std::move(options.onError);
+    if (started->loading != nullptr) {
+        started->loading->setLoading(true);
     }
-    QList<QPointer<QWidget>> controls;
     for (QWidget* control : options.controls) {
         control->setEnabled(false);
-        controls.append(control);
+        started->controls.append(control);
     }
-
-    auto run = std::make_shared<Run>();
-    run_ = run;
-    LoadingSwitch* loading = options.loading;
-    thread_ = std::thread([owner = owner_, run, work = std::move(work), controls, loading] {
-        TaskRun taskRun(owner);
-        {
-            std::lock_guard guard(run->lock);
-            try {
-                work(taskRun);
-            } catch (...) {
-                // A failed command ends like one whose request failed: its controls come back.
-            }
-        }
-        // The end of the command, after every update the work posted. The busy flag is cleared
-        // on the GUI thread too, so a new start never overtakes these updates.
-        taskRun.post([run, controls, loading, next = std::move(taskRun.next_)] {
-            for (const QPointer<QWidget>& control : controls) {
-                if (control) {
-                    control->setEnabled(true);
-                }
-            }
-            if (loading != nullptr) {
-                loading->setLoading(false);
-            }
-            run->finished = true;
-            if (next) {
-                next();
-            }
-        });
+    for (QAction* action : options.actions) {
+        action->setEnabled(false);
+        started->actions.append(action);
+    }
+    run_ = started;
+    thread_ = std::thread([started, body = std::move(body)] {
+        TaskRun run(started, std::make_shared<const EndTicket>(started));
+        body(run);
+        // run and its ticket go here: the command ends once every hold is gone too.
     });
     return true;
 }

@@ -1,47 +1,93 @@
 #pragma once
-// The worker pattern of every network command: one worker and one lock per command. A command
-// started while its worker still runs is ignored; otherwise its controls are disabled, the
-// LoadingWindow optionally shown, and a worker thread runs the request. The worker hands every
-// control update to the GUI thread through TaskRun::post, in order; at its end the controls are
-// enabled again and the LoadingWindow closed.
-#include <QList>
-#include <QPointer>
-#include <QWidget>
+// The worker pattern of every network command, and the only way the client runs work off the GUI
+// thread. One task per command: a start while the command still runs is ignored; otherwise its
+// controls and actions are disabled, the LoadingWindow optionally shown, and a worker thread runs
+// the work. The worker hands every control update to the GUI thread through TaskRun::post, in
+// order; when the work has returned and every TaskHold it handed out is gone, the command ends on
+// the GUI thread: controls and actions enabled, LoadingWindow closed, state Finished, then the
+// TaskRun::then follow-up.
+//
+// One command never runs twice at once because of the busy check, so a command has no lock of its
+// own. Data that workers of different commands share guards itself: the receive list
+// (ReceiveList) and the favourite ids (FavouriteSet) take their own lock on every call, so a
+// worker may read and change them directly, applying changes by row id, never by an index it
+// read earlier; the list's table refreshes itself on the GUI thread after each change. Anything
+// else a worker needs (account, settings, control values) it takes as a copy when the command
+// starts; widgets and the AppContext are touched only by posted updates (clock.sleepFor aside).
+//
+// Message boxes shown for a worker's result never block (MessageService::open): the update that
+// opens one captures run.hold() and gives it to the box, so the command counts as running until
+// the box is closed. A timer that starts the command therefore starts nothing while the box is up:
+//
+//     task_.start([this, client = context_.client()](TaskRun& run) {
+//         const Outcome outcome = request(client);
+//         run.post([this, outcome, hold = run.hold()] { messages_.show(outcome.message, hold); });
+//     });
+#include "gui/TaskHold.h"
 
-#include <atomic>
+#include <QList>
+
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
+#include <string>
 #include <thread>
+
+class QAction;
+class QObject;
+class QWidget;
 
 namespace orvane {
 
+class Clock;
 class LoadingSwitch;
 
-// 0: no worker yet, 1: the last worker has finished, 2: it is still running.
+namespace detail {
+struct TaskState; // one started command, shared by the task, its worker and its holds
+}
+
+// 0: no worker yet, 1: the last command has ended, 2: it is still running.
 enum class WorkerState { None = 0, Finished = 1, Running = 2 };
 
-// Given to the worker function; valid while it runs.
+// Given to the work; valid while it runs.
 class TaskRun {
 public:
-    explicit TaskRun(QObject* owner) : owner_(owner) {}
-    // Runs update on the GUI thread after every update posted before it. Updates still queued when
-    // the owner is destroyed are dropped.
+    TaskRun(const TaskRun&) = delete;
+    TaskRun& operator=(const TaskRun&) = delete;
+
+    // Runs update on the GUI thread after every update posted before it; this is also how a work
+    // reports progress. Updates still queued when the owner is destroyed are dropped.
     void post(std::function<void()> update) const;
     // Runs next on the GUI thread once the command has ended (controls enabled, LoadingWindow
-    // closed, state Finished), for a follow-up that may start the command again.
-    void then(std::function<void()> next) { next_ = std::move(next); }
+    // closed, state Finished), for a follow-up that may start the command again. next must not
+    // keep a hold of its own command.
+    void then(std::function<void()> next);
+    // The command stays running until this hold and all its copies are gone, even after the work
+    // has returned: give it to the message box a posted update opens.
+    TaskHold hold() const;
+    // Requested when the task is stopped or destroyed; pass it to every wait (Clock::sleepFor) so
+    // that the wait ends at once then.
+    std::stop_token stopToken() const;
+    bool stopRequested() const { return stopToken().stop_requested(); }
 
 private:
     friend class BackgroundTask;
-    QObject* owner_;
-    std::function<void()> next_;
+    TaskRun(std::shared_ptr<detail::TaskState> state, std::shared_ptr<const void> ticket);
+    std::shared_ptr<detail::TaskState> state_;
+    std::shared_ptr<const void> ticket_; // the work's own hold, dropped when it returns
 };
 
-// What a command disables while its worker runs, and whether it shows the LoadingWindow.
+// What a command disables while it runs, whether it shows the LoadingWindow, and who hears of a
+// failure.
 struct TaskOptions {
-    QList<QWidget*> controls;         // disabled while the worker runs
+    QList<QWidget*> controls;         // disabled while the command runs
     LoadingSwitch* loading = nullptr; // when set, the LoadingWindow is shown while it runs
+    QList<QAction*> actions;          // menu and toolbar entries, disabled while the command runs
+    // An exception escaping the work: its what() text (GBK or UTF-8 as thrown), on the GUI thread
+    // before the command ends. Unset: it is written to stderr through qWarning. Either way the
+    // command ends like one whose request failed.
+    std::function<void(const std::string& what)> onError;
 };
 
 class BackgroundTask {
@@ -49,10 +95,11 @@ public:
     using Options = TaskOptions;
     using Work = std::function<void(TaskRun&)>;
 
-    // owner: the window or page whose controls the worker updates. Make the task a member of its
-    // owner, so that the owner outlives the worker.
+    // owner: the window or page whose controls the worker updates. Make the task the last member
+    // of its owner, so that the owner outlives the worker.
     explicit BackgroundTask(QObject* owner);
-    // Waits for a running worker to end.
+    // Requests a stop and waits for a running worker to end. What it posted and has not run yet
+    // is dropped with the owner.
     ~BackgroundTask();
     BackgroundTask(const BackgroundTask&) = delete;
     BackgroundTask& operator=(const BackgroundTask&) = delete;
@@ -61,16 +108,25 @@ public:
     bool isRunning() const { return state() == WorkerState::Running; }
 
     // GUI thread. Starts work on a new worker thread and returns true, or returns false at once,
-    // doing nothing, while the previous worker still runs. The work reads no controls: the
-    // command reads its inputs before and captures them.
+    // doing nothing, while the command still runs. The work reads no controls: the command reads
+    // its inputs before and captures them.
     bool start(Work work, Options options = {});
+    // GUI thread. The same, but the worker runs the work again and again, sleeping period on the
+    // clock between two passes, until the task is stopped or destroyed. An exception ends only
+    // its pass: it is reported and the next pass follows.
+    bool startRepeating(Work work, std::chrono::milliseconds period, Clock& clock, Options options = {});
+    // GUI thread. Requests a stop of the running command: a repeating command ends after its
+    // current pass, waits on the stop token end at once. The command still ends as usual.
+    void stop();
 
 private:
-    struct Run;
+    bool launch(Work body, Options options);
+    // Runs the work, reporting an exception that escapes it.
+    static void runGuarded(const Work& work, TaskRun& run);
 
     QObject* owner_;
     std::thread thread_;
-    std::shared_ptr<Run> run_; // the last worker started
+    std::shared_ptr<detail::TaskState> run_; // the last command started
 };
 
 } // namespace orvane

@@ -36,8 +36,9 @@ bool SystemClock::sleepFor(std::chrono::milliseconds duration, std::stop_token s
     std::mutex mutex;
     std::condition_variable_any wake;
     std::unique_lock lock(mutex);
-    // wait_for returns the predicate: true when a stop was requested.
-    return !wake.wait_for(lock, stop, duration, [] { return false; });
+    // Nothing notifies wake: the wait ends when the time has passed or a stop is requested.
+    wake.wait_for(lock, stop, duration, [] { return false; });
+    return !stop.stop_requested();
 }
 
 } // namespace orvane

@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "app/NoticeWindow.h"
 #include "app/ShellFixture.h"
-#include "app/SummaryRefresher.h"
 #include "gui/GbkText.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
@@ -133,7 +132,7 @@ private slots:
 
         QVERIFY(control<QStatusBar>(window, "状态条1") != nullptr);
         QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
-        for (int part = 1; part < MainWindow::kStatusParts; ++part) {
+        for (int part = 1; part < 5; ++part) {
             QVERIFY(window->statusText(part).isEmpty());
         }
     }
@@ -312,7 +311,7 @@ private slots:
         }
 
         // The failed pass changes nothing.
-        fixture.clock.advance(milliseconds(SummaryRefresher::kPeriodMs - 1));
+        fixture.clock.advance(milliseconds(19999));
         QCOMPARE(passes(), std::size_t{1});
         fixture.clock.advance(milliseconds(1));
         QVERIFY(
@@ -321,7 +320,7 @@ private slots:
         QCOMPARE(window->statusText(1), QStringLiteral("余额：10.00"));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP1"));
 
-        fixture.clock.advance(milliseconds(SummaryRefresher::kPeriodMs));
+        fixture.clock.advance(milliseconds(20000));
         QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); },
                                 kNetworkWaitMs));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
@@ -438,7 +437,7 @@ private slots:
             return;
         }
         QCOMPARE(fixture.startedScripts.size(), std::size_t{1});
-        QCOMPARE(fixture.startedScripts[0].script.filename().string(), std::string(kRestartScriptName));
+        QCOMPARE(fixture.startedScripts[0].script.filename().string(), std::string("Restart.sh"));
         QCOMPARE(fixture.exitCodes, std::vector<int>{0});
     }
 

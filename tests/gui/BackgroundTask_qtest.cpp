@@ -1,10 +1,14 @@
-// The worker pattern of the network commands: busy check, disabled controls, ordered updates on
-// the GUI thread, the LoadingWindow rule, and what happens when the owner goes first.
+// The worker pattern of the network commands: busy check, disabled controls and actions, ordered
+// updates on the GUI thread, holds, the LoadingWindow rule, failures, the repeating mode on the
+// clock, and what happens when the owner goes first.
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
 #include "app/ShellFixture.h"
 #include "gui/BackgroundTask.h"
+#include "gui/SystemClock.h"
+#include "support/gui/ManualClock.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -19,9 +23,12 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-// A command's page: a button and the command's task.
+using std::chrono::milliseconds;
+
+// A command's page: a button, a menu entry and the command's task.
 struct CommandPage : QWidget {
     QPushButton* button = new QPushButton(QStringLiteral("查询"), this);
+    QAction* entry = new QAction(QStringLiteral("释放手机号"), this);
     BackgroundTask task{this};
 };
 
@@ -124,12 +131,146 @@ private slots:
         QVERIFY(endedBeforeFollowUp);
     }
 
-    void aFailingWorkerStillEndsTheCommand()
+    void aFailingWorkerIsReportedAndStillEndsTheCommand()
     {
         CommandPage page;
-        page.task.start([](TaskRun&) { throw std::runtime_error("request failed"); }, {{page.button}});
+        QStringList reported;
+        bool reportedBeforeTheEnd = false;
+        TaskOptions options{{page.button}};
+        options.onError = [&](const std::string& what) {
+            reported << QString::fromStdString(what);
+            reportedBeforeTheEnd = !page.button->isEnabled() && page.task.isRunning();
+        };
+        page.task.start([](TaskRun&) { throw std::runtime_error("request failed"); }, options);
         QVERIFY(finished(page.task));
         QVERIFY(page.button->isEnabled());
+        QCOMPARE(reported, QStringList{"request failed"});
+        QVERIFY(reportedBeforeTheEnd);
+
+        // Without a handler the failure goes to stderr.
+        QTest::ignoreMessage(QtWarningMsg, "orvane: a background command failed: disk full");
+        page.task.start([](TaskRun&) { throw std::runtime_error("disk full"); });
+        QVERIFY(finished(page.task));
+    }
+
+    void menuEntriesAreDisabledWhileTheCommandRuns()
+    {
+        CommandPage page;
+        Gate gate;
+        QVERIFY(page.task.start([&](TaskRun&) { gate.wait(); }, {{}, nullptr, {page.entry}}));
+        QVERIFY(!page.entry->isEnabled());
+        QVERIFY(page.button->isEnabled());
+        gate.open.set_value();
+        QVERIFY(finished(page.task));
+        QVERIFY(page.entry->isEnabled());
+    }
+
+    void aHoldKeepsTheCommandRunningUntilItIsReleased()
+    {
+        CommandPage page;
+        TaskHold kept;
+        bool followedUp = false;
+        page.task.start(
+            [&](TaskRun& run) {
+                run.post([&kept, hold = run.hold()] { kept = hold; });
+                run.then([&] { followedUp = true; });
+            },
+            {{page.button}});
+        QVERIFY(QTest::qWaitFor([&] { return kept.holds(); }, kWaitMs));
+        // The work has returned, but the command still runs: its button stays disabled and a
+        // second start is ignored.
+        QTest::qWait(50);
+        QCOMPARE(page.task.state(), WorkerState::Running);
+        QVERIFY(!page.button->isEnabled());
+        QVERIFY(!page.task.start([](TaskRun&) {}));
+        QVERIFY(!followedUp);
+
+        kept.release();
+        QVERIFY(finished(page.task));
+        QVERIFY(page.button->isEnabled());
+        QVERIFY(followedUp);
+    }
+
+    void repeatingWorkRunsOncePerPeriodOfTheClock()
+    {
+        ManualClock clock;
+        CommandPage page;
+        std::atomic<int> passes = 0;
+        QStringList shown;
+        QStringList failures;
+        TaskOptions options{{page.button}};
+        options.onError = [&](const std::string& what) {
+            failures << QString::fromStdString(what);
+        };
+        QVERIFY(page.task.startRepeating(
+            [&](TaskRun& run) {
+                const int pass = ++passes;
+                run.post([&, pass] { shown << QString::number(pass); });
+                if (pass == 2) {
+                    throw std::runtime_error("one pass failed");
+                }
+            },
+            milliseconds(20000), clock, options));
+        QVERIFY(clock.waitForSleepers(1));
+        QCOMPARE(passes.load(), 1);
+        QVERIFY(!page.task.start([](TaskRun&) {}));
+
+        clock.advance(milliseconds(19999));
+        QTest::qWait(20);
+        QCOMPARE(passes.load(), 1);
+        clock.advance(milliseconds(1));
+        QVERIFY(QTest::qWaitFor([&] { return passes == 2 && clock.sleepers() == 1; }, kWaitMs));
+        // A failed pass does not end the repetition.
+        clock.advance(milliseconds(20000));
+        QVERIFY(QTest::qWaitFor([&] { return passes == 3 && clock.sleepers() == 1; }, kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(shown, (QStringList{"1", "2", "3"}), kWaitMs);
+        QCOMPARE(failures, QStringList{"one pass failed"});
+        QCOMPARE(page.task.state(), WorkerState::Running);
+        QVERIFY(!page.button->isEnabled());
+
+        // A stop ends the sleep at once and the command ends as usual.
+        page.task.stop();
+        QVERIFY(finished(page.task));
+        QVERIFY(page.button->isEnabled());
+        QCOMPARE(passes.load(), 3);
+    }
+
+    void destroyingTheTaskEndsAWaitOnItsStopTokenAtOnce_data()
+    {
+        QTest::addColumn<bool>("repeating");
+        QTest::newRow("a pause inside the work") << false;
+        QTest::newRow("the sleep between two passes") << true;
+    }
+
+    void destroyingTheTaskEndsAWaitOnItsStopTokenAtOnce()
+    {
+        QFETCH(bool, repeating);
+        // Real time: without the stop the page would take a minute to go, and the waits would
+        // report that their time had passed.
+        SystemClock clock;
+        std::atomic<int> waits = 0;
+        std::atomic<int> stoppedWaits = 0;
+        std::promise<void> waiting;
+        auto page = std::make_unique<CommandPage>();
+        if (repeating) {
+            page->task.startRepeating([&](TaskRun&) { waiting.set_value(); }, milliseconds(60000), clock);
+        } else {
+            page->task.start([&](TaskRun& run) {
+                waiting.set_value();
+                ++waits;
+                stoppedWaits += clock.sleepFor(milliseconds(60000), run.stopToken()) ? 0 : 1;
+                // Work after the wait sees the stop too.
+                stoppedWaits += run.stopRequested() ? 1 : 0;
+            });
+        }
+        waiting.get_future().wait();
+        const auto before = std::chrono::steady_clock::now();
+        page.reset();
+        QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::seconds(30));
+        if (!repeating) {
+            QCOMPARE(waits.load(), 1);
+            QCOMPARE(stoppedWaits.load(), 2);
+        }
     }
 
     void updatesForAGoneOwnerAreDropped()

@@ -3,13 +3,18 @@
 #include "api/IntegerText.h"
 #include "app/UptimeCounter.h"
 #include "gui/MessageService.h"
+#include "gui/SystemClock.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/NotificationClip.h"
 #include "platform/gui/Sound.h"
 #include "support/gui/ManualClock.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 #include <QtEndian>
 
 #include <thread>
@@ -97,6 +102,19 @@ private slots:
         QCOMPARE(clock.sleepers(), 0);
     }
 
+    void aStopEndsARealSleepAtOnceAndSaysSo()
+    {
+        SystemClock clock;
+        std::atomic<int> result = -1;
+        std::jthread sleeper(
+            [&](std::stop_token stop) { result = clock.sleepFor(milliseconds(60000), stop) ? 1 : 0; });
+        sleeper.request_stop();
+        sleeper.join();
+        QCOMPARE(result.load(), 0);
+        // A sleep nobody stops reports that its time has passed.
+        QVERIFY(clock.sleepFor(milliseconds(1), {}));
+    }
+
     void uptimeTextKeepsTheLastTwoDigits()
     {
         UptimeCounter uptime;
@@ -131,6 +149,81 @@ private slots:
         QCOMPARE(messages.last().buttons, MessageButtons::YesNo);
         QVERIFY(messages.askYesNo(nullptr, QStringLiteral("提现？")));
         QCOMPARE(messages.shown().size(), std::size_t{5});
+    }
+
+    void recordedBoxesAnswerTheirHandlerAtOnceOrStayOpen()
+    {
+        MessageService messages(MessageService::Mode::Recorded);
+        std::vector<MessageAnswer> answers;
+        const auto collect = [&](MessageAnswer answer) {
+            answers.push_back(answer);
+        };
+        messages.setNextAnswer(MessageAnswer::Cancel);
+        messages.open(nullptr, QStringLiteral("释放？"), MessageIcon::None, MessageButtons::OkCancel,
+                      collect);
+        messages.say(nullptr, QStringLiteral("操作成功"), collect);
+        QCOMPARE(answers, (std::vector<MessageAnswer>{MessageAnswer::Cancel, MessageAnswer::Ok}));
+        QVERIFY(messages.openBoxes().empty());
+
+        // Kept open: the boxes wait for the test, the oldest first.
+        answers.clear();
+        messages.keepBoxesOpen(true);
+        auto parent = std::make_unique<QWidget>();
+        messages.inform(nullptr, QStringLiteral("第一个"), collect);
+        messages.say(parent.get(), QStringLiteral("第二个"), collect);
+        messages.open(nullptr, QStringLiteral("第三个"), MessageIcon::None, MessageButtons::YesNo, collect);
+        QCOMPARE(messages.openBoxes().size(), std::size_t{3});
+        QCOMPARE(messages.shown().size(), std::size_t{5});
+        QVERIFY(answers.empty());
+        QVERIFY(messages.answerOpenBox());
+        QCOMPARE(answers, std::vector<MessageAnswer>{MessageAnswer::Ok});
+        QCOMPARE(messages.openBoxes().front().text, QStringLiteral("第二个"));
+
+        // A box goes with its parent, unanswered.
+        parent.reset();
+        QCOMPARE(messages.openBoxes().size(), std::size_t{1});
+        QVERIFY(messages.answerOpenBox(MessageAnswer::No));
+        QCOMPARE(answers, (std::vector<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::No}));
+        QVERIFY(!messages.answerOpenBox());
+    }
+
+    void interactiveBoxesOpenWithoutBlocking()
+    {
+        MessageService messages;
+        QWidget window;
+        window.show();
+        std::vector<MessageAnswer> answers;
+        messages.open(&window, QStringLiteral("<b>余额不足</b>"), MessageIcon::Information,
+                      MessageButtons::OkCancel, [&](MessageAnswer answer) { answers.push_back(answer); });
+        // Back here while the box is up.
+        QPointer<QMessageBox> box = window.findChild<QMessageBox*>();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QStringLiteral("<b>余额不足</b>"));
+        QVERIFY(answers.empty());
+        box->button(QMessageBox::Cancel)->click();
+        QCOMPARE(answers, std::vector<MessageAnswer>{MessageAnswer::Cancel});
+        QTRY_VERIFY(box.isNull());
+
+        // Escape gives the negative button.
+        messages.open(&window, QStringLiteral("提现？"), MessageIcon::None, MessageButtons::YesNo,
+                      [&](MessageAnswer answer) { answers.push_back(answer); });
+        box = window.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(answers.back(), MessageAnswer::No);
+        QTRY_VERIFY(box.isNull());
+
+        // A box whose window goes is never answered.
+        auto other = std::make_unique<QWidget>();
+        other->show();
+        bool answered = false;
+        messages.say(other.get(), QStringLiteral("保存成功"), [&](MessageAnswer) { answered = true; });
+        QVERIFY(other->findChild<QMessageBox*>() != nullptr);
+        other.reset();
+        QTest::qWait(0);
+        QVERIFY(!answered);
     }
 
     void storedNumbersReadLikeIntegers_data()

@@ -79,7 +79,7 @@ TEST_F(AcquisitionTest, ObtainsTheCountAndStartsPolling)
     EXPECT_EQ(outcome.timerPeriodMs, std::optional<int>(8000));
     EXPECT_EQ(outcome.requests, 3);
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(2, kAttemptPause));
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(200)));
 
     const std::vector<ReceiveRow> rows = list.rows();
     ASSERT_EQ(rows.size(), 3u);
@@ -98,7 +98,7 @@ TEST_F(AcquisitionTest, RefusalsAboutNumbersAreTriedNineteenTimesSilently)
     answerPhones({"0|暂无可用号码，请稍后再试"});
     const AcquisitionOutcome outcome = obtainNumbers(client, list, input("5"), hooks());
     EXPECT_FALSE(outcome.message.has_value());
-    EXPECT_EQ(outcome.requests, kMaxAttempts);
+    EXPECT_EQ(outcome.requests, 19);
     EXPECT_EQ(phoneRequests(), 19u);
     EXPECT_EQ(pauses.size(), 18u);
     EXPECT_EQ(list.size(), 0u);
@@ -262,7 +262,7 @@ TEST_F(AcquisitionTest, ParticularNumberGetsItsOwnRowAndAFiveSecondTimer)
     const AcquisitionOutcome outcome =
         obtainParticularNumber(client, list, "13900000001", gbk("[1001]淘金商城(0.5)"), hooks());
     EXPECT_EQ(outcome.message, (UserMessage{gbk("获取成功")}));
-    EXPECT_EQ(outcome.timerPeriodMs, std::optional<int>(kParticularNumberPeriodMs));
+    EXPECT_EQ(outcome.timerPeriodMs, std::optional<int>(5000));
     EXPECT_EQ(stops, 1);
     ASSERT_EQ(list.size(), 1u);
     const ReceiveRow row = list.rows().front();

@@ -1,6 +1,7 @@
 // The receive tab against the running sandbox: the road of one number from the project box to the
 // code on the clipboard, the time-out counted on the clock, a code read by a manual rule,
-// multi-receive, release all, the menu "收码操作" with the cell editor, and the region choices.
+// multi-receive and the message box that holds the polling while it is open, release all, the
+// menu "收码操作" with the cell editor, and the region choices.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -289,6 +290,58 @@ private slots:
         QCOMPARE(phone(2), number);
     }
 
+    void noPassStartsWhileAPassMessageBoxIsOpen()
+    {
+        QVERIFY(chooseProject("1001"));
+        QVERIFY(obtain(2));
+        QVERIFY(deliver(1, "验证码：3344，请勿泄露"));
+        QVERIFY(poll());
+        QTRY_COMPARE_WITH_TIMEOUT(cell(1, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
+        QCOMPARE(cell(0, ReceiveColumn::Status), waiting(2));
+
+        // The received row loses its number in the cell editor, so multi-receive cannot take it
+        // again: every pass ends with a message box after polling row 0.
+        const QPoint where = cellCentre(1, ReceiveColumn::Phone);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, where);
+        auto* editor = child<QLineEdit>(page_.get(), "编辑框7");
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), kWaitMs);
+        editor->clear();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(phone(1), QString(), kWaitMs);
+        child<QCheckBox>(page_.get(), "多次获取")->setChecked(true);
+
+        test::PageFixture& fixture = *fixture_;
+        fixture.messages.keepBoxesOpen(true);
+        const std::size_t shownBefore = fixture.messages.shown().size();
+        fixture.clock.advance(kInterval);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.messages.openBoxes().size(), std::size_t{1}, kWaitMs);
+        QCOMPARE(fixture.messages.openBoxes().front().text,
+                 QStringLiteral("无法识别上次手机号,已停止多次获取短信任务"));
+        QCOMPARE(fixture.messages.openBoxes().front().icon, MessageIcon::Information);
+        QCOMPARE(cell(0, ReceiveColumn::Status), waiting(3));
+
+        // While the box is up the pass is not over, and the timer's ticks start nothing.
+        QTest::qWait(100);
+        QVERIFY(page_->pollPassRunning());
+        for (int tick = 0; tick < 5; ++tick) {
+            fixture.clock.advance(kInterval);
+        }
+        QTest::qWait(500);
+        QCOMPARE(fixture.messages.shown().size(), shownBefore + 1);
+        QCOMPARE(fixture.messages.openBoxes().size(), std::size_t{1});
+        QCOMPARE(cell(0, ReceiveColumn::Status), waiting(3));
+
+        // Once it is answered the passes go on, and the box comes back while the row stays so.
+        QVERIFY(fixture.messages.answerOpenBox());
+        QTRY_VERIFY_WITH_TIMEOUT(!page_->pollPassRunning(), kWaitMs);
+        fixture.clock.advance(kInterval);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.messages.openBoxes().size(), std::size_t{1}, kWaitMs);
+        QCOMPARE(fixture.messages.shown().size(), shownBefore + 2);
+        QCOMPARE(cell(0, ReceiveColumn::Status), waiting(4));
+        QVERIFY(fixture.messages.answerOpenBox());
+    }
+
     void releaseAllAsksFirst()
     {
         QVERIFY(chooseProject("1001"));
@@ -312,6 +365,7 @@ private slots:
         QCOMPARE(stateOf(first), std::string("released"));
 
         // Nothing is left to release: the list stays as it is.
+        QVERIFY(fixture_->finish(button));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(fixture_->finish(button));
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("当前没有可以释放的手机号"),

@@ -4,6 +4,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageHost.h"
+#include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
@@ -157,12 +158,12 @@ void ProjectListPage::changeSelected(bool add)
     }
     changeSelected_.start([this, client = context_.client(), id = project->id, add](TaskRun& run) {
         const FavouriteOutcome outcome = changeFavourite(client, favourites_, id, add);
-        run.post([this, outcome, id, add] {
+        run.post([this, outcome, id, add, hold = run.hold()] {
             if (outcome.ok) {
                 markFavourite(id, add);
                 return;
             }
-            context_.messages.say(this, fromGbk(outcome.failure));
+            PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
             emit favouriteChoicesStale();
         });
     });

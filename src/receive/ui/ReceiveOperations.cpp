@@ -126,41 +126,48 @@ void ReceiveOperations::actOnSelected(BackgroundTask& task, QAction* entry, bool
         messages_.show(*refusal);
         return;
     }
-    const bool started =
-        task.start([this, client = context_.client(), row = *row, entry, blacklist](TaskRun& run) {
+    task.start(
+        [this, client = context_.client(), row = *row, blacklist](TaskRun&) {
             // The row removed is the one the operation started on, whatever is selected by then.
             if (blacklist) {
                 blacklistOne(client, list_, row);
             } else {
                 releaseOne(client, list_, row);
             }
-            run.then([entry] { entry->setEnabled(true); });
-        });
-    if (started) {
-        entry->setEnabled(false);
-    }
+        },
+        {{}, nullptr, {entry}});
 }
 
 void ReceiveOperations::blacklistAll()
 {
-    if (blacklistAll_.isRunning() || !messages_.confirm(fromGbk(blacklistAllQuestion()))) {
+    if (blacklistAll_.isRunning()) {
         return;
     }
-    blacklistAll_.start([this, client = context_.client()](TaskRun&) { orvane::blacklistAll(client, list_); },
-                        {{&blacklistAllButton_}});
+    messages_.confirm(fromGbk(blacklistAllQuestion()), [this](bool accepted) {
+        if (accepted) {
+            blacklistAll_.start(
+                [this, client = context_.client()](TaskRun&) { orvane::blacklistAll(client, list_); },
+                {{&blacklistAllButton_}});
+        }
+    });
 }
 
 void ReceiveOperations::releaseAll()
 {
-    if (releaseAll_.isRunning() || !messages_.confirm(fromGbk(releaseAllQuestion(context_.login.account)))) {
+    if (releaseAll_.isRunning()) {
         return;
     }
-    releaseAll_.start(
-        [this, client = context_.client()](TaskRun& run) {
-            const UserMessage outcome = orvane::releaseAll(client, list_);
-            run.post([this, outcome] { messages_.show(outcome); });
-        },
-        {{&releaseAllButton_}});
+    messages_.confirm(fromGbk(releaseAllQuestion(context_.login.account)), [this](bool accepted) {
+        if (!accepted) {
+            return;
+        }
+        releaseAll_.start(
+            [this, client = context_.client()](TaskRun& run) {
+                const UserMessage outcome = orvane::releaseAll(client, list_);
+                run.post([this, outcome, hold = run.hold()] { messages_.show(outcome, hold); });
+            },
+            {{&releaseAllButton_}});
+    });
 }
 
 } // namespace orvane

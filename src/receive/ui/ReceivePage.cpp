@@ -73,10 +73,7 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     connect(ui_->搜索地址按钮1, &QPushButton::clicked, this, &ReceivePage::searchRegion);
 }
 
-ReceivePage::~ReceivePage()
-{
-    stop_.request_stop();
-}
+ReceivePage::~ReceivePage() = default;
 
 void ReceivePage::setUpChoices()
 {
@@ -154,24 +151,27 @@ void ReceivePage::obtainNumbers()
         context_.preferences.options().interval,
     };
     obtain_.start(
-        [this, client = context_.client(), input, stop = stop_.get_token()](TaskRun& run) {
+        [this, client = context_.client(), input](TaskRun& run) {
             const AcquisitionHooks hooks{
                 [this, &run] { run.post([this] { polling_->stop(); }); },
-                [this, stop](std::chrono::milliseconds pause) { context_.clock.sleepFor(pause, stop); },
+                // The pause ends at once when the page goes.
+                [this, &run](std::chrono::milliseconds pause) {
+                    context_.clock.sleepFor(pause, run.stopToken());
+                },
             };
             const AcquisitionOutcome outcome = orvane::obtainNumbers(client, list_, input, hooks);
-            run.post([this, outcome] { acquisitionEnded(outcome); });
+            run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
         },
         {{ui_->按钮3}});
 }
 
-void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
+void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome, const TaskHold& hold)
 {
     if (outcome.timerPeriodMs) {
         polling_->setPeriod(*outcome.timerPeriodMs);
     }
     if (outcome.message) {
-        messages_->show(*outcome.message);
+        messages_->show(*outcome.message, hold);
     }
 }
 
@@ -187,7 +187,7 @@ void ReceivePage::obtainParticularNumber()
     particular_.start([this, client = context_.client(), phone, project](TaskRun& run) {
         const AcquisitionOutcome outcome = orvane::obtainParticularNumber(
             client, list_, phone, project, {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
-        run.post([this, outcome] { acquisitionEnded(outcome); });
+        run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
     });
 }
 

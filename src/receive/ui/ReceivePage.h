@@ -2,7 +2,6 @@
 // Page 0 "接收短信": the project box 收码_项目, the operator and region choices, "获取号码" and
 // "获取指定号码", the receive list 超级列表框1 with its menu "收码操作", and the polling timer.
 #include <memory>
-#include <stop_token>
 
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
@@ -51,8 +50,9 @@ private:
     void showRegionControls(bool visible);
     void obtainNumbers();
     void obtainParticularNumber();
-    // On the GUI thread after either acquisition: the polling timer, then the message.
-    void acquisitionEnded(const AcquisitionOutcome& outcome);
+    // On the GUI thread after either acquisition: the polling timer, then the message, which the
+    // acquisition lasts until it is closed.
+    void acquisitionEnded(const AcquisitionOutcome& outcome, const TaskHold& hold);
     void regionModeChosen();
     void regionLevelChosen();
     void searchRegion();
@@ -60,12 +60,11 @@ private:
 
     std::unique_ptr<Ui::ReceivePage> ui_;
     std::unique_ptr<PageMessages> messages_;
-    std::stop_source stop_; // wakes workers that wait between two attempts when the page goes
     ReceiveList list_;
     std::unique_ptr<ReceiveTable> table_;
     std::unique_ptr<ReceivePolling> polling_;
     std::unique_ptr<ReceiveOperations> operations_;
-    // Last: their workers end before the rest goes.
+    // Last: their workers end before the rest goes (a stop ends their pauses at once).
     BackgroundTask obtain_{this};
     BackgroundTask particular_{this};
     BackgroundTask choices_{this};

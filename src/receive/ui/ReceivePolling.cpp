@@ -39,11 +39,12 @@ void ReceivePolling::tick()
     }
     pass_.start([this, client = context_.client(), settings = settings_()](TaskRun& run) {
         PollResult result = pollPass(client, list_, settings);
-        run.post([this, result = std::move(result)] { passEnded(result); });
+        // The pass lasts until its message box (if any) is closed: no tick starts another meanwhile.
+        run.post([this, result = std::move(result), hold = run.hold()] { passEnded(result, hold); });
     });
 }
 
-void ReceivePolling::passEnded(const PollResult& result)
+void ReceivePolling::passEnded(const PollResult& result, const TaskHold& hold)
 {
     for (const ReceivedCode& received : result.received) {
         if (received.copy) {
@@ -57,7 +58,7 @@ void ReceivePolling::passEnded(const PollResult& result)
         setPeriod(*result.timerPeriodMs);
     }
     if (result.message) {
-        messages_.show(*result.message);
+        messages_.show(*result.message, hold);
     }
 }
 

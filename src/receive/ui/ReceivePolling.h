@@ -28,12 +28,13 @@ public:
     // Runs the timer with this period in milliseconds; 0 (or less) stops it.
     void setPeriod(int periodMs);
     void stop();
-    // Whether a pass is running; it counts as running until everything it reported is carried out.
+    // Whether a pass is running; it counts as running until everything it reported is carried out
+    // and its message box, if it showed one, is closed.
     bool passRunning() const { return pass_.isRunning(); }
 
 private:
     void tick();
-    void passEnded(const PollResult& result);
+    void passEnded(const PollResult& result, const TaskHold& hold);
 
     AppContext& context_;
     ReceiveList& list_;

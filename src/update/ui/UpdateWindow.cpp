@@ -4,6 +4,8 @@
 #include "ui_UpdateWindow.h"
 #include "update/ProgressText.h"
 
+#include <stop_token>
+
 namespace orvane {
 
 namespace {
@@ -17,22 +19,10 @@ UpdateWindow::UpdateWindow(UpdateOffer offer, UpdateTrust trust, ProcessControl 
     ui_->setupUi(this);
     connect(&clock_, &QTimer::timeout, this, &UpdateWindow::refreshProgress);
     clock_.start(kClockMilliseconds);
-
-    if (!update_.versionAccepted()) {
-        QMetaObject::invokeMethod(
-            this, [this] { finish(UpdateOutcome::VersionRefused); }, Qt::QueuedConnection);
-        return;
-    }
-    worker_ = std::thread([this] { runWorker(); });
+    worker_.start([this](TaskRun& run) { runWorker(run); });
 }
 
-UpdateWindow::~UpdateWindow()
-{
-    update_.cancel();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
+UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::refreshProgress()
 {
@@ -41,21 +31,23 @@ void UpdateWindow::refreshProgress()
     ui_->标签3->setText(QString::fromStdString(gbkToUtf8(speedText(progress.bytesPerSecond))));
 }
 
-// Worker thread: everything it reports reaches the window as queued calls on the GUI thread.
-void UpdateWindow::runWorker()
+// Worker thread: everything it reports reaches the window as posted updates.
+void UpdateWindow::runWorker(TaskRun& run)
 {
-    const bool downloaded = update_.download([this](std::int64_t size) {
-        QMetaObject::invokeMethod(
-            this, [this, size] { totalSize_ = size; }, Qt::QueuedConnection);
-    });
+    if (!update_.versionAccepted()) {
+        run.post([this] { finish(UpdateOutcome::VersionRefused); });
+        return;
+    }
+    // Closing the window stops the task, which cancels the download.
+    const std::stop_callback cancel(run.stopToken(), [this] { update_.cancel(); });
+    const bool downloaded =
+        update_.download([this, &run](std::int64_t size) { run.post([this, size] { totalSize_ = size; }); });
     if (!downloaded) {
-        QMetaObject::invokeMethod(
-            this, [this] { emit downloadFailed(); }, Qt::QueuedConnection);
+        run.post([this] { emit downloadFailed(); });
         return;
     }
     const UpdateOutcome outcome = update_.install();
-    QMetaObject::invokeMethod(
-        this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+    run.post([this, outcome] { finish(outcome); });
 }
 
 void UpdateWindow::finish(UpdateOutcome outcome)

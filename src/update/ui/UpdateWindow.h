@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
+#include "gui/BackgroundTask.h"
 #include "update/ClientUpdate.h"
 
 namespace Ui {
@@ -22,6 +22,7 @@ public:
     // The download starts at once. A version text that cannot name a file ends the client
     // without a download, as a failed installation does.
     UpdateWindow(UpdateOffer offer, UpdateTrust trust, ProcessControl process, QWidget* parent = nullptr);
+    // Cancels a running download and waits for its worker.
     ~UpdateWindow() override;
 
 public slots:
@@ -35,14 +36,14 @@ signals:
     void updateFinished(int outcome);
 
 private:
-    void runWorker();
+    void runWorker(TaskRun& run);
     void finish(UpdateOutcome outcome);
 
     std::unique_ptr<Ui::UpdateWindow> ui_;
     ClientUpdate update_;
     std::int64_t totalSize_ = 0; // set by the total-size notification; 0 until then
     QTimer clock_;
-    std::thread worker_;
+    BackgroundTask worker_{this}; // last: stopped and joined before the rest goes
 };
 
 } // namespace orvane
