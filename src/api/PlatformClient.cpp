@@ -78,7 +78,7 @@ std::string formAnswer(std::string_view bytes)
 
 std::string actionAnswer(std::string_view bytes)
 {
-    return withoutQuestionMarks(urlDecode(bytes, true));
+    return withoutQuestionMarks(urlDecode(bytes, UrlBytes::Utf8));
 }
 
 std::string sealedAnswer(std::string_view transportText, std::string_view clientKey)

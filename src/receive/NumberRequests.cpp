@@ -9,7 +9,7 @@ namespace {
 // Free texts of the number request go as percent escapes of every UTF-8 byte.
 Param utf8Escaped(std::string name, std::string_view value)
 {
-    return {std::move(name), urlEncode(value, false, true), true};
+    return {std::move(name), urlEncode(value, UrlSafe::EncodeAll, UrlBytes::Utf8), true};
 }
 
 std::string operationResult(std::string_view answer)

@@ -59,7 +59,7 @@ std::string publicPage(const PlatformClient& client, const std::string& page,
 {
     Params params{{"u", "vip1", true}};
     if (!projectId.empty()) {
-        params.push_back({"xmid", urlEncode(projectId, false, true), true});
+        params.push_back({"xmid", urlEncode(projectId, UrlSafe::EncodeAll, UrlBytes::Utf8), true});
     }
     const Params keyed = sandboxtest::keyedBody(client, {}, {{"page", page}});
     params.insert(params.end(), keyed.begin(), keyed.end());

@@ -23,7 +23,7 @@ inline std::vector<std::string> pieces(std::string_view text, std::string_view s
 // A value the client sends encoded through UTF-8 (keywords, operator labels, region names).
 inline Param utf8Param(std::string name, std::string_view valueGbk)
 {
-    return Param{std::move(name), urlEncode(valueGbk, false, true), true};
+    return Param{std::move(name), urlEncode(valueGbk, UrlSafe::EncodeAll, UrlBytes::Utf8), true};
 }
 
 // A keyed body: the leading pair, then account, password, the extra pairs and the key last.

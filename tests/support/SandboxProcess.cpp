@@ -140,7 +140,7 @@ HttpResponse control(const std::string& url, int method, const std::string& body
 
 std::string formValue(const std::string& utf8)
 {
-    return urlEncode(utf8, true, false);
+    return urlEncode(utf8, UrlSafe::KeepSafe, UrlBytes::AsIs);
 }
 
 } // namespace
