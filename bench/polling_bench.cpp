@@ -117,8 +117,7 @@ std::unique_ptr<PassRows> passRows(const PlatformClient& client, const std::vect
     for (int i = 0; i < kRowsPerPass; ++i) {
         ReceiveRow row = numbers[i % numbers.size()];
         row.position.clear();
-        rows->urls.push_back(client.actionUrl(
-            "getMessage", messageRequestParams(row.projectId, row.phone, client.credentials().token)));
+        rows->urls.push_back(client.actionUrl("getMessage", messageRequestParams(row.projectId, row.phone)));
         rows->list.append(std::move(row));
     }
     return rows;

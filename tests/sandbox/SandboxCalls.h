@@ -38,7 +38,7 @@ inline Params keyed(const PlatformClient& client, Param leading, Params extra = 
 
 inline std::string getPhone(const PlatformClient& client, const std::string& projectId, Params extra = {})
 {
-    Params params{{"sid", projectId}, {"token", client.credentials().token}, {"qx", "1"}};
+    Params params{{"sid", projectId}, tokenSlot(), {"qx", "1"}};
     params.insert(params.end(), extra.begin(), extra.end());
     return client.action("getPhone", params);
 }
@@ -46,9 +46,7 @@ inline std::string getPhone(const PlatformClient& client, const std::string& pro
 inline std::string getMessage(const PlatformClient& client, const std::string& projectId,
                               const std::string& phone)
 {
-    return client.action(
-        "getMessage",
-        {{"sid", projectId}, {"phone", phone}, {"token", client.credentials().token}, {"author", ""}});
+    return client.action("getMessage", {{"sid", projectId}, {"phone", phone}, tokenSlot(), {"author", ""}});
 }
 
 // The result of the release and blacklist requests as the client reads it: "0|" and "1|" removed.
