@@ -1,5 +1,6 @@
 #include "app/LoginWindow.h"
 
+#include "api/Session.h"
 #include "api/StartupRequests.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderPage.h"
@@ -224,15 +225,18 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
                                 const std::string& password)
 {
     stage_ = Stage::Ready;
-    if (result.outcome != LoginOutcome::Accepted) {
+    const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints);
+    if (!session) {
         context_.messages.say(this, refusalText(result.outcome));
         return;
     }
-    applyLoginBase(context_.endpoints, result);
-    context_.login.apiAccount = result.apiAccount;
-    context_.login.token = result.token;
-    context_.login.userType = result.userType;
-    if (fromGbk(result.userType) == QStringLiteral("卡商用户")) {
+    if (fromGbk(session->login.userType) == QStringLiteral("卡商用户")) {
+        // Refused after the server said yes: the answer's fields and base stay until the next
+        // login replaces them, but the account is not taken and nothing is stored.
+        Session answered = *session;
+        answered.login.account.clear();
+        answered.login.password.clear();
+        context_.startSession(answered);
         context_.messages.say(this, QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
         return;
     }
@@ -248,8 +252,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     automatic.automatic = autoLoginFlag_ ? "1" : "0";
     context_.store.saveSettings(automatic);
 
-    context_.login.account = account;
-    context_.login.password = password;
+    context_.startSession(*session);
 
     auto* mainWindow = new MainWindow(context_);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);

@@ -379,6 +379,9 @@ private slots:
         QTest::newRow("no-3") << "no-3" << QStringLiteral("你的账号正在审核中！暂时不可以登录！");
         QTest::newRow("no-2 and yes") << "yes</br>a</br>t</br>开发用户</br></br>no-2"
                                       << QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
+        QTest::newRow("no-1 carrying a token and a base")
+            << "no-1</br>api01</br>tok01</br>开发用户</br>x</br>http://127.0.0.1:1/api/"
+            << QStringLiteral("用户账号密码不正确，或者账号不存在！");
         QTest::newRow("no-3 before no-1 in the text")
             << "no-3 no-1" << QStringLiteral("用户账号密码不正确，或者账号不存在！");
         QTest::newRow("Yes is not yes") << "Yes</br>a</br>t" << QStringLiteral("登录失败，请重新登录");
@@ -414,6 +417,9 @@ private slots:
         QCOMPARE(stored.zh, std::string("remembered"));
         QCOMPARE(stored.automatic, std::string("0"));
         QCOMPARE(fixture.context.endpoints.accountBase, platform.endpoints().accountBase);
+        QVERIFY(fixture.context.login.token.empty());
+        QVERIFY(fixture.context.login.apiAccount.empty());
+        QVERIFY(fixture.context.login.account.empty());
         // What was sent: the boxes and the selection text, no key.
         const std::string body = platform.server().lastRequest().body;
         QVERIFY(body.starts_with("zh=abcdef&mm=123456&mc="));
@@ -545,6 +551,36 @@ private slots:
         const Settings stored = storedSettings(fixture.store);
         QCOMPARE(stored.zh, std::string("demo01"));
         QCOMPARE(stored.mm, std::string("demo123456"));
+    }
+
+    void refusedLoginAfterAnAcceptedOneChangesNothing()
+    {
+        // The fixtures log in through the same session the window opens.
+        std::atomic<int> logins = 0;
+        RecordingServer server;
+        server.setHandler([&](const RecordedRequest&) {
+            return Reply::ok(logins++ == 0
+                                 ? "yes</br>api01</br>tok01</br>u</br>x</br>" + server.url("/v2/api/")
+                                 : "no-2</br>api02</br>tok02</br>u2</br>x</br>http://127.0.0.1:1/api/");
+        });
+        const ApiEndpoints configured = test::endpointsAt(server.url(""));
+        ShellFixture fixture(test::configFor(configured));
+        fixture.context.endpoints = configured;
+        QVERIFY(test::logIn(fixture.context, "user01", "secret"));
+        const LoginState accepted = fixture.context.login;
+        QCOMPARE(accepted.token, std::string("tok01"));
+        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
+
+        QVERIFY(!test::logIn(fixture.context, "other01", "secret2"));
+        QCOMPARE(logins.load(), 2);
+        const LoginState& now = fixture.context.login;
+        QCOMPARE(now.account, accepted.account);
+        QCOMPARE(now.password, accepted.password);
+        QCOMPARE(now.apiAccount, accepted.apiAccount);
+        QCOMPARE(now.token, accepted.token);
+        QCOMPARE(now.userType, accepted.userType);
+        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
+        QCOMPARE(fixture.context.endpoints.codeBase, configured.codeBase);
     }
 
     void rememberedLoginIsRestoredOrForgotten()

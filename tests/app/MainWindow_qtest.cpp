@@ -61,7 +61,7 @@ template <typename T> T* control(QWidget* window, const char* name)
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
-// A fixture whose account is logged in as far as the frame needs: name and user type. Requests
+// A fixture whose account is logged in as the platform's answer would: name, token and user type. Requests
 // go to a port nobody listens on unless the test points them elsewhere.
 struct FrameFixture : ShellFixture {
     explicit FrameFixture(const std::string& userType = "开发用户",
@@ -70,10 +70,9 @@ struct FrameFixture : ShellFixture {
         : ShellFixture(test::configFor(endpoints))
     {
         context.endpoints = endpoints;
-        context.login.account = "demo01";
-        context.login.password = "demo123456";
-        context.login.token = "token01";
-        context.login.userType = toGbk(QString::fromUtf8(userType.c_str()));
+        test::logInWithAnswer(context,
+                              "yes</br>api01</br>token01</br>" + toGbk(QString::fromUtf8(userType.c_str())),
+                              "demo01", "demo123456");
         context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
         store.prepare();
         context.loadSettings();
@@ -263,11 +262,8 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
-        PlatformClient client = sandbox.client();
-        const LoginResult login = requestLogin(client, "demo01", "demo123456", "");
-        QCOMPARE(login.outcome, LoginOutcome::Accepted);
         FrameFixture fixture("开发用户", sandbox.endpoints());
-        fixture.context.login.token = login.token;
+        QVERIFY(test::logIn(fixture.context, "demo01", "demo123456"));
         MainWindow* window = fixture.open();
 
         // The first tick of the uptime clock starts the refresher.

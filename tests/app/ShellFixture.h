@@ -10,6 +10,7 @@
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
 #include "support/gui/ManualClock.h"
+#include "support/gui/SessionLogin.h"
 
 #include <QApplication>
 #include <QPointer>
