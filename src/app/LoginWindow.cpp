@@ -182,13 +182,13 @@ void LoginWindow::finishStartUp()
     ui_->组合框1->setCurrentIndex(0);
 
     const Settings& settings = *context_.settings;
-    ui_->编辑框1->setText(fromGbk(settings.zh));
-    ui_->编辑框2->setText(fromGbk(settings.mm));
+    ui_->编辑框1->setText(fromGbk(settings.account));
+    ui_->编辑框2->setText(fromGbk(settings.password));
     if (!ui_->编辑框1->text().isEmpty() && !ui_->编辑框2->text().isEmpty()) {
         ui_->选择框1->setChecked(true);
         rememberFlag_ = true;
     }
-    if (settings.automatic == "1") {
+    if (settings.autoLogin) {
         ui_->选择框2->setChecked(true);
         autoLoginFlag_ = true;
         autoLoginTimer_->start(kAutoLoginDelayMs);
@@ -242,14 +242,10 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     }
 
     SettingsUpdate remember;
-    remember.Preservation = rememberFlag_ ? "1" : "0";
-    if (rememberFlag_) {
-        remember.zh = account;
-        remember.mm = password;
-    }
+    remember.login = rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{};
     context_.store.saveSettings(remember);
     SettingsUpdate automatic;
-    automatic.automatic = autoLoginFlag_ ? "1" : "0";
+    automatic.autoLogin = autoLoginFlag_;
     context_.store.saveSettings(automatic);
 
     context_.startSession(*session);

@@ -395,10 +395,8 @@ private slots:
         ScriptedPlatform platform(configAnswer(), answer.toStdString());
         ShellFixture fixture(test::configFor(platform.endpoints()));
         SettingsUpdate earlier;
-        earlier.zh = "remembered";
-        earlier.mm = "secret99";
-        earlier.Preservation = "1";
-        earlier.automatic = "0";
+        earlier.login = RememberedLogin{"remembered", "secret99", true};
+        earlier.autoLogin = false;
         fixture.storeSettings(earlier);
 
         QPointer<LoginWindow> window = start(fixture);
@@ -414,8 +412,8 @@ private slots:
         QVERIFY(test::topLevel<MainWindow>() == nullptr);
         QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("abcdef"));
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("remembered"));
-        QCOMPARE(stored.automatic, std::string("0"));
+        QCOMPARE(stored.account, std::string("remembered"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
         QCOMPARE(fixture.context.endpoints.accountBase, platform.endpoints().accountBase);
         QVERIFY(fixture.context.login.token.empty());
         QVERIFY(fixture.context.login.apiAccount.empty());
@@ -490,9 +488,9 @@ private slots:
         QVERIFY(fixture.messages.shown().empty());
         // The remember and auto-login boxes were off.
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string());
-        QCOMPARE(stored.Preservation, std::string("0"));
-        QCOMPARE(stored.automatic, std::string("0"));
+        QCOMPARE(stored.account, std::string());
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
     }
 
     void loginAnswerMayMoveTheAccountBase_data()
@@ -534,9 +532,7 @@ private slots:
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, "dealer01", "dealer123456");
@@ -549,8 +545,8 @@ private slots:
         QCOMPARE(fromGbk(fixture.context.login.userType), QStringLiteral("卡商用户"));
         QVERIFY(fixture.context.login.account.empty());
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("demo01"));
-        QCOMPARE(stored.mm, std::string("demo123456"));
+        QCOMPARE(stored.account, std::string("demo01"));
+        QCOMPARE(stored.password, std::string("demo123456"));
     }
 
     void refusedLoginAfterAnAcceptedOneChangesNothing()
@@ -594,9 +590,9 @@ private slots:
             QVERIFY(test::topLevel<MainWindow>() != nullptr);
         }
         Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("demo01"));
-        QCOMPARE(stored.mm, std::string("demo123456"));
-        QCOMPARE(stored.Preservation, std::string("1"));
+        QCOMPARE(stored.account, std::string("demo01"));
+        QCOMPARE(stored.password, std::string("demo123456"));
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("1"));
         // The file keeps the password protected, never as typed.
         const std::vector<Row> raw = fixture.store.query("select mm from user_info where id = 1");
         QVERIFY(!raw.empty() && !raw[0][0].empty());
@@ -623,19 +619,17 @@ private slots:
         }
         ShellFixture::deleteWindows(); // they use the context next
         stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string());
-        QCOMPARE(stored.mm, std::string());
-        QCOMPARE(stored.Preservation, std::string("0"));
+        QCOMPARE(stored.account, std::string());
+        QCOMPARE(stored.password, std::string());
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("0"));
     }
 
     void automaticLoginAfterTwoSeconds()
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
-        earlier.automatic = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
+        earlier.autoLogin = true;
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         QVERIFY(check(window, "选择框2")->isChecked());
@@ -660,16 +654,14 @@ private slots:
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
-        earlier.automatic = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
+        earlier.autoLogin = true;
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         fixture.clock.advance(std::chrono::milliseconds(2000));
         QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
-        QCOMPARE(storedSettings(fixture.store).automatic, std::string("1"));
-        QCOMPARE(storedSettings(fixture.store).zh, std::string("demo01"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("1"));
+        QCOMPARE(storedSettings(fixture.store).account, std::string("demo01"));
     }
 
     void passwordRecoveryIsANotice()

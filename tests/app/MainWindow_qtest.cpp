@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->isVisible());
         // Not stored.
-        QCOMPARE(fixture.store.loadSettings()->Highest, std::string("0"));
+        QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
     }
 
     void uptimeClockCountsHoursMinutesAndSeconds()
@@ -418,7 +418,7 @@ private slots:
         QFETCH(bool, startedFromItsFolder);
         FrameFixture fixture;
         SettingsUpdate automatic;
-        automatic.automatic = "1";
+        automatic.autoLogin = true;
         fixture.store.saveSettings(automatic);
         std::ofstream(fixture.path("orvane")) << "executable";
         if (!startedFromItsFolder) {
@@ -427,7 +427,7 @@ private slots:
         MainWindow* window = fixture.open();
         action(window, "菜单_注销账号")->trigger();
 
-        QCOMPARE(fixture.store.loadSettings()->automatic, std::string("0"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
         if (!startedFromItsFolder) {
             QVERIFY(fixture.startedScripts.empty());
             QVERIFY(fixture.exitCodes.empty());
@@ -485,13 +485,18 @@ private slots:
             QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
         }
         const Settings stored = *fixture.store.loadSettings();
-        QCOMPARE(stored.copy_code, std::string("0"));
-        QCOMPARE(stored.playsound, std::string("1"));
-        QCOMPARE(stored.copy_mobile, std::string("1"));
-        QCOMPARE(stored.Highest, std::string("0"));
-        QCOMPARE(stored.interval, std::string("8")); // empty: unchanged
-        QCOMPARE(stored.overtime, std::string("abc"));
-        QCOMPARE(stored.Refresh, std::string("30"));
+        QCOMPARE(fixture.storedColumn("copy_code"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("playsound"), std::string("1"));
+        QCOMPARE(fixture.storedColumn("copy_mobile"), std::string("1"));
+        QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("interval"), std::string("8")); // empty: unchanged
+        QCOMPARE(fixture.storedColumn("overtime"), std::string("abc"));
+        QCOMPARE(fixture.storedColumn("Refresh"), std::string("30"));
+        QVERIFY(!stored.copyCode);
+        QVERIFY(stored.playSound);
+        QCOMPARE(stored.pollIntervalSeconds, 8);
+        QCOMPARE(stored.timeoutMinutes, 0);
+        QCOMPARE(stored.refreshSeconds, 30);
 
         // The next start reads them back; a text that is no number shows 0.
         ShellFixture::deleteWindows();

@@ -85,6 +85,13 @@ public:
         return std::filesystem::path(runDir()) / name;
     }
 
+    // One column of the preferences row as the file holds it.
+    std::string storedColumn(const std::string& column)
+    {
+        const std::vector<Row> rows = store.query("select \"" + column + "\" from user_info where id = 1");
+        return rows.empty() ? "<unreadable>" : rows.front().front();
+    }
+
     // A settings file as a previous run left it.
     void storeSettings(const SettingsUpdate& update)
     {
