@@ -17,7 +17,6 @@
 #include <random>
 #include <thread>
 
-#include "api/StartupRequests.h"
 #include "api/Text.h"
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
@@ -46,14 +45,7 @@ struct Platform {
     support::SandboxProcess sandbox;
     PlatformClient client;
 
-    Platform()
-    {
-        client = sandbox.client("demo01", "demo123456");
-        const LoginResult login = requestLogin(client, "demo01", "demo123456", utf8ToGbk("默认线路"));
-        Credentials credentials = client.credentials();
-        credentials.token = login.token;
-        client.setCredentials(credentials);
-    }
+    Platform() { client = sandbox.loggedIn("demo01", "demo123456"); }
 
     bool ready() const { return sandbox.started() && !client.credentials().token.empty(); }
 
@@ -117,8 +109,7 @@ std::unique_ptr<PassRows> passRows(const PlatformClient& client, const std::vect
     for (int i = 0; i < kRowsPerPass; ++i) {
         ReceiveRow row = numbers[i % numbers.size()];
         row.position.clear();
-        rows->urls.push_back(client.actionUrl(
-            "getMessage", messageRequestParams(row.projectId, row.phone, client.credentials().token)));
+        rows->urls.push_back(client.actionUrl("getMessage", messageRequestParams(row.projectId, row.phone)));
         rows->list.append(std::move(row));
     }
     return rows;

@@ -27,7 +27,7 @@ Pairs Pairs::parseWith(std::string_view text, bool plusIsSpace)
             name = replaceBytes(name, "+", " ");
             value = replaceBytes(value, "+", " ");
         }
-        pairs.pairs_.emplace_back(urlDecode(name, false), urlDecode(value, false));
+        pairs.pairs_.emplace_back(urlDecode(name, UrlBytes::AsIs), urlDecode(value, UrlBytes::AsIs));
     }
     return pairs;
 }
@@ -137,7 +137,7 @@ std::string formAnswerBody(std::string_view utf8)
 
 std::string actionAnswerBody(std::string_view utf8)
 {
-    return urlEncode(utf8, true, false);
+    return urlEncode(utf8, UrlSafe::KeepSafe, UrlBytes::AsIs);
 }
 
 std::string sealedAnswerBody(std::string_view utf8, std::string_view clientKey)

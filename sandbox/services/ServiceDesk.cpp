@@ -84,7 +84,7 @@ std::string paymentAddress(Sandbox& sandbox, const std::string& origin, const st
 std::string qrImageAddress(Sandbox& sandbox, const std::string& origin, std::string_view text)
 {
     return origin + basePath(sandbox.settings.platform.qrImageBase) +
-           "/api.php?text=" + urlEncode(text, true, false);
+           "/api.php?text=" + urlEncode(text, UrlSafe::KeepSafe, UrlBytes::AsIs);
 }
 
 } // namespace orvane::sandbox

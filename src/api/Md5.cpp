@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-std::string md5Hex(std::string_view bytes, bool uppercase, bool middle16)
+std::string md5Hex(std::string_view bytes, HexCase hexCase, Md5Length length)
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -20,9 +20,9 @@ std::string md5Hex(std::string_view bytes, bool uppercase, bool middle16)
         return {};
     }
     std::string hex = hexEncode(std::string_view(reinterpret_cast<const char*>(digest), digestLength));
-    if (!uppercase)
+    if (hexCase == HexCase::Lower)
         std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return std::tolower(c); });
-    return middle16 ? hex.substr(8, 16) : hex;
+    return length == Md5Length::Middle16 ? hex.substr(8, 16) : hex;
 }
 
 } // namespace orvane

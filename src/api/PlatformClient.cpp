@@ -37,7 +37,14 @@ std::string encodeValue(std::string_view value)
     return encoded;
 }
 
+constexpr const char* kTokenName = "token";
+
 } // namespace
+
+Param tokenSlot()
+{
+    return Param{kTokenName, {}, false, true};
+}
 
 std::string joinParams(const Params& params)
 {
@@ -78,7 +85,7 @@ std::string formAnswer(std::string_view bytes)
 
 std::string actionAnswer(std::string_view bytes)
 {
-    return withoutQuestionMarks(urlDecode(bytes, true));
+    return withoutQuestionMarks(urlDecode(bytes, UrlBytes::Utf8));
 }
 
 std::string sealedAnswer(std::string_view transportText, std::string_view clientKey)
@@ -167,14 +174,29 @@ std::string PlatformClient::sealedBody(const Params& params) const
     return sealText(joinParams(params), salt_);
 }
 
+Params PlatformClient::withToken(const Params& params) const
+{
+    const Param token{kTokenName, credentials_.token};
+    Params filled;
+    filled.reserve(params.size() + 1);
+    bool placed = false;
+    for (const Param& param : params) {
+        if (param.isTokenSlot) {
+            filled.push_back(token);
+            placed = true;
+        } else {
+            filled.push_back(param);
+        }
+    }
+    if (!placed) {
+        filled.insert(filled.begin(), token);
+    }
+    return filled;
+}
+
 std::string PlatformClient::actionUrl(std::string_view name, const Params& params) const
 {
-    std::string url = endpoints_.accountBase + "?action=" + std::string(name);
-    if (!params.empty()) {
-        url += '&';
-        url += joinParams(params);
-    }
-    return url;
+    return endpoints_.accountBase + "?action=" + std::string(name) + "&" + joinParams(withToken(params));
 }
 
 } // namespace orvane

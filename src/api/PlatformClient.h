@@ -28,8 +28,13 @@ struct Param {
     std::string name;
     std::string value;
     bool preEncoded = false;
+    bool isTokenSlot = false; // see tokenSlot()
 };
 using Params = std::vector<Param>;
+
+// Marks where an action request carries its "token" pair when that is not its first pair;
+// PlatformClient::action writes the client's token there.
+Param tokenSlot();
 
 // "name=value&name=value" with the values encoded as described above.
 std::string joinParams(const Params& params);
@@ -71,7 +76,9 @@ public:
     // POST (1) and PUT (3) send the pairs as the body; any other method appends them to the URL
     // after the query, joined with "&".
     std::string formOnSession(std::string_view query, const Params& params, int method = 1) const;
-    // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer.
+    // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer. Every
+    // action request carries the client's token: at the tokenSlot() among params, or as the first
+    // pair when params have no slot.
     std::string action(std::string_view name, const Params& params) const;
     // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.
     std::string sealed(const Params& params) const;
@@ -86,6 +93,8 @@ public:
     std::string sealedBody(const Params& params) const;
 
 private:
+    Params withToken(const Params& params) const;
+
     ApiEndpoints endpoints_;
     std::string salt_;
     Credentials credentials_;

@@ -90,7 +90,7 @@ std::optional<AccountSummary> parseSummaryAnswer(std::string_view answer)
 
 std::optional<AccountSummary> requestSummary(const PlatformClient& client)
 {
-    return parseSummaryAnswer(client.action("getSummary", {{"token", client.credentials().token}}));
+    return parseSummaryAnswer(client.action("getSummary", {}));
 }
 
 } // namespace orvane

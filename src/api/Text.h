@@ -31,15 +31,25 @@ std::string utf16ToGbk(std::u16string_view utf16);
 // The number of bytes utf16ToGbk(utf16) gives, without building it.
 std::size_t gbkLength(std::u16string_view utf16);
 
-// Percent-encodes every byte ("%XX", uppercase), except ASCII letters, digits, "-" and "." when
-// keepSafe is set. With throughUtf8 the GBK text is converted to UTF-8 first.
-std::string urlEncode(std::string_view text, bool keepSafe, bool throughUtf8);
-// "%XX" (either case) becomes that byte; "+" stays "+"; a "%" not followed by two hex digits is
-// copied unchanged. With thenUtf8 the bytes are converted with utf8ToGbk.
-std::string urlDecode(std::string_view text, bool thenUtf8);
+// Which bytes the escapes stand for: the text's own bytes, or its UTF-8 form (converted from GBK
+// when encoding, back to GBK after decoding).
+enum class UrlBytes { AsIs, Utf8 };
+// Whether ASCII letters, digits, "-" and "." stay as they are or are escaped like every other byte.
+enum class UrlSafe { EncodeAll, KeepSafe };
 
-// MD5 as 32 lowercase hex digits (uppercase on request); middle16 keeps characters 9 to 24.
-std::string md5Hex(std::string_view bytes, bool uppercase = false, bool middle16 = false);
+// Percent-encodes every byte ("%XX", uppercase), except the safe characters with KeepSafe. With
+// Utf8 the GBK text is converted to UTF-8 first.
+std::string urlEncode(std::string_view text, UrlSafe safe, UrlBytes bytes);
+// "%XX" (either case) becomes that byte; "+" stays "+"; a "%" not followed by two hex digits is
+// copied unchanged. With Utf8 the bytes are converted with utf8ToGbk.
+std::string urlDecode(std::string_view text, UrlBytes bytes);
+
+enum class HexCase { Lower, Upper };
+enum class Md5Length { Full, Middle16 }; // Middle16: characters 9 to 24 of the 32
+
+// MD5 as hex digits.
+std::string md5Hex(std::string_view bytes, HexCase hexCase = HexCase::Lower,
+                   Md5Length length = Md5Length::Full);
 std::string hexEncode(std::string_view bytes);
 std::string hexDecode(std::string_view text);
 

@@ -73,14 +73,14 @@ std::u16string jsUnescape(std::u16string_view s)
 
 } // namespace
 
-std::string urlEncode(std::string_view text, bool keepSafe, bool throughUtf8)
+std::string urlEncode(std::string_view text, UrlSafe safe, UrlBytes encoded)
 {
-    const std::string bytes = throughUtf8 ? gbkToUtf8(text) : std::string(text);
+    const std::string bytes = encoded == UrlBytes::Utf8 ? gbkToUtf8(text) : std::string(text);
     std::string out;
     out.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (keepSafe && isUrlSafe(byte)) {
+        if (safe == UrlSafe::KeepSafe && isUrlSafe(byte)) {
             out += ch;
         } else {
             out += '%';
@@ -90,7 +90,7 @@ std::string urlEncode(std::string_view text, bool keepSafe, bool throughUtf8)
     return out;
 }
 
-std::string urlDecode(std::string_view text, bool thenUtf8)
+std::string urlDecode(std::string_view text, UrlBytes encoded)
 {
     std::string out;
     out.reserve(text.size());
@@ -104,7 +104,7 @@ std::string urlDecode(std::string_view text, bool thenUtf8)
         }
         out += text[i];
     }
-    return thenUtf8 ? utf8ToGbk(out) : out;
+    return encoded == UrlBytes::Utf8 ? utf8ToGbk(out) : out;
 }
 
 std::string hexEncode(std::string_view bytes)

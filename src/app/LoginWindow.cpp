@@ -1,5 +1,6 @@
 #include "app/LoginWindow.h"
 
+#include "api/Session.h"
 #include "api/StartupRequests.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderPage.h"
@@ -182,13 +183,13 @@ void LoginWindow::finishStartUp()
     ui_->组合框1->setCurrentIndex(0);
 
     const Settings& settings = *context_.settings;
-    ui_->编辑框1->setText(fromGbk(settings.zh));
-    ui_->编辑框2->setText(fromGbk(settings.mm));
+    ui_->编辑框1->setText(fromGbk(settings.account));
+    ui_->编辑框2->setText(fromGbk(settings.password));
     if (!ui_->编辑框1->text().isEmpty() && !ui_->编辑框2->text().isEmpty()) {
         ui_->选择框1->setChecked(true);
         rememberFlag_ = true;
     }
-    if (settings.automatic == "1") {
+    if (settings.autoLogin) {
         ui_->选择框2->setChecked(true);
         autoLoginFlag_ = true;
         autoLoginTimer_->start(kAutoLoginDelayMs);
@@ -225,32 +226,30 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
                                 const std::string& password)
 {
     stage_ = Stage::Ready;
-    if (result.outcome != LoginOutcome::Accepted) {
+    const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints);
+    if (!session) {
         context_.messages.say(this, refusalText(result.outcome));
         return;
     }
-    applyLoginBase(context_.endpoints, result);
-    context_.login.apiAccount = result.apiAccount;
-    context_.login.token = result.token;
-    context_.login.userType = result.userType;
-    if (fromGbk(result.userType) == QStringLiteral("卡商用户")) {
+    if (fromGbk(session->login.userType) == QStringLiteral("卡商用户")) {
+        // Refused after the server said yes: the answer's fields and base stay until the next
+        // login replaces them, but the account is not taken and nothing is stored.
+        Session answered = *session;
+        answered.login.account.clear();
+        answered.login.password.clear();
+        context_.startSession(answered);
         context_.messages.say(this, QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
         return;
     }
 
     SettingsUpdate remember;
-    remember.Preservation = rememberFlag_ ? "1" : "0";
-    if (rememberFlag_) {
-        remember.zh = account;
-        remember.mm = password;
-    }
+    remember.login = rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{};
     context_.store.saveSettings(remember);
     SettingsUpdate automatic;
-    automatic.automatic = autoLoginFlag_ ? "1" : "0";
+    automatic.autoLogin = autoLoginFlag_;
     context_.store.saveSettings(automatic);
 
-    context_.login.account = account;
-    context_.login.password = password;
+    context_.startSession(*session);
 
     auto* mainWindow = new MainWindow(context_);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);

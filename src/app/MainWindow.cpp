@@ -333,7 +333,7 @@ void MainWindow::endClient()
 void MainWindow::logOut()
 {
     SettingsUpdate update;
-    update.automatic = "0";
+    update.autoLogin = false;
     context_.store.saveSettings(update);
     restartClient(std::nullopt, context_.process, std::filesystem::path(context_.store.path()).parent_path());
 }

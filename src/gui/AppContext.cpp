@@ -18,6 +18,12 @@ bool AppContext::loadSettings()
     return settings.has_value();
 }
 
+void AppContext::startSession(const Session& session)
+{
+    login = session.login;
+    endpoints = session.endpoints;
+}
+
 PlatformClient AppContext::client() const
 {
     return PlatformClient(endpoints, config.requestSalt,

@@ -8,6 +8,7 @@
 #include "api/LoginState.h"
 #include "api/PlatformClient.h"
 #include "api/PlatformConfig.h"
+#include "api/Session.h"
 #include "api/StartupRequests.h"
 #include "platform/Restart.h"
 #include "store/LocalStore.h"
@@ -48,6 +49,9 @@ public:
     // Reads the preferences row into settings and, when it could be read, the stored options and
     // rules into preferences. False when the row could not be read.
     bool loadSettings();
+
+    // Takes over the account and endpoints of an accepted login.
+    void startSession(const Session& session);
 
     // A request client for the current endpoints and account, to copy into a worker.
     PlatformClient client() const;

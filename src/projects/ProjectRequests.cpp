@@ -50,8 +50,10 @@ std::string requestFavouriteIds(const PlatformClient& client)
 std::string requestCatalogue(const PlatformClient& client, std::string_view keyword)
 {
     // The keyword goes as escapes of its UTF-8 bytes, letters and digits included.
-    return client.sealed(
-        {fixed("xm", "query_list"), {"zh", ""}, fixed("gjc", urlEncode(keyword, false, true)), {"xs", ""}});
+    return client.sealed({fixed("xm", "query_list"),
+                          {"zh", ""},
+                          fixed("gjc", urlEncode(keyword, UrlSafe::EncodeAll, UrlBytes::Utf8)),
+                          {"xs", ""}});
 }
 
 std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites)

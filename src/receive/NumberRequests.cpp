@@ -9,7 +9,7 @@ namespace {
 // Free texts of the number request go as percent escapes of every UTF-8 byte.
 Param utf8Escaped(std::string name, std::string_view value)
 {
-    return {std::move(name), urlEncode(value, false, true), true};
+    return {std::move(name), urlEncode(value, UrlSafe::EncodeAll, UrlBytes::Utf8), true};
 }
 
 std::string operationResult(std::string_view answer)
@@ -25,9 +25,9 @@ bool isSuccessAnswer(const std::string& first, const std::string& second)
 
 } // namespace
 
-Params phoneRequestParams(const PhoneQuery& query, std::string_view token)
+Params phoneRequestParams(const PhoneQuery& query)
 {
-    Params params{{"sid", query.projectId}, {"token", std::string(token)}, {"qx", "1"}};
+    Params params{{"sid", query.projectId}, tokenSlot(), {"qx", "1"}};
     if (!query.phoneType.empty()) {
         params.push_back({"phoneType", query.phoneType});
         params.push_back(utf8Escaped("phonetope", query.label));
@@ -63,15 +63,12 @@ PhoneAnswer parsePhoneAnswer(std::string_view answer)
 
 PhoneAnswer requestPhone(const PlatformClient& client, const PhoneQuery& query)
 {
-    return parsePhoneAnswer(client.action("getPhone", phoneRequestParams(query, client.credentials().token)));
+    return parsePhoneAnswer(client.action("getPhone", phoneRequestParams(query)));
 }
 
-Params messageRequestParams(std::string_view projectId, std::string_view phone, std::string_view token)
+Params messageRequestParams(std::string_view projectId, std::string_view phone)
 {
-    return {{"sid", std::string(projectId)},
-            {"phone", std::string(phone)},
-            {"token", std::string(token)},
-            {"author", ""}};
+    return {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot(), {"author", ""}};
 }
 
 MessageAnswer parseMessageAnswer(std::string_view answer)
@@ -86,27 +83,24 @@ MessageAnswer parseMessageAnswer(std::string_view answer)
 
 MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
-    return parseMessageAnswer(
-        client.action("getMessage", messageRequestParams(projectId, phone, client.credentials().token)));
+    return parseMessageAnswer(client.action("getMessage", messageRequestParams(projectId, phone)));
 }
 
 std::string releaseNumber(const PlatformClient& client, std::string_view phone, std::string_view projectId)
 {
-    return operationResult(client.action("cancelRecv", {{"token", client.credentials().token},
-                                                        {"phone", std::string(phone)},
-                                                        {"sid", std::string(projectId)}}));
+    return operationResult(
+        client.action("cancelRecv", {{"phone", std::string(phone)}, {"sid", std::string(projectId)}}));
 }
 
 std::string blacklistNumber(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
-    return operationResult(client.action("addBlacklist", {{"sid", std::string(projectId)},
-                                                          {"phone", std::string(phone)},
-                                                          {"token", client.credentials().token}}));
+    return operationResult(client.action(
+        "addBlacklist", {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot()}));
 }
 
 std::string releaseAllNumbers(const PlatformClient& client)
 {
-    return operationResult(client.action("cancelAllRecv", {{"token", client.credentials().token}}));
+    return operationResult(client.action("cancelAllRecv", {}));
 }
 
 } // namespace orvane

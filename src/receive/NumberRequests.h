@@ -29,7 +29,7 @@ struct PhoneAnswer {
 };
 
 // The pairs of "?action=getPhone", in the order the platform expects.
-Params phoneRequestParams(const PhoneQuery& query, std::string_view token);
+Params phoneRequestParams(const PhoneQuery& query);
 PhoneAnswer parsePhoneAnswer(std::string_view answer);
 PhoneAnswer requestPhone(const PlatformClient& client, const PhoneQuery& query);
 
@@ -39,7 +39,7 @@ struct MessageAnswer {
     std::string answer;  // the whole answer otherwise
 };
 
-Params messageRequestParams(std::string_view projectId, std::string_view phone, std::string_view token);
+Params messageRequestParams(std::string_view projectId, std::string_view phone);
 MessageAnswer parseMessageAnswer(std::string_view answer);
 MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId,
                              std::string_view phone);

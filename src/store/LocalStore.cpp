@@ -1,5 +1,6 @@
 #include "store/LocalStore.h"
 
+#include "api/IntegerText.h"
 #include "api/Text.h"
 #include "platform/SecretProtector.h"
 #include "store/BrokenFile.h"
@@ -164,11 +165,11 @@ std::optional<Settings> LocalStore::loadSettings()
     }
     const Row& row = rows.front();
     Settings settings;
-    settings.id = row[0];
+    settings.id = readInteger(row[0]);
     for (std::size_t i = 0; i < std::size(kSettingsColumns); ++i) {
-        settings.*kSettingsColumns[i].stored = row[i + 1];
+        const SettingsColumn& column = kSettingsColumns[i];
+        column.read(settings, column.secret ? impl_->readPassword(row[i + 1]) : row[i + 1]);
     }
-    settings.mm = impl_->readPassword(settings.mm);
     return settings;
 }
 
@@ -178,13 +179,12 @@ void LocalStore::saveSettings(const SettingsUpdate& update)
     std::string statement = "update user_info set id = 1";
     std::vector<std::string> values;
     for (const SettingsColumn& column : kSettingsColumns) {
-        const std::string& value = update.*column.update;
-        const bool write = column.loginGroup ? !update.Preservation.empty() : !value.empty();
-        if (!write) {
+        const std::optional<std::string> value = column.write(update);
+        if (!value) {
             continue;
         }
         statement += std::string(", \"") + column.name + "\" = ?";
-        values.push_back(column.update == &SettingsUpdate::mm ? impl_->protectPassword(value) : value);
+        values.push_back(column.secret ? impl_->protectPassword(*value) : *value);
     }
     statement += " where id = 1";
     execute(statement, values);

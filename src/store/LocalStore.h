@@ -10,10 +10,30 @@ namespace orvane {
 
 class SecretProtector;
 
-// The preferences row read by position, as texts ("1"/"0" for flags).
+// The extraction mode code_setup holds: "1" automatic, "2" manual rules; any other value is None.
+enum class ExtractionMode { None, Automatic, Manual };
+
+// The preferences row, read by position (SettingsColumns.h maps the columns). A flag is true when
+// its column reads exactly "1"; a number reads like a typed number (readInteger), so a column that
+// holds "abc" reads 0.
 struct Settings {
-    std::string id, zh, mm, Preservation, automatic, takeCard, copy_mobile, clickcopylist, copy_code,
-        playsound, Highest, interval, overtime, Refresh, code_setup, code_min, code_max;
+    int id = 0;
+    std::string account;           // zh
+    std::string password;          // mm, already unprotected
+    bool rememberPassword = false; // Preservation: written at each login, never read back
+    bool autoLogin = false;        // automatic
+    bool takeCard = false;         // takeCard: take platform numbers when the dockings are empty
+    bool copyNumber = false;       // copy_mobile
+    bool clickCopy = false;        // clickcopylist
+    bool copyCode = false;         // copy_code
+    bool playSound = false;        // playsound
+    bool alwaysOnTop = false;      // Highest
+    int pollIntervalSeconds = 0;   // interval
+    int timeoutMinutes = 0;        // overtime
+    int refreshSeconds = 0;        // Refresh
+    ExtractionMode extractionMode = ExtractionMode::None; // code_setup
+    int codeMin = 0;                                      // code_min: kept in the file, read by nothing
+    int codeMax = 0;                                      // code_max: likewise
 };
 
 // One extraction rule: id, project id, text before the code, text after it.
@@ -21,10 +41,30 @@ struct CodeRule {
     std::string id, sid, front, after;
 };
 
-// Every argument optional: an empty text leaves the column unchanged (see saveSettings).
+// The remembered login as a login stores it: zh, mm and Preservation are always written together.
+struct RememberedLogin {
+    std::string account;  // empty when the password is not remembered
+    std::string password; // plain; the file keeps it protected
+    bool remember = false;
+};
+
+// A write to the preferences row: a field left empty (nullopt) leaves its column unchanged.
 struct SettingsUpdate {
-    std::string zh, mm, Preservation, automatic, takeCard, copy_mobile, clickcopylist, copy_code, playsound,
-        Highest, interval, overtime, Refresh, code_setup, code_min, code_max;
+    std::optional<RememberedLogin> login;
+    std::optional<bool> autoLogin;
+    std::optional<bool> takeCard;
+    std::optional<bool> copyNumber;
+    std::optional<bool> clickCopy;
+    std::optional<bool> copyCode;
+    std::optional<bool> playSound;
+    std::optional<bool> alwaysOnTop;
+    // The number boxes store their text as typed, a number or not.
+    std::optional<std::string> pollIntervalSeconds;
+    std::optional<std::string> timeoutMinutes;
+    std::optional<std::string> refreshSeconds;
+    std::optional<ExtractionMode> extractionMode; // None leaves the column unchanged too
+    std::optional<int> codeMin;
+    std::optional<int> codeMax;
 };
 
 using Row = std::vector<std::string>;
@@ -49,7 +89,7 @@ public:
 
     // The preferences row with mm already unprotected; nullopt when the row cannot be read.
     std::optional<Settings> loadSettings();
-    void saveSettings(const SettingsUpdate& update); // mm is given in plain text and stored protected
+    void saveSettings(const SettingsUpdate& update); // the password is stored protected
 
     std::vector<CodeRule> listRules();
     bool ruleExists(const std::string& projectId);

@@ -3,25 +3,18 @@
 // preference boxes as they stand (polling follows a changed box at once, saved or not), the
 // extraction mode its radio buttons show and the extraction rules its list shows. Touched on the
 // GUI thread only; a worker gets a copy of what it needs when it starts.
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "store/LocalStore.h"
 
 namespace orvane {
 
-// The extraction mode as the settings keep it in code_setup: "1" automatic, "2" manual rules.
-enum class ExtractionMode { None, Automatic, Manual };
-ExtractionMode extractionModeOf(std::string_view codeSetup);
-std::string codeSetupOf(ExtractionMode mode); // "1", "2", or empty for None
-
 class Preferences {
 public:
     // The stored values: the preferences row (when it could be read) and the rules.
     void load(const Settings& settings, std::vector<CodeRule> rules);
 
-    // The eight boxes of the group "软件设置", numbers as typed.
+    // The eight boxes of the group "软件设置", numbers as typed (an empty box is nullopt).
     const SettingsUpdate& options() const { return options_; }
     void setOptions(SettingsUpdate options) { options_ = std::move(options); }
 

@@ -33,7 +33,7 @@ std::string downloadAddressOf(std::string_view updateAddress)
     if (name.empty()) {
         return std::string(updateAddress);
     }
-    return replaceAll(updateAddress, name, urlEncode(name, true, true));
+    return replaceAll(updateAddress, name, urlEncode(name, UrlSafe::KeepSafe, UrlBytes::Utf8));
 }
 
 std::string installedFileName(std::string_view version)

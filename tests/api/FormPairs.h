@@ -18,7 +18,8 @@ inline FormPairs formPairs(std::string_view text)
         const std::size_t equals = piece.find('=');
         const std::string name = piece.substr(0, equals);
         const std::string value = equals == std::string::npos ? "" : piece.substr(equals + 1);
-        pairs.emplace(urlDecode(name, false), urlDecode(replaceAll(value, "+", " "), false));
+        pairs.emplace(urlDecode(name, UrlBytes::AsIs),
+                      urlDecode(replaceAll(value, "+", " "), UrlBytes::AsIs));
     }
     return pairs;
 }

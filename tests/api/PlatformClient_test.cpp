@@ -177,11 +177,8 @@ TEST_F(Families, FormCarriesGbkTextIntact)
 TEST_F(Families, ActionGetsTheAccountBaseWithPairsInTheUrl)
 {
     answerWith("1%7Cabc");
-    EXPECT_EQ(client.actionUrl("getSummary", {{"token", "tok123"}}),
-              server.url("/api/?action=getSummary&token=tok123"));
-    EXPECT_EQ(client.actionUrl("cancelAllRecv", {}), server.url("/api/?action=cancelAllRecv"));
-    EXPECT_EQ(client.action("getMessage", {{"mobile", "1380000"}, {"txt", kAwkward}, {"token", "tok123"}}),
-              "1|abc");
+    EXPECT_EQ(client.actionUrl("getSummary", {}), server.url("/api/?action=getSummary&token=tok123"));
+    EXPECT_EQ(client.action("getMessage", {{"mobile", "1380000"}, {"txt", kAwkward}, tokenSlot()}), "1|abc");
 
     const support::RecordedRequest seen = last();
     EXPECT_EQ(seen.method(), "GET");
@@ -191,6 +188,29 @@ TEST_F(Families, ActionGetsTheAccountBaseWithPairsInTheUrl)
     const FormPairs query = queryPairs(seen.target());
     EXPECT_EQ(query.size(), 4u);
     EXPECT_EQ(valueOf(query, "txt"), kAwkward);
+}
+
+TEST_F(Families, ActionCarriesTheClientsTokenFirstOrAtItsSlot)
+{
+    struct Case {
+        Params params;
+        std::string query;
+    };
+    const std::vector<Case> cases = {
+        {{}, "?action=op&token=tok123"},
+        {{{"phone", "1"}, {"sid", "2"}}, "?action=op&token=tok123&phone=1&sid=2"},
+        {{{"sid", "2"}, tokenSlot(), {"qx", "1"}}, "?action=op&sid=2&token=tok123&qx=1"},
+        {{{"sid", "2"}, {"phone", "1"}, tokenSlot()}, "?action=op&sid=2&phone=1&token=tok123"},
+    };
+    for (const Case& c : cases) {
+        const std::string url = client.actionUrl("op", c.params);
+        EXPECT_EQ(url.substr(url.find('?')), c.query);
+    }
+    // A replaced token (a new API account name) goes with the next request.
+    PlatformClient renewed = client;
+    renewed.setCredentials({"user01", kAwkward, "new&tok"});
+    const std::string url = renewed.actionUrl("op", {{"sid", "2"}, tokenSlot()});
+    EXPECT_EQ(url.substr(url.find('?')), "?action=op&sid=2&token=new%26tok");
 }
 
 TEST_F(Families, SealedPostsTheSealedFormAsTheWholeBody)
@@ -241,7 +261,7 @@ TEST(FamiliesWithoutServer, FailedTransportGivesEmptyAnswers)
     const std::string base = "http://127.0.0.1:" + std::to_string(support::closedPort());
     const PlatformClient client({base + "/api/", base + "/api/cv1/"}, kSalt, {"user01", "secret", "tok"});
     EXPECT_EQ(client.form("?t=login", {{"zh", "user01"}}), "");
-    EXPECT_EQ(client.action("getSummary", {{"token", "tok"}}), "");
+    EXPECT_EQ(client.action("getSummary", {}), "");
     EXPECT_EQ(client.sealed({{"u", "sc", true}}), "");
 }
 

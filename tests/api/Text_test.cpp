@@ -75,28 +75,29 @@ TEST(Trim, RemovesAsciiBlanksAtBothEnds)
 
 TEST(UrlEncode, EncodesBytesAsUppercaseEscapes)
 {
-    EXPECT_EQ(urlEncode(gbk("测试 a-b.c_d"), true, true), "%E6%B5%8B%E8%AF%95%20a-b.c%5Fd");
-    EXPECT_EQ(urlEncode(gbk("测试"), true, false), "%B2%E2%CA%D4");
-    EXPECT_EQ(urlEncode("ab", false, false), "%61%62");
-    EXPECT_EQ(urlEncode("AZaz09-.", true, false), "AZaz09-.");
-    EXPECT_EQ(urlEncode("/~_+*'", true, false), "%2F%7E%5F%2B%2A%27");
-    EXPECT_EQ(urlEncode("", true, true), "");
-    EXPECT_EQ(urlEncode("\x80", true, true), "%E2%82%AC");
+    EXPECT_EQ(urlEncode(gbk("测试 a-b.c_d"), UrlSafe::KeepSafe, UrlBytes::Utf8),
+              "%E6%B5%8B%E8%AF%95%20a-b.c%5Fd");
+    EXPECT_EQ(urlEncode(gbk("测试"), UrlSafe::KeepSafe, UrlBytes::AsIs), "%B2%E2%CA%D4");
+    EXPECT_EQ(urlEncode("ab", UrlSafe::EncodeAll, UrlBytes::AsIs), "%61%62");
+    EXPECT_EQ(urlEncode("AZaz09-.", UrlSafe::KeepSafe, UrlBytes::AsIs), "AZaz09-.");
+    EXPECT_EQ(urlEncode("/~_+*'", UrlSafe::KeepSafe, UrlBytes::AsIs), "%2F%7E%5F%2B%2A%27");
+    EXPECT_EQ(urlEncode("", UrlSafe::KeepSafe, UrlBytes::Utf8), "");
+    EXPECT_EQ(urlEncode("\x80", UrlSafe::KeepSafe, UrlBytes::Utf8), "%E2%82%AC");
 }
 
 TEST(UrlDecode, DecodesEscapesAndLeavesTheRest)
 {
-    EXPECT_EQ(urlDecode("%E6%B5%8B", true), gbk("测"));
-    EXPECT_EQ(urlDecode("%e6%b5%8b", true), gbk("测"));
-    EXPECT_EQ(urlDecode("%B2%E2", false), gbk("测"));
-    EXPECT_EQ(urlDecode("a+b%20c", false), "a+b c");
-    EXPECT_EQ(urlDecode("100%", false), "100%");
-    EXPECT_EQ(urlDecode("%4", false), "%4");
-    EXPECT_EQ(urlDecode("%zz%4g%41", false), "%zz%4gA");
-    EXPECT_EQ(urlDecode("%%41", false), "%A");
-    EXPECT_EQ(urlDecode("a%00b", false), "a\0b"s);
-    EXPECT_EQ(urlDecode("a%00b", true), "a");
-    EXPECT_EQ(urlDecode("%EF%BB%BFyes", true), "?yes");
+    EXPECT_EQ(urlDecode("%E6%B5%8B", UrlBytes::Utf8), gbk("测"));
+    EXPECT_EQ(urlDecode("%e6%b5%8b", UrlBytes::Utf8), gbk("测"));
+    EXPECT_EQ(urlDecode("%B2%E2", UrlBytes::AsIs), gbk("测"));
+    EXPECT_EQ(urlDecode("a+b%20c", UrlBytes::AsIs), "a+b c");
+    EXPECT_EQ(urlDecode("100%", UrlBytes::AsIs), "100%");
+    EXPECT_EQ(urlDecode("%4", UrlBytes::AsIs), "%4");
+    EXPECT_EQ(urlDecode("%zz%4g%41", UrlBytes::AsIs), "%zz%4gA");
+    EXPECT_EQ(urlDecode("%%41", UrlBytes::AsIs), "%A");
+    EXPECT_EQ(urlDecode("a%00b", UrlBytes::AsIs), "a\0b"s);
+    EXPECT_EQ(urlDecode("a%00b", UrlBytes::Utf8), "a");
+    EXPECT_EQ(urlDecode("%EF%BB%BFyes", UrlBytes::Utf8), "?yes");
 }
 
 TEST(Md5Hex, MatchesReferenceDigests)
@@ -105,9 +106,9 @@ TEST(Md5Hex, MatchesReferenceDigests)
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
     EXPECT_EQ(md5Hex("a\0b"s), "70350f6027bce3713f6b76473084309b");
-    EXPECT_EQ(md5Hex("abc", true), "900150983CD24FB0D6963F7D28E17F72");
-    EXPECT_EQ(md5Hex("abc", false, true), "3cd24fb0d6963f7d");
-    EXPECT_EQ(md5Hex("abc", true, true), "3CD24FB0D6963F7D");
+    EXPECT_EQ(md5Hex("abc", HexCase::Upper), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(md5Hex("abc", HexCase::Lower, Md5Length::Middle16), "3cd24fb0d6963f7d");
+    EXPECT_EQ(md5Hex("abc", HexCase::Upper, Md5Length::Middle16), "3CD24FB0D6963F7D");
 }
 
 TEST(Hex, EncodesAndDecodes)

@@ -379,6 +379,9 @@ private slots:
         QTest::newRow("no-3") << "no-3" << QStringLiteral("你的账号正在审核中！暂时不可以登录！");
         QTest::newRow("no-2 and yes") << "yes</br>a</br>t</br>开发用户</br></br>no-2"
                                       << QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
+        QTest::newRow("no-1 carrying a token and a base")
+            << "no-1</br>api01</br>tok01</br>开发用户</br>x</br>http://127.0.0.1:1/api/"
+            << QStringLiteral("用户账号密码不正确，或者账号不存在！");
         QTest::newRow("no-3 before no-1 in the text")
             << "no-3 no-1" << QStringLiteral("用户账号密码不正确，或者账号不存在！");
         QTest::newRow("Yes is not yes") << "Yes</br>a</br>t" << QStringLiteral("登录失败，请重新登录");
@@ -392,10 +395,8 @@ private slots:
         ScriptedPlatform platform(configAnswer(), answer.toStdString());
         ShellFixture fixture(test::configFor(platform.endpoints()));
         SettingsUpdate earlier;
-        earlier.zh = "remembered";
-        earlier.mm = "secret99";
-        earlier.Preservation = "1";
-        earlier.automatic = "0";
+        earlier.login = RememberedLogin{"remembered", "secret99", true};
+        earlier.autoLogin = false;
         fixture.storeSettings(earlier);
 
         QPointer<LoginWindow> window = start(fixture);
@@ -411,9 +412,12 @@ private slots:
         QVERIFY(test::topLevel<MainWindow>() == nullptr);
         QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("abcdef"));
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("remembered"));
-        QCOMPARE(stored.automatic, std::string("0"));
+        QCOMPARE(stored.account, std::string("remembered"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
         QCOMPARE(fixture.context.endpoints.accountBase, platform.endpoints().accountBase);
+        QVERIFY(fixture.context.login.token.empty());
+        QVERIFY(fixture.context.login.apiAccount.empty());
+        QVERIFY(fixture.context.login.account.empty());
         // What was sent: the boxes and the selection text, no key.
         const std::string body = platform.server().lastRequest().body;
         QVERIFY(body.starts_with("zh=abcdef&mm=123456&mc="));
@@ -484,9 +488,9 @@ private slots:
         QVERIFY(fixture.messages.shown().empty());
         // The remember and auto-login boxes were off.
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string());
-        QCOMPARE(stored.Preservation, std::string("0"));
-        QCOMPARE(stored.automatic, std::string("0"));
+        QCOMPARE(stored.account, std::string());
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
     }
 
     void loginAnswerMayMoveTheAccountBase_data()
@@ -528,9 +532,7 @@ private slots:
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, "dealer01", "dealer123456");
@@ -543,8 +545,38 @@ private slots:
         QCOMPARE(fromGbk(fixture.context.login.userType), QStringLiteral("卡商用户"));
         QVERIFY(fixture.context.login.account.empty());
         const Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("demo01"));
-        QCOMPARE(stored.mm, std::string("demo123456"));
+        QCOMPARE(stored.account, std::string("demo01"));
+        QCOMPARE(stored.password, std::string("demo123456"));
+    }
+
+    void refusedLoginAfterAnAcceptedOneChangesNothing()
+    {
+        // The fixtures log in through the same session the window opens.
+        std::atomic<int> logins = 0;
+        RecordingServer server;
+        server.setHandler([&](const RecordedRequest&) {
+            return Reply::ok(logins++ == 0
+                                 ? "yes</br>api01</br>tok01</br>u</br>x</br>" + server.url("/v2/api/")
+                                 : "no-2</br>api02</br>tok02</br>u2</br>x</br>http://127.0.0.1:1/api/");
+        });
+        const ApiEndpoints configured = test::endpointsAt(server.url(""));
+        ShellFixture fixture(test::configFor(configured));
+        fixture.context.endpoints = configured;
+        QVERIFY(test::logIn(fixture.context, "user01", "secret"));
+        const LoginState accepted = fixture.context.login;
+        QCOMPARE(accepted.token, std::string("tok01"));
+        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
+
+        QVERIFY(!test::logIn(fixture.context, "other01", "secret2"));
+        QCOMPARE(logins.load(), 2);
+        const LoginState& now = fixture.context.login;
+        QCOMPARE(now.account, accepted.account);
+        QCOMPARE(now.password, accepted.password);
+        QCOMPARE(now.apiAccount, accepted.apiAccount);
+        QCOMPARE(now.token, accepted.token);
+        QCOMPARE(now.userType, accepted.userType);
+        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
+        QCOMPARE(fixture.context.endpoints.codeBase, configured.codeBase);
     }
 
     void rememberedLoginIsRestoredOrForgotten()
@@ -558,9 +590,9 @@ private slots:
             QVERIFY(test::topLevel<MainWindow>() != nullptr);
         }
         Settings stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string("demo01"));
-        QCOMPARE(stored.mm, std::string("demo123456"));
-        QCOMPARE(stored.Preservation, std::string("1"));
+        QCOMPARE(stored.account, std::string("demo01"));
+        QCOMPARE(stored.password, std::string("demo123456"));
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("1"));
         // The file keeps the password protected, never as typed.
         const std::vector<Row> raw = fixture.store.query("select mm from user_info where id = 1");
         QVERIFY(!raw.empty() && !raw[0][0].empty());
@@ -587,19 +619,17 @@ private slots:
         }
         ShellFixture::deleteWindows(); // they use the context next
         stored = storedSettings(fixture.store);
-        QCOMPARE(stored.zh, std::string());
-        QCOMPARE(stored.mm, std::string());
-        QCOMPARE(stored.Preservation, std::string("0"));
+        QCOMPARE(stored.account, std::string());
+        QCOMPARE(stored.password, std::string());
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("0"));
     }
 
     void automaticLoginAfterTwoSeconds()
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
-        earlier.automatic = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
+        earlier.autoLogin = true;
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         QVERIFY(check(window, "选择框2")->isChecked());
@@ -624,16 +654,14 @@ private slots:
     {
         ShellFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
-        earlier.zh = "demo01";
-        earlier.mm = "demo123456";
-        earlier.Preservation = "1";
-        earlier.automatic = "1";
+        earlier.login = RememberedLogin{"demo01", "demo123456", true};
+        earlier.autoLogin = true;
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         fixture.clock.advance(std::chrono::milliseconds(2000));
         QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
-        QCOMPARE(storedSettings(fixture.store).automatic, std::string("1"));
-        QCOMPARE(storedSettings(fixture.store).zh, std::string("demo01"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("1"));
+        QCOMPARE(storedSettings(fixture.store).account, std::string("demo01"));
     }
 
     void passwordRecoveryIsANotice()

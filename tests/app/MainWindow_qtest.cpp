@@ -60,7 +60,7 @@ template <typename T> T* control(QWidget* window, const char* name)
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
-// A fixture whose account is logged in as far as the frame needs: name and user type. Requests
+// A fixture whose account is logged in as the platform's answer would: name, token and user type. Requests
 // go to a port nobody listens on unless the test points them elsewhere.
 struct FrameFixture : ShellFixture {
     explicit FrameFixture(const std::string& userType = "开发用户",
@@ -69,10 +69,9 @@ struct FrameFixture : ShellFixture {
         : ShellFixture(test::configFor(endpoints))
     {
         context.endpoints = endpoints;
-        context.login.account = "demo01";
-        context.login.password = "demo123456";
-        context.login.token = "token01";
-        context.login.userType = toGbk(QString::fromUtf8(userType.c_str()));
+        test::logInWithAnswer(context,
+                              "yes</br>api01</br>token01</br>" + toGbk(QString::fromUtf8(userType.c_str())),
+                              "demo01", "demo123456");
         context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
         store.prepare();
         context.loadSettings();
@@ -238,7 +237,7 @@ private slots:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->isVisible());
         // Not stored.
-        QCOMPARE(fixture.store.loadSettings()->Highest, std::string("0"));
+        QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
     }
 
     void uptimeClockCountsHoursMinutesAndSeconds()
@@ -262,11 +261,8 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
-        PlatformClient client = sandbox.client();
-        const LoginResult login = requestLogin(client, "demo01", "demo123456", "");
-        QCOMPARE(login.outcome, LoginOutcome::Accepted);
         FrameFixture fixture("开发用户", sandbox.endpoints());
-        fixture.context.login.token = login.token;
+        QVERIFY(test::logIn(fixture.context, "demo01", "demo123456"));
         MainWindow* window = fixture.open();
 
         // The first tick of the uptime clock starts the refresher.
@@ -421,7 +417,7 @@ private slots:
         QFETCH(bool, startedFromItsFolder);
         FrameFixture fixture;
         SettingsUpdate automatic;
-        automatic.automatic = "1";
+        automatic.autoLogin = true;
         fixture.store.saveSettings(automatic);
         std::ofstream(fixture.path("orvane")) << "executable";
         if (!startedFromItsFolder) {
@@ -430,7 +426,7 @@ private slots:
         MainWindow* window = fixture.open();
         action(window, "菜单_注销账号")->trigger();
 
-        QCOMPARE(fixture.store.loadSettings()->automatic, std::string("0"));
+        QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
         if (!startedFromItsFolder) {
             QVERIFY(fixture.startedScripts.empty());
             QVERIFY(fixture.exitCodes.empty());
@@ -488,13 +484,18 @@ private slots:
             QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
         }
         const Settings stored = *fixture.store.loadSettings();
-        QCOMPARE(stored.copy_code, std::string("0"));
-        QCOMPARE(stored.playsound, std::string("1"));
-        QCOMPARE(stored.copy_mobile, std::string("1"));
-        QCOMPARE(stored.Highest, std::string("0"));
-        QCOMPARE(stored.interval, std::string("8")); // empty: unchanged
-        QCOMPARE(stored.overtime, std::string("abc"));
-        QCOMPARE(stored.Refresh, std::string("30"));
+        QCOMPARE(fixture.storedColumn("copy_code"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("playsound"), std::string("1"));
+        QCOMPARE(fixture.storedColumn("copy_mobile"), std::string("1"));
+        QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
+        QCOMPARE(fixture.storedColumn("interval"), std::string("8")); // empty: unchanged
+        QCOMPARE(fixture.storedColumn("overtime"), std::string("abc"));
+        QCOMPARE(fixture.storedColumn("Refresh"), std::string("30"));
+        QVERIFY(!stored.copyCode);
+        QVERIFY(stored.playSound);
+        QCOMPARE(stored.pollIntervalSeconds, 8);
+        QCOMPARE(stored.timeoutMinutes, 0);
+        QCOMPARE(stored.refreshSeconds, 30);
 
         // The next start reads them back; a text that is no number shows 0.
         ShellFixture::deleteWindows();

@@ -10,6 +10,7 @@
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
 #include "support/gui/ManualClock.h"
+#include "support/gui/SessionLogin.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,6 +83,13 @@ public:
     std::filesystem::path path(const std::string& name) const
     {
         return std::filesystem::path(runDir()) / name;
+    }
+
+    // One column of the preferences row as the file holds it.
+    std::string storedColumn(const std::string& column)
+    {
+        const std::vector<Row> rows = store.query("select \"" + column + "\" from user_info where id = 1");
+        return rows.empty() ? "<unreadable>" : rows.front().front();
     }
 
     // A settings file as a previous run left it.

@@ -92,16 +92,6 @@ TEST(ExtractCode, NoModeFindsNothingButStillRemovesSpaces)
     EXPECT_EQ(message, gbk("验证码123456。"));
 }
 
-TEST(ExtractCode, ModeFollowsTheCodeSetupSetting)
-{
-    EXPECT_EQ(extractionModeOf("1"), ExtractionMode::Automatic);
-    EXPECT_EQ(extractionModeOf("2"), ExtractionMode::Manual);
-    EXPECT_EQ(extractionModeOf(""), ExtractionMode::None);
-    EXPECT_EQ(extractionModeOf("3"), ExtractionMode::None);
-    EXPECT_EQ(codeSetupOf(ExtractionMode::Automatic), "1");
-    EXPECT_EQ(codeSetupOf(ExtractionMode::Manual), "2");
-}
-
 TEST(CodeMarkers, CandidatesAreEveryDigitRunOfTheTypedText)
 {
     struct Case {

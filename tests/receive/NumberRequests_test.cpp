@@ -16,7 +16,7 @@ const PlatformClient kClient({"http://127.0.0.1:1/api/", "http://127.0.0.1:1/api
 
 std::string phoneUrl(const PhoneQuery& query)
 {
-    const std::string url = kClient.actionUrl("getPhone", phoneRequestParams(query, "tok123"));
+    const std::string url = kClient.actionUrl("getPhone", phoneRequestParams(query));
     return url.substr(url.find('?'));
 }
 
@@ -121,8 +121,7 @@ TEST(MessageRequest, AnswerGivesTheMessageOrTheWholeAnswer)
         EXPECT_EQ(parsed.message, c.message) << gbkToUtf8(c.answer);
         EXPECT_EQ(parsed.answer, c.received ? std::string() : c.answer) << gbkToUtf8(c.answer);
     }
-    const std::string url =
-        kClient.actionUrl("getMessage", messageRequestParams("1001", "13900000001", "tok123"));
+    const std::string url = kClient.actionUrl("getMessage", messageRequestParams("1001", "13900000001"));
     EXPECT_EQ(url.substr(url.find('?')),
               "?action=getMessage&sid=1001&phone=13900000001&token=tok123&author=");
 }

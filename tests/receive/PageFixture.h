@@ -12,7 +12,6 @@
 #include <string>
 
 #include "api/PlatformConfig.h"
-#include "api/StartupRequests.h"
 #include "api/Text.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
@@ -21,6 +20,7 @@
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
 #include "support/gui/ManualClock.h"
+#include "support/gui/SessionLogin.h"
 
 namespace orvane::test {
 
@@ -62,21 +62,11 @@ public:
         context.endpoints = endpoints;
     }
 
-    // Logs in as the login window does and fills the context's account; false when refused.
+    // Logs in as the login window does and takes over its session; false (and nothing changed)
+    // when refused.
     bool logIn(const std::string& account, const std::string& password)
     {
-        context.login.account = utf8ToGbk(account);
-        context.login.password = utf8ToGbk(password);
-        const LoginResult result = requestLogin(context.client(), context.login.account,
-                                                context.login.password, utf8ToGbk("默认线路"));
-        if (result.outcome != LoginOutcome::Accepted) {
-            return false;
-        }
-        context.login.apiAccount = result.apiAccount;
-        context.login.token = result.token;
-        context.login.userType = result.userType;
-        applyLoginBase(context.endpoints, result);
-        return true;
+        return test::logIn(context, utf8ToGbk(account), utf8ToGbk(password), utf8ToGbk("默认线路"));
     }
 
     // Waits until the button's command has ended (the button is enabled again), moving the manual

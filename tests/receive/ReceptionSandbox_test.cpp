@@ -2,7 +2,6 @@
 // control endpoint, polling passes, the time-out on the sandbox's clock, and the number operations.
 #include <gtest/gtest.h>
 
-#include "api/StartupRequests.h"
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
@@ -23,12 +22,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.started()) << sandbox.error();
-        client = sandbox.client("demo01", "demo123456");
-        const LoginResult login = requestLogin(client, "demo01", "demo123456", gbk("默认线路"));
-        ASSERT_EQ(login.outcome, LoginOutcome::Accepted) << sandbox.output();
-        Credentials credentials = client.credentials();
-        credentials.token = login.token;
-        client.setCredentials(credentials);
+        client = sandbox.loggedIn("demo01", "demo123456");
+        ASSERT_FALSE(client.credentials().token.empty()) << sandbox.output();
         settings.intervalText = "8";
         settings.timeoutText = "10";
     }

@@ -38,7 +38,7 @@ struct PlatformCall {
     {
         for (const auto& [key, raw] : pairs) {
             if (key == pairName) {
-                return urlDecode(raw, false);
+                return urlDecode(raw, UrlBytes::AsIs);
             }
         }
         return std::nullopt;

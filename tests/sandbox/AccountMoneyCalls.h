@@ -164,7 +164,7 @@ inline std::string registrationOutcome(const std::string& answer)
 // The security question or answer as the security check sends it: through UTF-8, keep-safe.
 inline Param securityParam(std::string name, const std::string& utf8)
 {
-    return Param{std::move(name), urlEncode(gbk(utf8), true, true), true};
+    return Param{std::move(name), urlEncode(gbk(utf8), UrlSafe::KeepSafe, UrlBytes::Utf8), true};
 }
 
 } // namespace orvane::sandboxtest

@@ -68,7 +68,7 @@ inline std::string setTakeCard(const PlatformClient& client, const std::string& 
 
 inline std::string releaseDockingNumbers(const PlatformClient& client, const std::string& code)
 {
-    return client.action("cancelAllRecvvip", {{"token", client.credentials().token}, {"uid", code}});
+    return client.action("cancelAllRecvvip", {{"uid", code}});
 }
 
 // The join answer as the client judges it: the first of "-1", "-2", "-3" and "1" it contains.

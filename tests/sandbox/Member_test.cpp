@@ -191,7 +191,7 @@ TEST_F(SandboxMember, ShortenerGivesOneShortLinkThatLeadsToTheLongOne)
         serviceBase(*sandbox_, &PlatformConfig::urlShortenerBase) + "/ajax.php?act=creat";
     const std::string link = sandbox_->origin() + "/reg/?action=demo01&from=a#b";
     const auto shorten = [&](const std::string& url) {
-        return json(post(shortener, "type=1&url=" + urlEncode(url, true, false)).text);
+        return json(post(shortener, "type=1&url=" + urlEncode(url, UrlSafe::KeepSafe, UrlBytes::AsIs)).text);
     };
     const std::string first = jsonText(shorten(link), "dwz1");
     ASSERT_TRUE(first.starts_with(serviceBase(*sandbox_, &PlatformConfig::urlShortenerBase) + "/s/"))

@@ -56,7 +56,7 @@ protected:
     std::string balance() const { return requestSummary(demo_).value_or(AccountSummary{}).balance; }
     std::string cancelAll(const PlatformClient& client) const
     {
-        return numberResult(client.action("cancelAllRecv", {{"token", client.credentials().token}}));
+        return numberResult(client.action("cancelAllRecv", {}));
     }
 
     SandboxProcess sandbox_;
@@ -193,8 +193,7 @@ TEST_F(SandboxNumbers, AParticularNumberCanBeAskedForAgainOnlyByItsHolder)
     EXPECT_FALSE(Taken(taken).ok());
     EXPECT_TRUE(hasNumberWord(taken)) << taken;
 
-    const std::string answer = demo_.action(
-        "cancelRecv", {{"token", demo_.credentials().token}, {"phone", first.phone}, {"sid", "1001"}});
+    const std::string answer = demo_.action("cancelRecv", {{"phone", first.phone}, {"sid", "1001"}});
     ASSERT_EQ(Taken(answer).status, "1") << answer;
     const Taken released(getPhone(normal, "1001", {{"phone", first.phone}}));
     EXPECT_TRUE(released.ok());
@@ -287,8 +286,7 @@ TEST_F(SandboxNumbers, AReleasedNumberGetsNoSms)
 {
     const Taken taken(getPhone(demo_, "1001"));
     ASSERT_TRUE(taken.ok());
-    const std::string released = demo_.action(
-        "cancelRecv", {{"token", demo_.credentials().token}, {"phone", taken.phone}, {"sid", "1001"}});
+    const std::string released = demo_.action("cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
     EXPECT_EQ(Taken(released).status, "1") << released;
     EXPECT_EQ(holdOf(taken.phone).state, "released");
 
@@ -297,8 +295,7 @@ TEST_F(SandboxNumbers, AReleasedNumberGetsNoSms)
     EXPECT_NE(Taken(getMessage(demo_, "1001", taken.phone)).status.find('0'), std::string::npos);
     EXPECT_EQ(balance(), "100.00");
 
-    const std::string again = demo_.action(
-        "cancelRecv", {{"token", demo_.credentials().token}, {"phone", taken.phone}, {"sid", "1001"}});
+    const std::string again = demo_.action("cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
     EXPECT_NE(Taken(again).status.find('0'), std::string::npos) << again;
 }
 
@@ -318,8 +315,8 @@ TEST_F(SandboxNumbers, ABlacklistedNumberStaysAwayFromItsProject)
 {
     const Taken taken(getPhone(demo_, "1001"));
     ASSERT_TRUE(taken.ok());
-    const std::string answer = demo_.action(
-        "addBlacklist", {{"sid", "1001"}, {"phone", taken.phone}, {"token", demo_.credentials().token}});
+    const std::string answer =
+        demo_.action("addBlacklist", {{"sid", "1001"}, {"phone", taken.phone}, tokenSlot()});
     EXPECT_EQ(Taken(answer).status, "1") << answer;
     EXPECT_EQ(holdOf(taken.phone).state, "blacklisted");
 
@@ -329,8 +326,8 @@ TEST_F(SandboxNumbers, ABlacklistedNumberStaysAwayFromItsProject)
     EXPECT_TRUE(Taken(getPhone(demo_, "1002", {{"phone", taken.phone}})).ok())
         << "other projects may have it";
 
-    const std::string unknown = demo_.action(
-        "addBlacklist", {{"sid", "1001"}, {"phone", "12345"}, {"token", demo_.credentials().token}});
+    const std::string unknown =
+        demo_.action("addBlacklist", {{"sid", "1001"}, {"phone", "12345"}, tokenSlot()});
     EXPECT_NE(Taken(unknown).status.find('0'), std::string::npos) << unknown;
 }
 

@@ -147,7 +147,8 @@ TEST_F(SandboxProjects, KeyedRequestsRefuseAWrongKeyPasswordOrAccount)
         {"frozen account", sandbox_.client("frozen01", "frozen123456"), ""},
         {"account under review", sandbox_.client("review01", "review123456"), ""},
         {"key of another salt", demo_, requestKey("demo01", "demo123456", "000000")},
-        {"key in capitals", demo_, md5Hex("demo01demo123456" + sandbox_.platform().requestSalt, true)},
+        {"key in capitals", demo_,
+         md5Hex("demo01demo123456" + sandbox_.platform().requestSalt, HexCase::Upper)},
         {"no key", demo_, "-"},
     };
     for (const Case& c : cases) {

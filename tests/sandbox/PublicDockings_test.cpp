@@ -59,7 +59,7 @@ std::string publicPage(const PlatformClient& client, const std::string& page,
 {
     Params params{{"u", "vip1", true}};
     if (!projectId.empty()) {
-        params.push_back({"xmid", urlEncode(projectId, false, true), true});
+        params.push_back({"xmid", urlEncode(projectId, UrlSafe::EncodeAll, UrlBytes::Utf8), true});
     }
     const Params keyed = sandboxtest::keyedBody(client, {}, {{"page", page}});
     params.insert(params.end(), keyed.begin(), keyed.end());
@@ -180,12 +180,8 @@ TEST_F(SandboxPublicDockings, TheSignatureFollowsTheAccountBaseALoginHandsOut)
     const std::string moved = "http://localhost:" + std::to_string(sandbox_.port()) + "/api/";
     ASSERT_EQ(control(sandbox_, "login-base", {{"base", moved}}).status, 200);
 
-    PlatformClient client = sandbox_.client("demo01", "demo123456");
-    const LoginResult login = requestLogin(client, "demo01", "demo123456", {});
-    ASSERT_EQ(login.outcome, LoginOutcome::Accepted);
-    ApiEndpoints endpoints = client.endpoints();
-    ASSERT_TRUE(applyLoginBase(endpoints, login));
-    client.setEndpoints(endpoints);
+    const PlatformClient client = sandbox_.loggedIn("demo01", "demo123456");
+    ASSERT_FALSE(client.credentials().token.empty());
     EXPECT_EQ(client.endpoints().accountBase, moved);
 
     EXPECT_EQ(pieces(markupAnswer(client, platform(), moved), "</br>").size(), 5u);

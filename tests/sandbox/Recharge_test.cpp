@@ -61,7 +61,7 @@ protected:
     {
         HttpRequest request;
         request.url = serviceBase(*sandbox_, &PlatformConfig::qrImageBase) +
-                      "/api.php?text=" + urlEncode(textGbk, true, false);
+                      "/api.php?text=" + urlEncode(textGbk, UrlSafe::KeepSafe, UrlBytes::AsIs);
         return inetTransport(request);
     }
 

@@ -260,8 +260,7 @@ TEST_F(SandboxRobustness, ConcurrentClientsAreAllServedConsistently)
                     continue;
                 }
                 ++taken;
-                const std::string released = demo.action(
-                    "cancelRecv", {{"token", demo.credentials().token}, {"phone", phone}, {"sid", "1001"}});
+                const std::string released = demo.action("cancelRecv", {{"phone", phone}, {"sid", "1001"}});
                 if (!released.starts_with("1|")) {
                     ++failures;
                 }

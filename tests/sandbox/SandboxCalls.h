@@ -23,7 +23,7 @@ inline std::vector<std::string> pieces(std::string_view text, std::string_view s
 // A value the client sends encoded through UTF-8 (keywords, operator labels, region names).
 inline Param utf8Param(std::string name, std::string_view valueGbk)
 {
-    return Param{std::move(name), urlEncode(valueGbk, false, true), true};
+    return Param{std::move(name), urlEncode(valueGbk, UrlSafe::EncodeAll, UrlBytes::Utf8), true};
 }
 
 // A keyed body: the leading pair, then account, password, the extra pairs and the key last.
@@ -38,7 +38,7 @@ inline Params keyed(const PlatformClient& client, Param leading, Params extra = 
 
 inline std::string getPhone(const PlatformClient& client, const std::string& projectId, Params extra = {})
 {
-    Params params{{"sid", projectId}, {"token", client.credentials().token}, {"qx", "1"}};
+    Params params{{"sid", projectId}, tokenSlot(), {"qx", "1"}};
     params.insert(params.end(), extra.begin(), extra.end());
     return client.action("getPhone", params);
 }
@@ -46,9 +46,7 @@ inline std::string getPhone(const PlatformClient& client, const std::string& pro
 inline std::string getMessage(const PlatformClient& client, const std::string& projectId,
                               const std::string& phone)
 {
-    return client.action(
-        "getMessage",
-        {{"sid", projectId}, {"phone", phone}, {"token", client.credentials().token}, {"author", ""}});
+    return client.action("getMessage", {{"sid", projectId}, {"phone", phone}, tokenSlot(), {"author", ""}});
 }
 
 // The result of the release and blacklist requests as the client reads it: "0|" and "1|" removed.

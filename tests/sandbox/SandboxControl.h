@@ -25,7 +25,7 @@ inline ControlAnswer control(const support::SandboxProcess& sandbox, const std::
 {
     std::string body;
     for (const auto& [key, value] : pairs) {
-        body += (body.empty() ? "" : "&") + key + "=" + urlEncode(value, true, false);
+        body += (body.empty() ? "" : "&") + key + "=" + urlEncode(value, UrlSafe::KeepSafe, UrlBytes::AsIs);
     }
     HttpRequest request;
     request.url = sandbox.controlUrl() + name;

@@ -40,12 +40,13 @@ struct SendForm {
 
 std::string submitReceive(const PlatformClient& client, const ReceiveForm& f)
 {
-    return client.form("?u=addshop", {{"zh", f.account},
-                                      {"lx", gbk("收验证码")},
-                                      {"mc", f.name},
-                                      {"wz", f.site},
-                                      {"dxnr", f.sample},
-                                      {"pd", urlEncode(f.features, true, true), true}});
+    return client.form("?u=addshop",
+                       {{"zh", f.account},
+                        {"lx", gbk("收验证码")},
+                        {"mc", f.name},
+                        {"wz", f.site},
+                        {"dxnr", f.sample},
+                        {"pd", urlEncode(f.features, UrlSafe::KeepSafe, UrlBytes::Utf8), true}});
 }
 
 std::string submitSend(const PlatformClient& client, const SendForm& f)

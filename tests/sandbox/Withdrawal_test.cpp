@@ -50,7 +50,7 @@ protected:
         const std::string back =
             serviceBase(*sandbox_, &PlatformConfig::openIdReturnBase) + "/openid.php?zh=" + account;
         return serviceBase(*sandbox_, &PlatformConfig::openIdBrokerBase) +
-               "/api/api/getOpenid?redirect_uri=" + urlEncode(back, true, false);
+               "/api/api/getOpenid?redirect_uri=" + urlEncode(back, UrlSafe::KeepSafe, UrlBytes::AsIs);
     }
 
     static SandboxProcess* sandbox_;
@@ -112,7 +112,7 @@ TEST_F(SandboxWithdrawal, BindingThroughTheBrokerConfirmsTheLatestSetRequest)
     // The QR code the client shows holds the binding address, fully encoded for the QR service.
     HttpRequest image;
     image.url = serviceBase(*sandbox_, &PlatformConfig::qrImageBase) +
-                "/api.php?text=" + urlEncode(bindingAddress("demo01"), false, false);
+                "/api.php?text=" + urlEncode(bindingAddress("demo01"), UrlSafe::EncodeAll, UrlBytes::AsIs);
     EXPECT_EQ(decodeQrPng(inetTransport(image).body), bindingAddress("demo01"));
 
     // Scanning it: the broker sends the phone on to the return page, which binds.

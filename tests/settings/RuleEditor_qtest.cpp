@@ -152,12 +152,14 @@ private slots:
     void modesAreStoredAndGreyTheEditor()
     {
         auto* automatic = child<QRadioButton>(editor_.get(), "单选框_自动提取");
-        QCOMPARE(fixture_->store.loadSettings()->code_setup, std::string("2"));
+        QVERIFY(fixture_->store.loadSettings()->extractionMode == ExtractionMode::Manual);
+        QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"2"}}));
         QVERIFY(box("编辑框_设置_项目ID")->isEnabled());
         QVERIFY(editor_->mode() == ExtractionMode::Manual);
 
         automatic->click();
-        QCOMPARE(fixture_->store.loadSettings()->code_setup, std::string("1"));
+        QVERIFY(fixture_->store.loadSettings()->extractionMode == ExtractionMode::Automatic);
+        QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"1"}}));
         QVERIFY(editor_->mode() == ExtractionMode::Automatic);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  box("编辑框_设置_项目ID"), box("编辑框_设置_完整短信"), box("编辑框_设置_验证码前"),

@@ -47,20 +47,22 @@ TEST_F(StoreTest, MissingFileIsCreatedWithTheDefaults)
     EXPECT_EQ(store.path(), file);
     const std::optional<Settings> settings = store.loadSettings();
     ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->id, "1");
-    EXPECT_EQ(settings->zh, "");
-    EXPECT_EQ(settings->mm, "");
-    EXPECT_EQ(settings->automatic, "0");
-    EXPECT_EQ(settings->Refresh, "15");
-    EXPECT_EQ(settings->interval, "8");
-    EXPECT_EQ(settings->overtime, "10");
-    EXPECT_EQ(settings->takeCard, "1");
-    EXPECT_EQ(settings->copy_mobile, "1");
-    EXPECT_EQ(settings->clickcopylist, "1");
-    EXPECT_EQ(settings->copy_code, "1");
-    EXPECT_EQ(settings->playsound, "0");
-    EXPECT_EQ(settings->Highest, "0");
-    EXPECT_EQ(settings->code_setup, "1");
+    EXPECT_EQ(settings->id, 1);
+    EXPECT_EQ(settings->account, "");
+    EXPECT_EQ(settings->password, "");
+    EXPECT_FALSE(settings->autoLogin);
+    EXPECT_EQ(settings->refreshSeconds, 15);
+    EXPECT_EQ(settings->pollIntervalSeconds, 8);
+    EXPECT_EQ(settings->timeoutMinutes, 10);
+    EXPECT_TRUE(settings->takeCard);
+    EXPECT_TRUE(settings->copyNumber);
+    EXPECT_TRUE(settings->clickCopy);
+    EXPECT_TRUE(settings->copyCode);
+    EXPECT_FALSE(settings->playSound);
+    EXPECT_FALSE(settings->alwaysOnTop);
+    EXPECT_EQ(settings->extractionMode, ExtractionMode::Automatic);
+    EXPECT_EQ(settings->codeMin, 4);
+    EXPECT_EQ(settings->codeMax, 9);
     EXPECT_TRUE(brokenCopies(folder.path()).empty());
 }
 
@@ -121,7 +123,7 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
         LocalStore mended(here.path().string(), protector());
         ASSERT_TRUE(mended.prepare());
         ASSERT_TRUE(mended.loadSettings());
-        EXPECT_EQ(mended.loadSettings()->interval, "8");
+        EXPECT_EQ(mended.loadSettings()->pollIntervalSeconds, 8);
 
         const std::vector<std::string> copies = brokenCopies(here.path());
         ASSERT_EQ(copies.size(), 1u);

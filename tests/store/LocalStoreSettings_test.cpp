@@ -19,83 +19,128 @@ protected:
 
     void remember(const std::string& account, const std::string& password)
     {
-        store.saveSettings({.zh = account, .mm = password, .Preservation = "1"});
+        store.saveSettings({.login = RememberedLogin{account, password, true}});
     }
 };
 
-TEST_F(SettingsTest, EmptyArgumentsLeaveTheirColumns)
+TEST_F(SettingsTest, MissingFieldsLeaveTheirColumns)
 {
-    store.saveSettings({.interval = "12", .overtime = "20", .Refresh = "30"});
-    store.saveSettings({.overtime = "25"});
+    store.saveSettings({.pollIntervalSeconds = "12", .timeoutMinutes = "20", .refreshSeconds = "30"});
+    store.saveSettings({.timeoutMinutes = "25"});
     const Settings settings = load();
-    EXPECT_EQ(settings.interval, "12");
-    EXPECT_EQ(settings.overtime, "25");
-    EXPECT_EQ(settings.Refresh, "30");
-    EXPECT_EQ(settings.code_setup, "1");
+    EXPECT_EQ(settings.pollIntervalSeconds, 12);
+    EXPECT_EQ(settings.timeoutMinutes, 25);
+    EXPECT_EQ(settings.refreshSeconds, 30);
+    EXPECT_EQ(settings.extractionMode, ExtractionMode::Automatic);
+    EXPECT_TRUE(settings.copyCode);
+    // A mode of None is no value for the column either.
+    store.saveSettings({.extractionMode = ExtractionMode::None});
+    EXPECT_EQ(storedColumn("code_setup"), "1");
 }
 
-TEST_F(SettingsTest, EveryPreferenceIsWrittenToItsOwnColumn)
+TEST_F(SettingsTest, EveryPreferenceIsWrittenToItsOwnColumnInTheFilesForm)
 {
-    store.saveSettings({.automatic = "1",
-                        .takeCard = "0",
-                        .copy_mobile = "0",
-                        .clickcopylist = "0",
-                        .copy_code = "0",
-                        .playsound = "1",
-                        .Highest = "1",
-                        .interval = "3",
-                        .overtime = "4",
-                        .Refresh = "5",
-                        .code_setup = "2",
-                        .code_min = "6",
-                        .code_max = "7"});
+    store.saveSettings({.autoLogin = true,
+                        .takeCard = false,
+                        .copyNumber = false,
+                        .clickCopy = false,
+                        .copyCode = false,
+                        .playSound = true,
+                        .alwaysOnTop = true,
+                        .pollIntervalSeconds = "3",
+                        .timeoutMinutes = "4",
+                        .refreshSeconds = "5",
+                        .extractionMode = ExtractionMode::Manual,
+                        .codeMin = 6,
+                        .codeMax = 7});
     const Settings settings = load();
-    EXPECT_EQ(settings.id, "1");
-    EXPECT_EQ(settings.automatic, "1");
-    EXPECT_EQ(settings.takeCard, "0");
-    EXPECT_EQ(settings.copy_mobile, "0");
-    EXPECT_EQ(settings.clickcopylist, "0");
-    EXPECT_EQ(settings.copy_code, "0");
-    EXPECT_EQ(settings.playsound, "1");
-    EXPECT_EQ(settings.Highest, "1");
-    EXPECT_EQ(settings.interval, "3");
-    EXPECT_EQ(settings.overtime, "4");
-    EXPECT_EQ(settings.Refresh, "5");
-    EXPECT_EQ(settings.code_setup, "2");
-    EXPECT_EQ(settings.code_min, "6");
-    EXPECT_EQ(settings.code_max, "7");
-    EXPECT_EQ(settings.zh, "");
+    EXPECT_EQ(settings.id, 1);
+    EXPECT_TRUE(settings.autoLogin);
+    EXPECT_FALSE(settings.takeCard);
+    EXPECT_FALSE(settings.copyNumber);
+    EXPECT_FALSE(settings.clickCopy);
+    EXPECT_FALSE(settings.copyCode);
+    EXPECT_TRUE(settings.playSound);
+    EXPECT_TRUE(settings.alwaysOnTop);
+    EXPECT_EQ(settings.pollIntervalSeconds, 3);
+    EXPECT_EQ(settings.timeoutMinutes, 4);
+    EXPECT_EQ(settings.refreshSeconds, 5);
+    EXPECT_EQ(settings.extractionMode, ExtractionMode::Manual);
+    EXPECT_EQ(settings.codeMin, 6);
+    EXPECT_EQ(settings.codeMax, 7);
+    EXPECT_EQ(settings.account, "");
+
+    // The file keeps its texts: flags "1" and "0", numbers and the mode as decimal text.
+    const std::vector<std::pair<std::string, std::string>> columns = {
+        {"automatic", "1"}, {"takeCard", "0"},  {"copy_mobile", "0"}, {"clickcopylist", "0"},
+        {"copy_code", "0"}, {"playsound", "1"}, {"Highest", "1"},     {"interval", "3"},
+        {"overtime", "4"},  {"Refresh", "5"},   {"code_setup", "2"},  {"code_min", "6"},
+        {"code_max", "7"},  {"zh", ""},         {"Preservation", "0"}};
+    for (const auto& [column, text] : columns) {
+        EXPECT_EQ(storedColumn(column), text) << column;
+    }
 }
 
-TEST_F(SettingsTest, TextThatIsNoNumberIsStoredAsTyped)
+TEST_F(SettingsTest, FlagsAreOnOnlyWhenTheirColumnReadsOne)
 {
-    store.saveSettings({.interval = "abc"});
-    EXPECT_EQ(load().interval, "abc");
-    store.saveSettings({.interval = "1'; drop table user_info; --"});
-    EXPECT_EQ(load().interval, "1'; drop table user_info; --");
+    for (const std::string text : {"1", "0", "", "2", "-1", "1.5", "true"}) {
+        ASSERT_TRUE(
+            store.execute("update user_info set copy_code = ?, Highest = ? where id = 1", {text, text}));
+        const Settings settings = load();
+        EXPECT_EQ(settings.copyCode, text == "1") << text;
+        EXPECT_EQ(settings.alwaysOnTop, text == "1") << text;
+    }
 }
 
-TEST_F(SettingsTest, LoginGroupIsWrittenOnlyWithPreservation)
+TEST_F(SettingsTest, ExtractionModeFollowsCodeSetup)
+{
+    const std::vector<std::pair<std::string, ExtractionMode>> read = {{"1", ExtractionMode::Automatic},
+                                                                      {"2", ExtractionMode::Manual},
+                                                                      {"", ExtractionMode::None},
+                                                                      {"3", ExtractionMode::None}};
+    for (const auto& [text, mode] : read) {
+        ASSERT_TRUE(store.execute("update user_info set code_setup = ? where id = 1", {text}));
+        EXPECT_EQ(load().extractionMode, mode) << text;
+    }
+    store.saveSettings({.extractionMode = ExtractionMode::Manual});
+    EXPECT_EQ(storedColumn("code_setup"), "2");
+    store.saveSettings({.extractionMode = ExtractionMode::Automatic});
+    EXPECT_EQ(storedColumn("code_setup"), "1");
+}
+
+TEST_F(SettingsTest, TextThatIsNoNumberIsStoredAsTypedAndReadsAsZero)
+{
+    store.saveSettings({.pollIntervalSeconds = "abc"});
+    EXPECT_EQ(storedColumn("interval"), "abc");
+    EXPECT_EQ(load().pollIntervalSeconds, 0);
+    store.saveSettings({.pollIntervalSeconds = "1'; drop table user_info; --"});
+    EXPECT_EQ(storedColumn("interval"), "1'; drop table user_info; --");
+    EXPECT_EQ(load().pollIntervalSeconds, 1);
+}
+
+TEST_F(SettingsTest, RememberedLoginIsWrittenAsAWhole)
 {
     remember("account1", "secret1");
     Settings settings = load();
-    EXPECT_EQ(settings.zh, "account1");
-    EXPECT_EQ(settings.mm, "secret1");
-    EXPECT_EQ(settings.Preservation, "1");
+    EXPECT_EQ(settings.account, "account1");
+    EXPECT_EQ(settings.password, "secret1");
+    EXPECT_TRUE(settings.rememberPassword);
+    EXPECT_EQ(storedColumn("Preservation"), "1");
 
-    // Without Preservation the account and password are not touched.
-    store.saveSettings({.zh = "other", .mm = "other", .automatic = "1"});
+    // An update without it leaves account and password alone.
+    store.saveSettings({.autoLogin = true});
     settings = load();
-    EXPECT_EQ(settings.zh, "account1");
-    EXPECT_EQ(settings.mm, "secret1");
-    EXPECT_EQ(settings.automatic, "1");
+    EXPECT_EQ(settings.account, "account1");
+    EXPECT_EQ(settings.password, "secret1");
+    EXPECT_TRUE(settings.autoLogin);
 
     // Remember off clears both.
-    store.saveSettings({.Preservation = "0"});
+    store.saveSettings({.login = RememberedLogin{}});
     settings = load();
-    EXPECT_EQ(settings.zh, "");
-    EXPECT_EQ(settings.mm, "");
-    EXPECT_EQ(settings.Preservation, "0");
+    EXPECT_EQ(settings.account, "");
+    EXPECT_EQ(settings.password, "");
+    EXPECT_FALSE(settings.rememberPassword);
+    EXPECT_EQ(storedColumn("Preservation"), "0");
     EXPECT_EQ(storedColumn("mm"), "");
 }
 
@@ -105,18 +150,18 @@ TEST_F(SettingsTest, PasswordIsStoredProtected)
     const std::string stored = storedColumn("mm");
     EXPECT_TRUE(stored.starts_with("sodium1:")) << stored;
     EXPECT_EQ(stored.find("123"), std::string::npos);
-    EXPECT_EQ(load().mm, test::kGbkPassword + "123");
+    EXPECT_EQ(load().password, test::kGbkPassword + "123");
 }
 
 TEST_F(SettingsTest, PlainPasswordIsReadAndProtectedAtTheNextSave)
 {
     ASSERT_TRUE(store.execute("update user_info set zh = ?, mm = ? where id = 1", {"account1", "plain-pw"}));
     const Settings before = load();
-    EXPECT_EQ(before.mm, "plain-pw");
+    EXPECT_EQ(before.password, "plain-pw");
 
-    remember(before.zh, before.mm);
+    remember(before.account, before.password);
     EXPECT_TRUE(storedColumn("mm").starts_with("sodium1:"));
-    EXPECT_EQ(load().mm, "plain-pw");
+    EXPECT_EQ(load().password, "plain-pw");
 }
 
 TEST_F(SettingsTest, PasswordOfAnotherKeyReadsAsEmpty)
@@ -126,21 +171,21 @@ TEST_F(SettingsTest, PasswordOfAnotherKeyReadsAsEmpty)
     ASSERT_TRUE(otherUser.prepare());
     const std::optional<Settings> settings = otherUser.loadSettings();
     ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->zh, "account1");
-    EXPECT_EQ(settings->mm, "");
+    EXPECT_EQ(settings->account, "account1");
+    EXPECT_EQ(settings->password, "");
 }
 
 TEST_F(SettingsTest, DamagedProtectedPasswordReadsAsEmpty)
 {
     ASSERT_TRUE(store.execute("update user_info set mm = ? where id = 1", {"sodium1:not base64 at all"}));
-    EXPECT_EQ(load().mm, "");
+    EXPECT_EQ(load().password, "");
 }
 
 TEST_F(SettingsTest, WithoutProtectorThePasswordIsKeptAsTyped)
 {
     LocalStore plain(folder.path().string());
     ASSERT_TRUE(plain.prepare());
-    plain.saveSettings({.zh = "account1", .mm = "secret1", .Preservation = "1"});
+    plain.saveSettings({.login = RememberedLogin{"account1", "secret1", true}});
     EXPECT_EQ(storedColumn("mm"), "secret1");
 }
 
@@ -148,7 +193,7 @@ TEST_F(SettingsTest, ChineseTextIsStoredAsUtf8)
 {
     remember(test::kGbkCode, "secret1");
     EXPECT_EQ(storedColumn("zh"), test::kUtf8Code);
-    EXPECT_EQ(load().zh, test::kGbkCode);
+    EXPECT_EQ(load().account, test::kGbkCode);
 }
 
 } // namespace

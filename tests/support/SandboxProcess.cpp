@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "api/StartupRequests.h"
+#include "api/Session.h"
 #include "api/Text.h"
 #include "api/Transport.h"
 
@@ -140,7 +140,7 @@ HttpResponse control(const std::string& url, int method, const std::string& body
 
 std::string formValue(const std::string& utf8)
 {
-    return urlEncode(utf8, true, false);
+    return urlEncode(utf8, UrlSafe::KeepSafe, UrlBytes::AsIs);
 }
 
 } // namespace
@@ -283,12 +283,10 @@ PlatformClient SandboxProcess::client(const std::string& account, const std::str
 
 PlatformClient SandboxProcess::loggedIn(const std::string& account, const std::string& password) const
 {
-    PlatformClient session = client(account, password);
-    const LoginResult login = requestLogin(session, account, password, {});
-    if (login.outcome == LoginOutcome::Accepted) {
-        session.setCredentials(Credentials{account, password, login.token});
-    }
-    return session;
+    const PlatformClient anonymous = client(account, password);
+    const std::optional<Session> session = logIn(anonymous, account, password, {});
+    return session ? PlatformClient(session->endpoints, platform_.requestSalt, session->credentials())
+                   : anonymous;
 }
 
 std::string SandboxProcess::dataFile() const

@@ -54,7 +54,8 @@ public:
     ApiEndpoints endpoints() const;                              // its two API bases
     // A client of the sandbox for the account (GBK), without a token.
     PlatformClient client(const std::string& account = {}, const std::string& password = {}) const;
-    // The same after a login, with the login's token; without a token when the login fails.
+    // The same after a login, with its session (token and account base); without a token when the
+    // login fails.
     PlatformClient loggedIn(const std::string& account, const std::string& password) const;
     std::string dataFile() const;
 

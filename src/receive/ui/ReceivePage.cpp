@@ -129,10 +129,10 @@ PollSettings ReceivePage::pollSettings() const
     // The options as the settings page shows them when the pass starts.
     const SettingsUpdate& options = context_.preferences.options();
     PollSettings settings;
-    settings.intervalText = options.interval;
-    settings.timeoutText = options.overtime;
-    settings.copyCode = options.copy_code == "1";
-    settings.playSound = options.playsound == "1";
+    settings.intervalText = options.pollIntervalSeconds.value_or("");
+    settings.timeoutText = options.timeoutMinutes.value_or("");
+    settings.copyCode = options.copyCode.value_or(false);
+    settings.playSound = options.playSound.value_or(false);
     settings.multiReceive = ui_->多次获取->isChecked();
     settings.mode = context_.preferences.extractionMode();
     settings.rules = context_.preferences.rules();
@@ -148,7 +148,7 @@ void ReceivePage::obtainNumbers()
         gbkText(*ui_->组合框区域1),
         gbkText(*ui_->组合框筛选1),
         gbkText(*ui_->省市1),
-        context_.preferences.options().interval,
+        context_.preferences.options().pollIntervalSeconds.value_or(""),
     };
     obtain_.start(
         [this, client = context_.client(), input](TaskRun& run) {

@@ -72,7 +72,7 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
 
     // The stored mode, when the preferences could be read; any other value leaves both unchecked.
     if (context_.settings) {
-        const ExtractionMode stored = extractionModeOf(context_.settings->code_setup);
+        const ExtractionMode stored = context_.settings->extractionMode;
         if (stored == ExtractionMode::Automatic) {
             ui_->单选框_自动提取->setChecked(true);
             showMode(stored);
@@ -107,7 +107,7 @@ void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
         return;
     }
     SettingsUpdate update;
-    update.code_setup = codeSetupOf(mode);
+    update.extractionMode = mode;
     context_.store.saveSettings(update);
     showMode(mode);
 }

@@ -1,6 +1,5 @@
 #include "settings/ui/SettingsPage.h"
 
-#include "api/IntegerText.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -13,17 +12,19 @@ namespace orvane {
 
 namespace {
 
-std::string flagOf(const QCheckBox* box)
-{
-    return box->isChecked() ? "1" : "0";
-}
-
-void checkWhenSet(QCheckBox* box, const std::string& flag)
+void checkWhenSet(QCheckBox* box, bool flag)
 {
     // Never unchecked here: every box starts unchecked.
-    if (flag == "1") {
+    if (flag) {
         box->setChecked(true);
     }
+}
+
+// As typed; an empty box leaves its column unchanged.
+std::optional<std::string> typedNumber(const QLineEdit* box)
+{
+    const std::string text = toGbk(box->text());
+    return text.empty() ? std::nullopt : std::optional(text);
 }
 
 } // namespace
@@ -51,28 +52,27 @@ SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::applySettings(const Settings& settings)
 {
-    ui_->编辑框_余额刷新->setText(QString::number(readInteger(settings.Refresh)));
-    ui_->编辑框_短信间隔->setText(QString::number(readInteger(settings.interval)));
-    ui_->编辑框_短信超时->setText(QString::number(readInteger(settings.overtime)));
-    checkWhenSet(ui_->选择框_复制手机号, settings.copy_mobile);
-    checkWhenSet(ui_->选择框_点击复制, settings.clickcopylist);
-    checkWhenSet(ui_->选择框_复制验证码, settings.copy_code);
-    checkWhenSet(ui_->选择框_播放声音, settings.playsound);
-    checkWhenSet(ui_->选择框_置顶显示, settings.Highest);
+    ui_->编辑框_余额刷新->setText(QString::number(settings.refreshSeconds));
+    ui_->编辑框_短信间隔->setText(QString::number(settings.pollIntervalSeconds));
+    ui_->编辑框_短信超时->setText(QString::number(settings.timeoutMinutes));
+    checkWhenSet(ui_->选择框_复制手机号, settings.copyNumber);
+    checkWhenSet(ui_->选择框_点击复制, settings.clickCopy);
+    checkWhenSet(ui_->选择框_复制验证码, settings.copyCode);
+    checkWhenSet(ui_->选择框_播放声音, settings.playSound);
+    checkWhenSet(ui_->选择框_置顶显示, settings.alwaysOnTop);
 }
 
 SettingsUpdate SettingsPage::preferences() const
 {
     SettingsUpdate update;
-    update.Highest = flagOf(ui_->选择框_置顶显示);
-    update.playsound = flagOf(ui_->选择框_播放声音);
-    update.clickcopylist = flagOf(ui_->选择框_点击复制);
-    update.copy_code = flagOf(ui_->选择框_复制验证码);
-    update.copy_mobile = flagOf(ui_->选择框_复制手机号);
-    // As typed: an empty box leaves its column unchanged.
-    update.interval = toGbk(ui_->编辑框_短信间隔->text());
-    update.overtime = toGbk(ui_->编辑框_短信超时->text());
-    update.Refresh = toGbk(ui_->编辑框_余额刷新->text());
+    update.alwaysOnTop = ui_->选择框_置顶显示->isChecked();
+    update.playSound = ui_->选择框_播放声音->isChecked();
+    update.clickCopy = ui_->选择框_点击复制->isChecked();
+    update.copyCode = ui_->选择框_复制验证码->isChecked();
+    update.copyNumber = ui_->选择框_复制手机号->isChecked();
+    update.pollIntervalSeconds = typedNumber(ui_->编辑框_短信间隔);
+    update.timeoutMinutes = typedNumber(ui_->编辑框_短信超时);
+    update.refreshSeconds = typedNumber(ui_->编辑框_余额刷新);
     return update;
 }
 

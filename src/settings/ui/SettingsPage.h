@@ -20,7 +20,7 @@ public:
     SettingsPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
-    // Number boxes get the stored numbers, the check boxes whose flag is "1" are checked.
+    // Number boxes get the stored numbers, the check boxes whose flag is on are checked.
     void applySettings(const Settings& settings) override;
 
     RuleEditor* ruleEditor() const { return ruleEditor_; }
