@@ -15,9 +15,19 @@ if [ "${CI:-}" = "true" ]; then
   build_dir=${BUILD_DIR:-build-ci}
 fi
 
+# mold links the many test programs in a fraction of ld's time; ccache, where installed, keeps
+# rebuilds short.
+extra=()
+command -v mold >/dev/null && extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
+command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVANE_SANITIZE="$sanitize" -DORVANE_WERROR="$werror"
+  -DORVANE_SANITIZE="$sanitize" -DORVANE_WERROR="$werror" "${extra[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
+
+# clang-tidy over the C++ files changed since BASE (see scripts/tidy.sh), when asked for.
+if [ "${ORVANE_TIDY:-0}" = "1" ]; then
+  bash scripts/tidy.sh "$build_dir"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
