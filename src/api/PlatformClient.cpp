@@ -124,14 +124,15 @@ std::string PlatformClient::key() const
 
 std::string PlatformClient::form(std::string_view query, const Params& params) const
 {
-    return formAnswer(
-        requestObjectTransport(endpoints_.accountBase + std::string(query), 1, joinParams(params)));
+    return formAnswer(requestObjectTransport(endpoints_.accountBase + std::string(query), HttpMethod::Post,
+                                             joinParams(params)));
 }
 
-std::string PlatformClient::formOnSession(std::string_view query, const Params& params, int method) const
+std::string PlatformClient::formOnSession(std::string_view query, const Params& params,
+                                          HttpMethod method) const
 {
     std::string url = endpoints_.accountBase + std::string(query);
-    if (method != 1 && method != 3) {
+    if (method != HttpMethod::Post && method != HttpMethod::Put) {
         // Without a body the pairs travel in the URL, after the query's fixed pairs.
         if (!params.empty()) {
             url += '&';
@@ -144,7 +145,7 @@ std::string PlatformClient::formOnSession(std::string_view query, const Params& 
 
 std::string PlatformClient::action(std::string_view name, const Params& params) const
 {
-    return actionAnswer(requestObjectTransport(actionUrl(name, params), 0));
+    return actionAnswer(requestObjectTransport(actionUrl(name, params), HttpMethod::Get));
 }
 
 std::string PlatformClient::sealed(const Params& params) const
@@ -154,12 +155,12 @@ std::string PlatformClient::sealed(const Params& params) const
 
 std::string PlatformClient::sealedRaw(const Params& params) const
 {
-    return sessionTransport(endpoints_.codeBase, 1, sealedBody(params));
+    return sessionTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params));
 }
 
 std::string PlatformClient::sealedOnRequestObject(const Params& params) const
 {
-    return requestObjectTransport(endpoints_.codeBase, 1, sealedBody(params));
+    return requestObjectTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params));
 }
 
 std::string PlatformClient::sealedBody(const Params& params) const

@@ -1,6 +1,8 @@
 #pragma once
 // The request families every wrapper builds on: form, action and sealed requests, the request
 // key, the answer decodings and field splitting. Wrappers are plain functions of texts.
+#include "api/Transport.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -68,9 +70,10 @@ public:
     // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
     std::string form(std::string_view query, const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
-    // POST (1) and PUT (3) send the pairs as the body; any other method appends them to the URL
-    // after the query, joined with "&".
-    std::string formOnSession(std::string_view query, const Params& params, int method = 1) const;
+    // POST and PUT send the pairs as the body; any other method appends them to the URL after the
+    // query, joined with "&".
+    std::string formOnSession(std::string_view query, const Params& params,
+                              HttpMethod method = HttpMethod::Post) const;
     // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer.
     std::string action(std::string_view name, const Params& params) const;
     // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.

@@ -6,9 +6,12 @@
 
 namespace orvane {
 
+// PUT is SessionTransport's only; the other two send a GET instead.
+enum class HttpMethod { Get, Post, Head, Put };
+
 struct HttpRequest {
     std::string url;
-    int method = 0;        // 0 GET, 1 POST, 2 HEAD, 3 PUT (SessionTransport only); others GET
+    HttpMethod method = HttpMethod::Get;
     std::string body;      // form body text
     std::string bodyBytes; // raw body; wins over body when non-empty
     std::string cookies;   // "Cookie" header value sent; updated by the merge after the call
@@ -44,8 +47,10 @@ HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);
 
 // Convenience forms used by the request wrappers.
-std::string requestObjectTransport(std::string_view url, int method = 0, std::string_view body = {});
-std::string sessionTransport(std::string_view url, int method = 0, std::string_view body = {});
+std::string requestObjectTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
+                                   std::string_view body = {});
+std::string sessionTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
+                             std::string_view body = {});
 
 // Merges received cookies into a cookie list ("a=1;b=2;"); writes the result back and returns it.
 std::string mergeCookies(std::string& cookies, std::string_view received);

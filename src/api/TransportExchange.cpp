@@ -88,7 +88,7 @@ int statusOf(std::string_view statusLine)
 // One request of a possibly redirected exchange.
 struct Hop {
     std::string url;
-    std::string method;
+    HttpMethod method = HttpMethod::Get;
     bool sendBody = false;
     HeaderList headers;
     std::string serverUser, serverPassword;
@@ -214,13 +214,13 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
     const std::string caFile = curl::caFile();
     if (ok && !caFile.empty())
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
-    if (ok && hop.method == "HEAD") {
+    if (ok && hop.method == HttpMethod::Head) {
         ok = setOption(handle, CURLOPT_NOBODY, 1L);
     } else if (ok && hop.sendBody) {
         ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
              setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
-        if (ok && hop.method != "POST")
-            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+        if (ok && hop.method != HttpMethod::Post)
+            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, methodName(hop.method));
     }
     return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
 }
@@ -397,25 +397,26 @@ bool isWebUrl(std::string_view url)
     return webOrigin(wireUrl(url)).has_value();
 }
 
-std::string methodByIndex(int method, bool withPut)
+const char* methodName(HttpMethod method)
 {
     switch (method) {
-    case 1:
+    case HttpMethod::Post:
         return "POST";
-    case 2:
+    case HttpMethod::Head:
         return "HEAD";
-    case 3:
-        return withPut ? "PUT" : "GET";
-    default:
-        return "GET";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Get:
+        break;
     }
+    return "GET";
 }
 
 ExchangeResult exchange(const ExchangeRequest& request)
 {
     Hop hop{wireUrl(request.url),
             request.method,
-            request.sendBody || request.method == "POST" || request.method == "PUT",
+            request.sendBody || request.method == HttpMethod::Post || request.method == HttpMethod::Put,
             request.headers,
             request.serverUser,
             request.serverPassword};
@@ -438,10 +439,10 @@ ExchangeResult exchange(const ExchangeRequest& request)
         if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http"))
             return failed(ExchangeFailure::NoAnswer);
 
-        const bool toGet = (result.status == 303 && hop.method != "HEAD") ||
-                           ((result.status == 301 || result.status == 302) && hop.method == "POST");
+        const bool toGet = (result.status == 303 && hop.method != HttpMethod::Head) ||
+                           ((result.status == 301 || result.status == 302) && hop.method == HttpMethod::Post);
         if (toGet) {
-            hop.method = "GET";
+            hop.method = HttpMethod::Get;
             hop.sendBody = false;
         }
         if (*next != *origin) {

@@ -3,6 +3,7 @@
 // caller's header lines go out in their order after Host, libcurl's own extra headers are kept
 // out, redirects are followed hop by hop (http and https only, never from https down to http),
 // and the connection phase and the transfer each have a time-out of their own.
+#include "api/Transport.h"
 #include "api/TransportHeaders.h"
 
 #include <string>
@@ -17,9 +18,9 @@ struct PhaseTimeouts {
 };
 
 struct ExchangeRequest {
-    std::string url;            // GBK text as the caller gave it
-    std::string method = "GET"; // GET, POST, HEAD or PUT
-    bool sendBody = false;      // a body (possibly empty) goes out, with its Content-Length
+    std::string url; // GBK text as the caller gave it
+    HttpMethod method = HttpMethod::Get;
+    bool sendBody = false; // a body (possibly empty) goes out, with its Content-Length
     std::string_view body;
     HeaderList headers; // Host, Content-Length and Transfer-Encoding are the exchange's own
     bool followRedirects = true;
@@ -68,8 +69,7 @@ ExchangeResult exchange(const ExchangeRequest& request);
 // True for an absolute http or https URL the exchange can send.
 bool isWebUrl(std::string_view url);
 
-// The method of a transport's method index: 0 GET, 1 POST, 2 HEAD, 3 PUT (only withPut); any
-// other index is GET.
-std::string methodByIndex(int method, bool withPut);
+// The method's name in the request line.
+const char* methodName(HttpMethod method);
 
 } // namespace orvane

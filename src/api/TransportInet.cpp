@@ -43,8 +43,8 @@ HttpResponse inetTransport(const HttpRequest& request)
 
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;
-    exchangeRequest.method = methodByIndex(request.method, false);
-    exchangeRequest.sendBody = exchangeRequest.method == "POST";
+    exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
+    exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
     setHeaderLines(exchangeRequest.headers, response.requestHeaders); // lines without a name are left out
     // The caller's User-Agent line names the agent; otherwise the default one goes out.

@@ -83,9 +83,9 @@ HttpResponse sessionTransport(const HttpRequest& request)
     if (!setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request)))
         return failedWith(ExchangeFailure::HeaderSetup, request);
     exchangeRequest.url = request.url;
-    exchangeRequest.method = methodByIndex(request.method, true);
+    exchangeRequest.method = request.method;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
-    exchangeRequest.sendBody = exchangeRequest.method != "HEAD" && !exchangeRequest.body.empty();
+    exchangeRequest.sendBody = exchangeRequest.method != HttpMethod::Head && !exchangeRequest.body.empty();
     exchangeRequest.followRedirects = !request.noRedirect;
     exchangeRequest.carryCookies = request.mergeCookies; // the stack's own cookie handling
     exchangeRequest.proxy = request.proxy;
@@ -121,7 +121,7 @@ HttpResponse sessionTransport(const HttpRequest& request)
     return response;
 }
 
-std::string sessionTransport(std::string_view url, int method, std::string_view body)
+std::string sessionTransport(std::string_view url, HttpMethod method, std::string_view body)
 {
     HttpRequest request;
     request.url = url;
