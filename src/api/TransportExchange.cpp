@@ -344,6 +344,9 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
         return failed(setup);
 
     const CURLcode code = runTransfer(loan, state);
+    // libcurl takes a connection closed in the middle of the head as the end of the answer.
+    if (code == CURLE_OK && !state.headComplete)
+        return failed(ExchangeFailure::NoAnswer);
     if (code != CURLE_OK) {
         const ExchangeFailure failure = failureOf(code, state);
         if (failure != ExchangeFailure::PartialBody)

@@ -143,6 +143,28 @@ TEST(TransportConnections, AResetWithoutAnswerIsAFailure)
     EXPECT_EQ(inetTransport(request).body, "");
 }
 
+TEST(TransportConnections, AHeadThatBreaksOffIsAFailure)
+{
+    const std::vector<Reply> cuts = {
+        {"HTTP/1.1 200 OK\r\nContent-Le", Ending::Close},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", Ending::Close},
+        {"HTTP/1.1 200 OK\r\n", Ending::Close},
+        {"HTTP/1.1 200 OK\r\nContent-Le", Ending::Reset},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nX-A: 1", Ending::Close},
+    };
+    for (const Reply& cut : cuts) {
+        RecordingServer server{[&cut](const RecordedRequest&) {
+            return cut;
+        }};
+        const HttpRequest request = requestFor(server.url("/cut"));
+        const HttpResponse viaRequestObject = requestObjectTransport(request);
+        EXPECT_EQ(viaRequestObject.status, 0) << cut.bytes;
+        EXPECT_EQ(viaRequestObject.headers, "") << cut.bytes;
+        EXPECT_EQ(sessionTransport(request).statusText, kNoAnswer) << cut.bytes;
+        EXPECT_EQ(inetTransport(request).status, 0) << cut.bytes;
+    }
+}
+
 TEST(TransportConnections, RequestObjectGivesNothingForABodyThatBreaksOff)
 {
     RecordingServer server{[](const RecordedRequest&) {
