@@ -90,13 +90,21 @@ public:
     TransportSettings settings;
 
 private:
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    // Called from libcurl's C code: nothing may be thrown from here.
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept
     {
-        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).lock();
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+            mutex->lock();
     }
-    static void unlock(CURL*, curl_lock_data data, void* self)
+    static void unlock(CURL*, curl_lock_data data, void* self) noexcept
     {
-        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).unlock();
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+            mutex->unlock();
+    }
+    std::mutex* lockFor(curl_lock_data data)
+    {
+        const auto index = static_cast<std::size_t>(data);
+        return index < locks_.size() ? &locks_[index] : nullptr;
     }
 
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;

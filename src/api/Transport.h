@@ -1,10 +1,14 @@
 #pragma once
 // The three HTTP transports the client's requests travel on. Each call is blocking, sends one
 // request and returns the answer; a transport failure gives an empty body, never an exception.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace orvane {
+
+// The largest answer body a transport takes in; a longer answer is a transport failure.
+inline constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
 // PUT is SessionTransport's only; the other two send a GET instead.
 enum class HttpMethod { Get, Post, Head, Put };
@@ -23,6 +27,7 @@ struct HttpRequest {
     int proxyCredentialFlag = 1;
     int timeoutSeconds = 0; // see each transport for what 0 and negative values mean; InetTransport
                             // takes a positive value for both phases (tests), else 60 s / 30 s
+    std::size_t maxAnswerBytes = kMaxAnswerBytes;
 };
 
 struct HttpResponse {
@@ -38,10 +43,14 @@ struct HttpResponse {
 };
 
 // Time-outs apply to each phase separately: the connection (name resolution, connection, TLS
-// handshake), and the transfer, which fails once no byte has moved for that long.
+// handshake), and the transfer, which fails once no byte has moved for that long. The call as a
+// whole, redirects included, fails after four times the longer phase, so that a server sending a
+// byte now and then cannot hold it. A head larger than 64 KiB or a body larger than
+// maxAnswerBytes fails the call too (the body of a call that fails so is never returned).
 // requestObjectTransport: 15 s for timeoutSeconds 0 or less, -1 keeps the object's own 60 s / 30 s.
-// sessionTransport: 30 s for timeoutSeconds below 1. All three follow redirects over http and
-// https only, and never from https down to http.
+// sessionTransport: 30 s for timeoutSeconds below 1; a call over its time or size limits fails
+// with "712" and "713". All three follow redirects over http and https only, and never from https
+// down to http.
 HttpResponse requestObjectTransport(const HttpRequest& request);
 HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);

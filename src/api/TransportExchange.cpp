@@ -94,18 +94,36 @@ struct Hop {
     std::string serverUser, serverPassword;
 };
 
-// What the callbacks of one hop collect, and its stall clock.
+// Why the exchange itself ended a transfer.
+enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline };
+
+// What the callbacks of one hop collect, its limits and its stall clock.
 struct HopState {
     CURL* handle = nullptr;
     Clock::duration stallLimit{};
     Clock::duration connectLimit{};
+    Clock::time_point deadline{};
+    std::size_t maxBodyBytes = 0;
+    BodySink* sink = nullptr;
     Clock::time_point started = Clock::now();
     Clock::time_point lastProgress = started;
     curl_off_t sent = 0;
     std::string statusLine;
     std::vector<std::string> headerLines;
+    std::size_t headBytes = 0; // every head of the hop (interim, authentication rounds, trailers)
     bool headComplete = false;
+    bool bodyStarted = false;
+    bool streaming = false; // the body goes to the sink
+    std::size_t bodyBytes = 0;
     std::string body;
+    Abort abort = Abort::None;
+
+    // The value a callback returns to make libcurl end the transfer.
+    size_t stop(Abort reason)
+    {
+        abort = reason;
+        return 0;
+    }
 
     // A new connection has a connect time; a reused one only shows once the request goes out.
     bool connected() const
@@ -136,34 +154,81 @@ struct HopState {
     }
 };
 
-size_t onHeader(char* data, size_t size, size_t count, void* user)
+// libcurl callbacks are called from C: nothing may be thrown through them. Each catches what it
+// could throw and ends the transfer instead.
+size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto& state = *static_cast<HopState*>(user);
     const size_t length = size * count;
     state.lastProgress = Clock::now();
+    state.headBytes += length;
+    if (state.headBytes > kMaxHeadBytes)
+        return state.stop(Abort::HeadTooLarge);
     std::string_view line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
-    if (line.starts_with("HTTP/")) {
-        // A new answer head (after an interim 1xx or an authentication round) replaces the last.
-        state.statusLine = line;
-        state.headerLines.clear();
-        state.headComplete = false;
-        state.body.clear();
-    } else if (line.empty()) {
-        state.headComplete = statusOf(state.statusLine) >= 200;
-    } else if (!state.headComplete) {
-        state.headerLines.emplace_back(line);
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new answer head (after an interim 1xx or an authentication round) replaces the last.
+            state.statusLine = line;
+            state.headerLines.clear();
+            state.headComplete = false;
+            state.body.clear();
+            state.bodyStarted = false;
+            state.bodyBytes = 0;
+        } else if (line.empty()) {
+            state.headComplete = statusOf(state.statusLine) >= 200;
+        } else if (!state.headComplete) {
+            state.headerLines.emplace_back(line);
+        }
+    } catch (...) {
+        return state.stop(Abort::ReceiveFailed);
     }
     return length;
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* user)
+// The first piece of a body: a body announced longer than the limit is refused at once; a
+// successful one goes to the sink when there is one; otherwise room for it is made once.
+bool startBody(HopState& state)
+{
+    state.bodyStarted = true;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
+        announced = -1;
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > state.maxBodyBytes) {
+        state.abort = Abort::BodyTooLarge;
+        return false;
+    }
+    const int status = statusOf(state.statusLine);
+    state.streaming = state.sink != nullptr && status >= 200 && status < 300;
+    if (state.streaming)
+        state.sink->begin(announced);
+    else if (state.sink == nullptr && announced > 0)
+        state.body.reserve(static_cast<std::size_t>(announced));
+    return true;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto& state = *static_cast<HopState*>(user);
+    const size_t length = size * count;
     state.lastProgress = Clock::now();
-    state.body.append(data, size * count);
-    return size * count;
+    try {
+        if (!state.bodyStarted && !startBody(state))
+            return 0;
+        state.bodyBytes += length;
+        if (state.bodyBytes > state.maxBodyBytes)
+            return state.stop(Abort::BodyTooLarge);
+        if (state.streaming) {
+            if (!state.sink->write(std::string_view(data, length)))
+                return state.stop(Abort::ReceiveFailed);
+        } else if (state.sink == nullptr) {
+            state.body.append(data, length);
+        }
+    } catch (...) {
+        return state.stop(Abort::ReceiveFailed);
+    }
+    return length;
 }
 
 template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
@@ -211,7 +276,7 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
         setOption(handle, CURLOPT_WRITEDATA, &state) &&
         setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
         setOption(handle, CURLOPT_PROXY, request.proxy.c_str());
-    const std::string caFile = curl::caFile();
+    const std::string caFile = request.caFile.empty() ? curl::caFile() : request.caFile;
     if (ok && !caFile.empty())
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
     if (ok && hop.method == HttpMethod::Head) {
@@ -229,6 +294,8 @@ ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, 
 {
     state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
     state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
+    state.maxBodyBytes = request.maxBodyBytes;
+    state.sink = request.sink;
     return setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds)
                ? ExchangeFailure::None
                : ExchangeFailure::TimeoutSetup;
@@ -253,6 +320,18 @@ ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const Exchang
 
 ExchangeFailure failureOf(CURLcode code, const HopState& state)
 {
+    switch (state.abort) {
+    case Abort::HeadTooLarge:
+        return ExchangeFailure::NoAnswer;
+    case Abort::BodyTooLarge:
+        return ExchangeFailure::TooLarge;
+    case Abort::ReceiveFailed:
+        return ExchangeFailure::Receive;
+    case Abort::PastDeadline:
+        return ExchangeFailure::TimedOut;
+    case Abort::None:
+        break;
+    }
     if (state.headComplete)
         return ExchangeFailure::PartialBody;
     switch (code) {
@@ -285,7 +364,7 @@ ExchangeResult failed(ExchangeFailure failure)
     return result;
 }
 
-// Drives the transfer, looking at the stall clock at least every tenth of a second.
+// Drives the transfer, looking at the stall clock and the deadline at least every tenth of a second.
 CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 {
     constexpr int kPollMilliseconds = 100;
@@ -308,6 +387,11 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
             }
             break;
         }
+        if (Clock::now() >= state.deadline) {
+            state.abort = Abort::PastDeadline;
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
         if (state.stalled()) {
             code = CURLE_OPERATION_TIMEDOUT;
             break;
@@ -319,13 +403,15 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
     return code;
 }
 
-ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request)
+ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request,
+                          Clock::time_point deadline)
 {
     if (!loan.reset())
         return failed(ExchangeFailure::NoSession);
     CURL* handle = loan.easy();
     HopState state;
     state.handle = handle;
+    state.deadline = deadline;
 
     HeaderList wireHeaders = hop.headers;
     wireHeaders.remove("Content-Length"); // the body's framing is the exchange's own
@@ -349,6 +435,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
         return failed(ExchangeFailure::NoAnswer);
     if (code != CURLE_OK) {
         const ExchangeFailure failure = failureOf(code, state);
+        // Only a body that broke off is kept; one over a limit never leaves the exchange.
         if (failure != ExchangeFailure::PartialBody)
             return failed(failure);
         ExchangeResult partial;
@@ -429,9 +516,14 @@ ExchangeResult exchange(const ExchangeRequest& request)
     curl::HandleLoan loan;
     if (!loan.valid())
         return failed(ExchangeFailure::NoSession);
+    const PhaseTimeouts& timeouts = request.timeouts;
+    const long totalSeconds = timeouts.totalSeconds > 0
+                                  ? timeouts.totalSeconds
+                                  : 4 * std::max(timeouts.connectSeconds, timeouts.stallSeconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(totalSeconds);
 
     for (int redirects = 0;; ++redirects) {
-        ExchangeResult result = performHop(loan, hop, request);
+        ExchangeResult result = performHop(loan, hop, request, deadline);
         if (result.failure != ExchangeFailure::None || !request.followRedirects ||
             !isFollowedStatus(result.status))
             return result;

@@ -54,6 +54,7 @@ HttpResponse inetTransport(const HttpRequest& request)
     exchangeRequest.carryCookies = !request.mergeCookies; // the merge flag switches the stack's cookies off
     exchangeRequest.proxy = request.proxy;
     exchangeRequest.timeouts = inetTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())

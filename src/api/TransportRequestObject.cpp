@@ -62,6 +62,7 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     }
     exchangeRequest.anyAuthScheme = true;
     exchangeRequest.timeouts = requestObjectTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
 
     ExchangeResult result = exchange(exchangeRequest);
     HttpResponse response;

@@ -34,8 +34,11 @@ std::string errorText(ExchangeFailure failure)
     case ExchangeFailure::Send:
         return utf8ToGbk("711 发送请求失败!");
     case ExchangeFailure::NoAnswer:
+    case ExchangeFailure::TimedOut:
         return utf8ToGbk("712 服务器未响应!");
     case ExchangeFailure::PartialBody:
+    case ExchangeFailure::TooLarge:
+    case ExchangeFailure::Receive:
         return utf8ToGbk("713 读取数据失败!");
     case ExchangeFailure::None:
         break;
@@ -98,6 +101,7 @@ HttpResponse sessionTransport(const HttpRequest& request)
         exchangeRequest.serverPassword = request.serverPassword;
     }
     exchangeRequest.timeouts = sessionTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())

@@ -4,6 +4,9 @@
 #include "support/TempFolder.h"
 #include "update/FileDownload.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 namespace orvane {
 namespace {
 
@@ -41,6 +44,40 @@ TEST(FileDownloadTest, FailsForAMissingFileOrAnUnwritableDestination)
     EXPECT_FALSE(FileDownload().run(address, folder / "missing" / "a.temp", {}));
     EXPECT_FALSE(FileDownload().run("file:///etc/passwd", folder / "c.temp", {}));
     EXPECT_EQ(test::readBytes(folder / "c.temp"), "");
+}
+
+TEST(FileDownloadTest, AFileOverTheSizeLimitFails)
+{
+    test::TempFolder folder;
+    constexpr std::int64_t kLimit = 100000;
+    const std::string exact(kLimit, 'e');
+    support::RecordingServer server{[&exact](const support::RecordedRequest& seen) {
+        if (seen.target() == "/exact")
+            return support::Reply::ok(exact);
+        if (seen.target() == "/announced")
+            return support::Reply::ok(exact + "!");
+        // No length announced, and no end: only the limit stops it.
+        support::Reply endless{"HTTP/1.1 200 OK\r\n\r\n", support::Ending::Close};
+        endless.more = [] {
+            return std::string(4096, 'x');
+        };
+        return endless;
+    }};
+    FileDownload download({}, kLimit);
+    EXPECT_TRUE(download.run(server.url("/exact"), folder / "exact.temp", {}));
+    EXPECT_EQ(test::readBytes(folder / "exact.temp"), exact);
+    EXPECT_FALSE(download.run(server.url("/announced"), folder / "announced.temp", {}));
+    EXPECT_FALSE(download.run(server.url("/endless"), folder / "endless.temp", {}));
+    EXPECT_LE(std::filesystem::file_size(folder / "endless.temp"), static_cast<std::uintmax_t>(kLimit));
+}
+
+TEST(FileDownloadTest, AnExceptionFromTheSizeCallbackFailsTheDownload)
+{
+    test::TempFolder folder;
+    test::UpdateTestServer server;
+    server.offer(std::string(5000, 'c'));
+    EXPECT_FALSE(FileDownload().run(server.fileUrl(), folder / "a.temp",
+                                    [](std::int64_t) { throw std::runtime_error("no room"); }));
 }
 
 } // namespace
