@@ -86,6 +86,7 @@ public:
     }
 
     std::atomic<bool> reuse{true};
+    std::atomic<bool> cancelled{false};
     std::mutex settingsMutex;
     TransportSettings settings;
 
@@ -156,6 +157,11 @@ std::string caFile()
     return rt.settings.caFile;
 }
 
+bool transfersCancelled()
+{
+    return runtime().cancelled.load();
+}
+
 void setConnectionReuse(bool enabled)
 {
     Runtime& rt = runtime();
@@ -167,6 +173,11 @@ void setConnectionReuse(bool enabled)
 } // namespace orvane::curl
 
 namespace orvane {
+
+void cancelAllTransfers()
+{
+    curl::runtime().cancelled.store(true);
+}
 
 void setTransportSettings(const TransportSettings& settings)
 {

@@ -64,6 +64,9 @@ public:
     const std::string& salt() const { return salt_; }
     void setEndpoints(ApiEndpoints endpoints) { endpoints_ = std::move(endpoints); }
     void setCredentials(Credentials credentials) { credentials_ = std::move(credentials); }
+    // A copy whose requests end at once, as transport failures, when stop is requested: a worker
+    // passes its own token so that closing its window ends its requests.
+    PlatformClient withStop(std::stop_token stop) const;
 
     std::string key() const; // RequestKey of the current account and password
 
@@ -92,6 +95,7 @@ private:
     ApiEndpoints endpoints_;
     std::string salt_;
     Credentials credentials_;
+    std::stop_token stop_;
 };
 
 } // namespace orvane

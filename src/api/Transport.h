@@ -2,6 +2,7 @@
 // The three HTTP transports the client's requests travel on. Each call is blocking, sends one
 // request and returns the answer; a transport failure gives an empty body, never an exception.
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ struct HttpRequest {
     int timeoutSeconds = 0; // see each transport for what 0 and negative values mean; InetTransport
                             // takes a positive value for both phases (tests), else 60 s / 30 s
     std::size_t maxAnswerBytes = kMaxAnswerBytes;
+    std::stop_token stop; // a stop request ends the call within a tenth of a second, as a failure
 };
 
 struct HttpResponse {
@@ -49,20 +51,24 @@ struct HttpResponse {
 // maxAnswerBytes fails the call too (the body of a call that fails so is never returned).
 // requestObjectTransport: 15 s for timeoutSeconds 0 or less, -1 keeps the object's own 60 s / 30 s.
 // sessionTransport: 30 s for timeoutSeconds below 1; a call over its time or size limits fails
-// with "712" and "713". All three follow redirects over http and https only, and never from https
-// down to http.
+// with "712" and "713", a cancelled call with "712". All three follow redirects over http and https only, and
+// never from https down to http.
 HttpResponse requestObjectTransport(const HttpRequest& request);
 HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);
 
 // Convenience forms used by the request wrappers.
 std::string requestObjectTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
-                                   std::string_view body = {});
+                                   std::string_view body = {}, std::stop_token stop = {});
 std::string sessionTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
-                             std::string_view body = {});
+                             std::string_view body = {}, std::stop_token stop = {});
 
 // Merges received cookies into a cookie list ("a=1;b=2;"); writes the result back and returns it.
 std::string mergeCookies(std::string& cookies, std::string_view received);
+
+// Ends every running call at once, as a transport failure, and makes every later call fail at
+// once: for the end of the process, so that no worker waits for a server.
+void cancelAllTransfers();
 
 // Process-wide transport settings, set once at start-up before any request.
 struct TransportSettings {

@@ -95,7 +95,7 @@ struct Hop {
 };
 
 // Why the exchange itself ended a transfer.
-enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline };
+enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline, Cancelled };
 
 // What the callbacks of one hop collect, its limits and its stall clock.
 struct HopState {
@@ -103,6 +103,7 @@ struct HopState {
     Clock::duration stallLimit{};
     Clock::duration connectLimit{};
     Clock::time_point deadline{};
+    std::stop_token stop;
     std::size_t maxBodyBytes = 0;
     BodySink* sink = nullptr;
     Clock::time_point started = Clock::now();
@@ -119,7 +120,7 @@ struct HopState {
     Abort abort = Abort::None;
 
     // The value a callback returns to make libcurl end the transfer.
-    size_t stop(Abort reason)
+    size_t endWith(Abort reason)
     {
         abort = reason;
         return 0;
@@ -163,7 +164,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
     state.lastProgress = Clock::now();
     state.headBytes += length;
     if (state.headBytes > kMaxHeadBytes)
-        return state.stop(Abort::HeadTooLarge);
+        return state.endWith(Abort::HeadTooLarge);
     std::string_view line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
@@ -182,7 +183,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
             state.headerLines.emplace_back(line);
         }
     } catch (...) {
-        return state.stop(Abort::ReceiveFailed);
+        return state.endWith(Abort::ReceiveFailed);
     }
     return length;
 }
@@ -218,15 +219,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
             return 0;
         state.bodyBytes += length;
         if (state.bodyBytes > state.maxBodyBytes)
-            return state.stop(Abort::BodyTooLarge);
+            return state.endWith(Abort::BodyTooLarge);
         if (state.streaming) {
             if (!state.sink->write(std::string_view(data, length)))
-                return state.stop(Abort::ReceiveFailed);
+                return state.endWith(Abort::ReceiveFailed);
         } else if (state.sink == nullptr) {
             state.body.append(data, length);
         }
     } catch (...) {
-        return state.stop(Abort::ReceiveFailed);
+        return state.endWith(Abort::ReceiveFailed);
     }
     return length;
 }
@@ -271,7 +272,9 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
         setOption(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
         setOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
         setOption(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
-        setOption(handle, CURLOPT_NOSIGNAL, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
+        setOption(handle, CURLOPT_NOSIGNAL, 1L) &&
+        // A transfer taken out during name resolution leaves the resolver thread to end alone.
+        setOption(handle, CURLOPT_QUICK_EXIT, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
         setOption(handle, CURLOPT_HEADERDATA, &state) && setOption(handle, CURLOPT_WRITEFUNCTION, &onBody) &&
         setOption(handle, CURLOPT_WRITEDATA, &state) &&
         setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
@@ -329,6 +332,8 @@ ExchangeFailure failureOf(CURLcode code, const HopState& state)
         return ExchangeFailure::Receive;
     case Abort::PastDeadline:
         return ExchangeFailure::TimedOut;
+    case Abort::Cancelled:
+        return ExchangeFailure::Cancelled;
     case Abort::None:
         break;
     }
@@ -364,12 +369,19 @@ ExchangeResult failed(ExchangeFailure failure)
     return result;
 }
 
-// Drives the transfer, looking at the stall clock and the deadline at least every tenth of a second.
+bool cancelled(const std::stop_token& stop)
+{
+    return stop.stop_requested() || curl::transfersCancelled();
+}
+
+// Drives the transfer, looking at the stop token, the stall clock and the deadline at least every
+// tenth of a second; a stop request also wakes the wait at once.
 CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 {
     constexpr int kPollMilliseconds = 100;
     if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK)
         return CURLE_FAILED_INIT;
+    const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl_multi_wakeup(multi); });
     state.started = Clock::now();
     state.lastProgress = state.started;
     CURLcode code = CURLE_OK;
@@ -385,6 +397,11 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
                 if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy())
                     code = message->data.result;
             }
+            break;
+        }
+        if (cancelled(state.stop)) {
+            state.abort = Abort::Cancelled;
+            code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
         if (Clock::now() >= state.deadline) {
@@ -412,6 +429,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
     HopState state;
     state.handle = handle;
     state.deadline = deadline;
+    state.stop = request.stop;
 
     HeaderList wireHeaders = hop.headers;
     wireHeaders.remove("Content-Length"); // the body's framing is the exchange's own
@@ -513,6 +531,8 @@ ExchangeResult exchange(const ExchangeRequest& request)
     std::optional<Origin> origin = webOrigin(hop.url);
     if (!origin)
         return failed(ExchangeFailure::BadUrl);
+    if (cancelled(request.stop))
+        return failed(ExchangeFailure::Cancelled);
     curl::HandleLoan loan;
     if (!loan.valid())
         return failed(ExchangeFailure::NoSession);

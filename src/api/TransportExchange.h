@@ -49,6 +49,7 @@ struct ExchangeRequest {
     std::size_t maxBodyBytes = kMaxAnswerBytes; // a longer body fails the exchange
     BodySink* sink = nullptr; // when set, takes a 2xx body; the bodies of other answers are dropped
     std::string caFile;       // extra CA bundle trusted for HTTPS; empty: setTransportSettings' one
+    std::stop_token stop;     // ends the exchange within a tenth of a second, as does cancelAllTransfers
 };
 
 // The step an exchange failed at, in the order the steps are taken.
@@ -67,6 +68,7 @@ enum class ExchangeFailure {
     TooLarge,        // the body is longer than its limit
     TimedOut,        // the exchange took longer than its overall limit
     Receive,         // the answer could not be taken in (no memory, or the body sink refused it)
+    Cancelled,       // the request's stop token or cancelAllTransfers ended it
 };
 
 struct ExchangeResult {

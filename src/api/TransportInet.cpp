@@ -55,6 +55,7 @@ HttpResponse inetTransport(const HttpRequest& request)
     exchangeRequest.proxy = request.proxy;
     exchangeRequest.timeouts = inetTimeouts(request.timeoutSeconds);
     exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())

@@ -63,6 +63,7 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     exchangeRequest.anyAuthScheme = true;
     exchangeRequest.timeouts = requestObjectTimeouts(request.timeoutSeconds);
     exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     HttpResponse response;
@@ -77,12 +78,14 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     return response;
 }
 
-std::string requestObjectTransport(std::string_view url, HttpMethod method, std::string_view body)
+std::string requestObjectTransport(std::string_view url, HttpMethod method, std::string_view body,
+                                   std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
     request.method = method;
     request.body = body;
+    request.stop = std::move(stop);
     return requestObjectTransport(request).body;
 }
 

@@ -35,6 +35,7 @@ std::string errorText(ExchangeFailure failure)
         return utf8ToGbk("711 发送请求失败!");
     case ExchangeFailure::NoAnswer:
     case ExchangeFailure::TimedOut:
+    case ExchangeFailure::Cancelled:
         return utf8ToGbk("712 服务器未响应!");
     case ExchangeFailure::PartialBody:
     case ExchangeFailure::TooLarge:
@@ -102,6 +103,7 @@ HttpResponse sessionTransport(const HttpRequest& request)
     }
     exchangeRequest.timeouts = sessionTimeouts(request.timeoutSeconds);
     exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())
@@ -125,12 +127,14 @@ HttpResponse sessionTransport(const HttpRequest& request)
     return response;
 }
 
-std::string sessionTransport(std::string_view url, HttpMethod method, std::string_view body)
+std::string sessionTransport(std::string_view url, HttpMethod method, std::string_view body,
+                             std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
     request.method = method;
     request.body = body;
+    request.stop = std::move(stop);
     return sessionTransport(request).text;
 }
 

@@ -35,7 +35,8 @@ PlatformClient SummaryRefresher::currentClient() const
 void SummaryRefresher::run(std::stop_token stop)
 {
     do {
-        if (std::optional<AccountSummary> summary = requestSummary(currentClient())) {
+        // The stop that ends the loop also ends a request in flight.
+        if (std::optional<AccountSummary> summary = requestSummary(currentClient().withStop(stop))) {
             QMetaObject::invokeMethod(
                 receiver_, [onSummary = onSummary_, summary = *summary] { onSummary(summary); },
                 Qt::QueuedConnection);

@@ -24,10 +24,8 @@ struct FileCloser {
 class FileSink : public BodySink {
 public:
     FileSink(std::FILE* file, std::atomic<std::int64_t>& received, std::atomic<std::int64_t>& total,
-             std::atomic<std::int64_t>& speed, const std::atomic<bool>& cancelled,
-             const std::function<void(std::int64_t)>& onTotalSize)
-        : file_(file), received_(received), total_(total), speed_(speed), cancelled_(cancelled),
-          onTotalSize_(onTotalSize)
+             std::atomic<std::int64_t>& speed, const std::function<void(std::int64_t)>& onTotalSize)
+        : file_(file), received_(received), total_(total), speed_(speed), onTotalSize_(onTotalSize)
     {
     }
 
@@ -42,7 +40,7 @@ public:
 
     bool write(std::string_view piece) override
     {
-        if (cancelled_.load() || std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size())
+        if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size())
             return false;
         const std::int64_t received = received_.load() + static_cast<std::int64_t>(piece.size());
         received_.store(received);
@@ -56,7 +54,6 @@ private:
     std::atomic<std::int64_t>& received_;
     std::atomic<std::int64_t>& total_;
     std::atomic<std::int64_t>& speed_;
-    const std::atomic<bool>& cancelled_;
     const std::function<void(std::int64_t)>& onTotalSize_;
     Clock::time_point started_ = Clock::now();
 };
@@ -71,7 +68,7 @@ FileDownload::FileDownload(std::string caFile, std::int64_t maxBytes)
 bool FileDownload::run(const std::string& url, const std::filesystem::path& destination,
                        const std::function<void(std::int64_t)>& onTotalSize)
 {
-    if (cancelled_.load()) {
+    if (stop_.stop_requested()) {
         return false;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(destination.c_str(), "wb"));
@@ -79,7 +76,7 @@ bool FileDownload::run(const std::string& url, const std::filesystem::path& dest
         return false;
     }
     received_.store(0);
-    FileSink sink(file.get(), received_, total_, speed_, cancelled_, onTotalSize);
+    FileSink sink(file.get(), received_, total_, speed_, onTotalSize);
 
     ExchangeRequest request;
     request.url = url;
@@ -87,6 +84,7 @@ bool FileDownload::run(const std::string& url, const std::filesystem::path& dest
     request.maxBodyBytes = static_cast<std::size_t>(maxBytes_);
     request.sink = &sink;
     request.caFile = caFile_;
+    request.stop = stop_.get_token();
     const ExchangeResult result = exchange(request);
     const bool success =
         result.failure == ExchangeFailure::None && result.status >= 200 && result.status < 300;
@@ -100,7 +98,7 @@ DownloadProgress FileDownload::progress() const
 
 void FileDownload::cancel()
 {
-    cancelled_.store(true);
+    stop_.request_stop();
 }
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 namespace orvane {
@@ -33,7 +34,7 @@ public:
              const std::function<void(std::int64_t)>& onTotalSize);
 
     DownloadProgress progress() const;
-    // Makes a running download stop soon and fail; later runs fail at once.
+    // Makes a running download stop at once and fail; later runs fail at once.
     void cancel();
 
 private:
@@ -42,7 +43,7 @@ private:
     std::atomic<std::int64_t> received_{0};
     std::atomic<std::int64_t> total_{0};
     std::atomic<std::int64_t> speed_{0};
-    std::atomic<bool> cancelled_{false};
+    std::stop_source stop_;
 };
 
 } // namespace orvane

@@ -4,11 +4,15 @@
 #include "support/TempFolder.h"
 #include "update/FileDownload.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
 namespace orvane {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(FileDownloadTest, HttpsDownloadTrustsTheConfiguredCaBundleOnly)
 {
@@ -78,6 +82,25 @@ TEST(FileDownloadTest, AnExceptionFromTheSizeCallbackFailsTheDownload)
     server.offer(std::string(5000, 'c'));
     EXPECT_FALSE(FileDownload().run(server.fileUrl(), folder / "a.temp",
                                     [](std::int64_t) { throw std::runtime_error("no room"); }));
+}
+
+TEST(FileDownloadTest, CancelEndsAStalledDownloadAtOnce)
+{
+    test::TempFolder folder;
+    support::RecordingServer server{[](const support::RecordedRequest&) {
+        return support::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome", support::Ending::Stall};
+    }};
+    FileDownload download;
+    std::future<bool> done =
+        std::async(std::launch::async, [&] { return download.run(server.url("/f"), folder / "a.temp", {}); });
+    while (download.progress().receivedBytes == 0 && done.wait_for(10ms) == std::future_status::timeout) {
+    }
+    const auto cancelled = std::chrono::steady_clock::now();
+    download.cancel();
+    EXPECT_FALSE(done.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 500ms);
+    EXPECT_FALSE(download.run(server.url("/f"), folder / "b.temp", {}));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 } // namespace
