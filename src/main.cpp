@@ -38,5 +38,7 @@ int main(int argc, char* argv[])
     auto* login = new orvane::LoginWindow(context);
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();
+    // Workers still waiting for a server when the client ends give up at once.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { orvane::cancelAllTransfers(); });
     return QApplication::exec();
 }

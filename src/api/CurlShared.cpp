@@ -86,17 +86,26 @@ public:
     }
 
     std::atomic<bool> reuse{true};
+    std::atomic<bool> cancelled{false};
     std::mutex settingsMutex;
     TransportSettings settings;
 
 private:
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    // Called from libcurl's C code: nothing may be thrown from here.
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept
     {
-        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).lock();
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+            mutex->lock();
     }
-    static void unlock(CURL*, curl_lock_data data, void* self)
+    static void unlock(CURL*, curl_lock_data data, void* self) noexcept
     {
-        static_cast<Runtime*>(self)->locks_.at(static_cast<std::size_t>(data)).unlock();
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+            mutex->unlock();
+    }
+    std::mutex* lockFor(curl_lock_data data)
+    {
+        const auto index = static_cast<std::size_t>(data);
+        return index < locks_.size() ? &locks_[index] : nullptr;
     }
 
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
@@ -148,6 +157,11 @@ std::string caFile()
     return rt.settings.caFile;
 }
 
+bool transfersCancelled()
+{
+    return runtime().cancelled.load();
+}
+
 void setConnectionReuse(bool enabled)
 {
     Runtime& rt = runtime();
@@ -159,6 +173,11 @@ void setConnectionReuse(bool enabled)
 } // namespace orvane::curl
 
 namespace orvane {
+
+void cancelAllTransfers()
+{
+    curl::runtime().cancelled.store(true);
+}
 
 void setTransportSettings(const TransportSettings& settings)
 {

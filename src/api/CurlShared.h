@@ -36,6 +36,9 @@ private:
 // The CA bundle set with setTransportSettings; empty for the system's.
 std::string caFile();
 
+// True once cancelAllTransfers has been called.
+bool transfersCancelled();
+
 // Benchmarks only: with reuse off, every call opens handles of its own, shares no cache and
 // closes its connection at the end.
 void setConnectionReuse(bool enabled);

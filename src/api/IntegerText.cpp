@@ -15,12 +15,14 @@ int readInteger(std::string_view text)
         negative = text[at] == '-';
         ++at;
     }
-    constexpr long long kLimit = std::numeric_limits<int>::max();
+    // The magnitude may reach one more than INT_MAX: INT_MIN has no positive counterpart.
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     long long value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         value = value * 10 + (text[at] - '0');
-        if (value > kLimit) {
-            value = kLimit;
+        if (value >= limit) {
+            value = limit;
             break;
         }
     }

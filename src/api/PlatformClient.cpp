@@ -124,6 +124,13 @@ PlatformClient::PlatformClient(ApiEndpoints endpoints, std::string salt, Credent
 {
 }
 
+PlatformClient PlatformClient::withStop(std::stop_token stop) const
+{
+    PlatformClient copy = *this;
+    copy.stop_ = std::move(stop);
+    return copy;
+}
+
 std::string PlatformClient::key() const
 {
     return requestKey(credentials_.account, credentials_.password, salt_);
@@ -131,27 +138,28 @@ std::string PlatformClient::key() const
 
 std::string PlatformClient::form(std::string_view query, const Params& params) const
 {
-    return formAnswer(
-        requestObjectTransport(endpoints_.accountBase + std::string(query), 1, joinParams(params)));
+    return formAnswer(requestObjectTransport(endpoints_.accountBase + std::string(query), HttpMethod::Post,
+                                             joinParams(params), stop_));
 }
 
-std::string PlatformClient::formOnSession(std::string_view query, const Params& params, int method) const
+std::string PlatformClient::formOnSession(std::string_view query, const Params& params,
+                                          HttpMethod method) const
 {
     std::string url = endpoints_.accountBase + std::string(query);
-    if (method != 1 && method != 3) {
+    if (method != HttpMethod::Post && method != HttpMethod::Put) {
         // Without a body the pairs travel in the URL, after the query's fixed pairs.
         if (!params.empty()) {
             url += '&';
             url += joinParams(params);
         }
-        return sessionTransport(url, method);
+        return sessionTransport(url, method, {}, stop_);
     }
-    return sessionTransport(url, method, joinParams(params));
+    return sessionTransport(url, method, joinParams(params), stop_);
 }
 
 std::string PlatformClient::action(std::string_view name, const Params& params) const
 {
-    return actionAnswer(requestObjectTransport(actionUrl(name, params), 0));
+    return actionAnswer(requestObjectTransport(actionUrl(name, params), HttpMethod::Get, {}, stop_));
 }
 
 std::string PlatformClient::sealed(const Params& params) const
@@ -161,12 +169,12 @@ std::string PlatformClient::sealed(const Params& params) const
 
 std::string PlatformClient::sealedRaw(const Params& params) const
 {
-    return sessionTransport(endpoints_.codeBase, 1, sealedBody(params));
+    return sessionTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
 }
 
 std::string PlatformClient::sealedOnRequestObject(const Params& params) const
 {
-    return requestObjectTransport(endpoints_.codeBase, 1, sealedBody(params));
+    return requestObjectTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
 }
 
 std::string PlatformClient::sealedBody(const Params& params) const

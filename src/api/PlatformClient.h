@@ -1,6 +1,8 @@
 #pragma once
 // The request families every wrapper builds on: form, action and sealed requests, the request
 // key, the answer decodings and field splitting. Wrappers are plain functions of texts.
+#include "api/Transport.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -67,15 +69,19 @@ public:
     const std::string& salt() const { return salt_; }
     void setEndpoints(ApiEndpoints endpoints) { endpoints_ = std::move(endpoints); }
     void setCredentials(Credentials credentials) { credentials_ = std::move(credentials); }
+    // A copy whose requests end at once, as transport failures, when stop is requested: a worker
+    // passes its own token so that closing its window ends its requests.
+    PlatformClient withStop(std::stop_token stop) const;
 
     std::string key() const; // RequestKey of the current account and password
 
     // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
     std::string form(std::string_view query, const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
-    // POST (1) and PUT (3) send the pairs as the body; any other method appends them to the URL
-    // after the query, joined with "&".
-    std::string formOnSession(std::string_view query, const Params& params, int method = 1) const;
+    // POST and PUT send the pairs as the body; any other method appends them to the URL after the
+    // query, joined with "&".
+    std::string formOnSession(std::string_view query, const Params& params,
+                              HttpMethod method = HttpMethod::Post) const;
     // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer. Every
     // action request carries the client's token: at the tokenSlot() among params, or as the first
     // pair when params have no slot.
@@ -98,6 +104,7 @@ private:
     ApiEndpoints endpoints_;
     std::string salt_;
     Credentials credentials_;
+    std::stop_token stop_;
 };
 
 } // namespace orvane

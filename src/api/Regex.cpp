@@ -36,12 +36,22 @@ struct RawMatch {
     std::vector<Span> groups;
 };
 
+// The most work one search may take, in the engine's steps (a few hundred milliseconds at most).
+// Some patterns never end otherwise: a lazy repeat of a group that can match empty, such as
+// "(a?)+?<", loops forever in the engine, and nested repeats backtrack exponentially.
+constexpr int32_t kSearchStepLimit = 300;
+
+// Every match up to limit. A search that runs over its step limit ends the whole search with no
+// match at all, so that a rule never acts on a part of what it would have found.
 std::vector<RawMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& subject,
                               std::size_t limit)
 {
     std::vector<RawMatch> found;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(subject, status));
+    if (U_FAILURE(status))
+        return found;
+    matcher->setTimeLimit(kSearchStepLimit, status);
     if (U_FAILURE(status))
         return found;
     const int32_t groupCount = matcher->groupCount();
@@ -54,6 +64,8 @@ std::vector<RawMatch> findAll(const icu::RegexPattern& pattern, const icu::Unico
             break;
         found.push_back(std::move(m));
     }
+    if (U_FAILURE(status))
+        found.clear(); // over the step limit, or out of backtracking stack
     return found;
 }
 

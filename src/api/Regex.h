@@ -2,7 +2,9 @@
 // Regular expressions over GBK texts, with the semantics of the scripting engine the platform's
 // rules were written for: case-insensitive, multi-line and global by default; classes such as
 // \D and \w work on characters (a Chinese character is one non-digit character). Matching is
-// done on characters; match positions are reported both in characters and in GBK bytes.
+// done on characters; match positions are reported both in characters and in GBK bytes. A search
+// that takes more than a few hundred milliseconds (patterns that never end or backtrack
+// exponentially) finds nothing.
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,14 +1,22 @@
 #pragma once
 // The three HTTP transports the client's requests travel on. Each call is blocking, sends one
 // request and returns the answer; a transport failure gives an empty body, never an exception.
+#include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 namespace orvane {
 
+// The largest answer body a transport takes in; a longer answer is a transport failure.
+inline constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
+
+// PUT is SessionTransport's only; the other two send a GET instead.
+enum class HttpMethod { Get, Post, Head, Put };
+
 struct HttpRequest {
     std::string url;
-    int method = 0;        // 0 GET, 1 POST, 2 HEAD, 3 PUT (SessionTransport only); others GET
+    HttpMethod method = HttpMethod::Get;
     std::string body;      // form body text
     std::string bodyBytes; // raw body; wins over body when non-empty
     std::string cookies;   // "Cookie" header value sent; updated by the merge after the call
@@ -20,6 +28,8 @@ struct HttpRequest {
     int proxyCredentialFlag = 1;
     int timeoutSeconds = 0; // see each transport for what 0 and negative values mean; InetTransport
                             // takes a positive value for both phases (tests), else 60 s / 30 s
+    std::size_t maxAnswerBytes = kMaxAnswerBytes;
+    std::stop_token stop; // a stop request ends the call within a tenth of a second, as a failure
 };
 
 struct HttpResponse {
@@ -35,20 +45,30 @@ struct HttpResponse {
 };
 
 // Time-outs apply to each phase separately: the connection (name resolution, connection, TLS
-// handshake), and the transfer, which fails once no byte has moved for that long.
+// handshake), and the transfer, which fails once no byte has moved for that long. The call as a
+// whole, redirects included, fails after four times the longer phase, so that a server sending a
+// byte now and then cannot hold it. A head larger than 64 KiB or a body larger than
+// maxAnswerBytes fails the call too (the body of a call that fails so is never returned).
 // requestObjectTransport: 15 s for timeoutSeconds 0 or less, -1 keeps the object's own 60 s / 30 s.
-// sessionTransport: 30 s for timeoutSeconds below 1. All three follow redirects over http and
-// https only, and never from https down to http.
+// sessionTransport: 30 s for timeoutSeconds below 1; a call over its time or size limits fails
+// with "712" and "713", a cancelled call with "712". All three follow redirects over http and https only, and
+// never from https down to http.
 HttpResponse requestObjectTransport(const HttpRequest& request);
 HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);
 
 // Convenience forms used by the request wrappers.
-std::string requestObjectTransport(std::string_view url, int method = 0, std::string_view body = {});
-std::string sessionTransport(std::string_view url, int method = 0, std::string_view body = {});
+std::string requestObjectTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
+                                   std::string_view body = {}, std::stop_token stop = {});
+std::string sessionTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
+                             std::string_view body = {}, std::stop_token stop = {});
 
 // Merges received cookies into a cookie list ("a=1;b=2;"); writes the result back and returns it.
 std::string mergeCookies(std::string& cookies, std::string_view received);
+
+// Ends every running call at once, as a transport failure, and makes every later call fail at
+// once: for the end of the process, so that no worker waits for a server.
+void cancelAllTransfers();
 
 // Process-wide transport settings, set once at start-up before any request.
 struct TransportSettings {

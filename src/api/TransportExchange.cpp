@@ -88,24 +88,43 @@ int statusOf(std::string_view statusLine)
 // One request of a possibly redirected exchange.
 struct Hop {
     std::string url;
-    std::string method;
+    HttpMethod method = HttpMethod::Get;
     bool sendBody = false;
     HeaderList headers;
     std::string serverUser, serverPassword;
 };
 
-// What the callbacks of one hop collect, and its stall clock.
+// Why the exchange itself ended a transfer.
+enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline, Cancelled };
+
+// What the callbacks of one hop collect, its limits and its stall clock.
 struct HopState {
     CURL* handle = nullptr;
     Clock::duration stallLimit{};
     Clock::duration connectLimit{};
+    Clock::time_point deadline{};
+    std::stop_token stop;
+    std::size_t maxBodyBytes = 0;
+    BodySink* sink = nullptr;
     Clock::time_point started = Clock::now();
     Clock::time_point lastProgress = started;
     curl_off_t sent = 0;
     std::string statusLine;
     std::vector<std::string> headerLines;
+    std::size_t headBytes = 0; // every head of the hop (interim, authentication rounds, trailers)
     bool headComplete = false;
+    bool bodyStarted = false;
+    bool streaming = false; // the body goes to the sink
+    std::size_t bodyBytes = 0;
     std::string body;
+    Abort abort = Abort::None;
+
+    // The value a callback returns to make libcurl end the transfer.
+    size_t endWith(Abort reason)
+    {
+        abort = reason;
+        return 0;
+    }
 
     // A new connection has a connect time; a reused one only shows once the request goes out.
     bool connected() const
@@ -136,34 +155,81 @@ struct HopState {
     }
 };
 
-size_t onHeader(char* data, size_t size, size_t count, void* user)
+// libcurl callbacks are called from C: nothing may be thrown through them. Each catches what it
+// could throw and ends the transfer instead.
+size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto& state = *static_cast<HopState*>(user);
     const size_t length = size * count;
     state.lastProgress = Clock::now();
+    state.headBytes += length;
+    if (state.headBytes > kMaxHeadBytes)
+        return state.endWith(Abort::HeadTooLarge);
     std::string_view line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
-    if (line.starts_with("HTTP/")) {
-        // A new answer head (after an interim 1xx or an authentication round) replaces the last.
-        state.statusLine = line;
-        state.headerLines.clear();
-        state.headComplete = false;
-        state.body.clear();
-    } else if (line.empty()) {
-        state.headComplete = statusOf(state.statusLine) >= 200;
-    } else if (!state.headComplete) {
-        state.headerLines.emplace_back(line);
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new answer head (after an interim 1xx or an authentication round) replaces the last.
+            state.statusLine = line;
+            state.headerLines.clear();
+            state.headComplete = false;
+            state.body.clear();
+            state.bodyStarted = false;
+            state.bodyBytes = 0;
+        } else if (line.empty()) {
+            state.headComplete = statusOf(state.statusLine) >= 200;
+        } else if (!state.headComplete) {
+            state.headerLines.emplace_back(line);
+        }
+    } catch (...) {
+        return state.endWith(Abort::ReceiveFailed);
     }
     return length;
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* user)
+// The first piece of a body: a body announced longer than the limit is refused at once; a
+// successful one goes to the sink when there is one; otherwise room for it is made once.
+bool startBody(HopState& state)
+{
+    state.bodyStarted = true;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
+        announced = -1;
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > state.maxBodyBytes) {
+        state.abort = Abort::BodyTooLarge;
+        return false;
+    }
+    const int status = statusOf(state.statusLine);
+    state.streaming = state.sink != nullptr && status >= 200 && status < 300;
+    if (state.streaming)
+        state.sink->begin(announced);
+    else if (state.sink == nullptr && announced > 0)
+        state.body.reserve(static_cast<std::size_t>(announced));
+    return true;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto& state = *static_cast<HopState*>(user);
+    const size_t length = size * count;
     state.lastProgress = Clock::now();
-    state.body.append(data, size * count);
-    return size * count;
+    try {
+        if (!state.bodyStarted && !startBody(state))
+            return 0;
+        state.bodyBytes += length;
+        if (state.bodyBytes > state.maxBodyBytes)
+            return state.endWith(Abort::BodyTooLarge);
+        if (state.streaming) {
+            if (!state.sink->write(std::string_view(data, length)))
+                return state.endWith(Abort::ReceiveFailed);
+        } else if (state.sink == nullptr) {
+            state.body.append(data, length);
+        }
+    } catch (...) {
+        return state.endWith(Abort::ReceiveFailed);
+    }
+    return length;
 }
 
 template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
@@ -206,21 +272,23 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
         setOption(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
         setOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
         setOption(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
-        setOption(handle, CURLOPT_NOSIGNAL, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
+        setOption(handle, CURLOPT_NOSIGNAL, 1L) &&
+        // A transfer taken out during name resolution leaves the resolver thread to end alone.
+        setOption(handle, CURLOPT_QUICK_EXIT, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
         setOption(handle, CURLOPT_HEADERDATA, &state) && setOption(handle, CURLOPT_WRITEFUNCTION, &onBody) &&
         setOption(handle, CURLOPT_WRITEDATA, &state) &&
         setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
         setOption(handle, CURLOPT_PROXY, request.proxy.c_str());
-    const std::string caFile = curl::caFile();
+    const std::string caFile = request.caFile.empty() ? curl::caFile() : request.caFile;
     if (ok && !caFile.empty())
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
-    if (ok && hop.method == "HEAD") {
+    if (ok && hop.method == HttpMethod::Head) {
         ok = setOption(handle, CURLOPT_NOBODY, 1L);
     } else if (ok && hop.sendBody) {
         ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
              setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
-        if (ok && hop.method != "POST")
-            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+        if (ok && hop.method != HttpMethod::Post)
+            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, methodName(hop.method));
     }
     return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
 }
@@ -229,6 +297,8 @@ ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, 
 {
     state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
     state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
+    state.maxBodyBytes = request.maxBodyBytes;
+    state.sink = request.sink;
     return setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds)
                ? ExchangeFailure::None
                : ExchangeFailure::TimeoutSetup;
@@ -253,6 +323,20 @@ ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const Exchang
 
 ExchangeFailure failureOf(CURLcode code, const HopState& state)
 {
+    switch (state.abort) {
+    case Abort::HeadTooLarge:
+        return ExchangeFailure::NoAnswer;
+    case Abort::BodyTooLarge:
+        return ExchangeFailure::TooLarge;
+    case Abort::ReceiveFailed:
+        return ExchangeFailure::Receive;
+    case Abort::PastDeadline:
+        return ExchangeFailure::TimedOut;
+    case Abort::Cancelled:
+        return ExchangeFailure::Cancelled;
+    case Abort::None:
+        break;
+    }
     if (state.headComplete)
         return ExchangeFailure::PartialBody;
     switch (code) {
@@ -285,12 +369,19 @@ ExchangeResult failed(ExchangeFailure failure)
     return result;
 }
 
-// Drives the transfer, looking at the stall clock at least every tenth of a second.
+bool cancelled(const std::stop_token& stop)
+{
+    return stop.stop_requested() || curl::transfersCancelled();
+}
+
+// Drives the transfer, looking at the stop token, the stall clock and the deadline at least every
+// tenth of a second; a stop request also wakes the wait at once.
 CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 {
     constexpr int kPollMilliseconds = 100;
     if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK)
         return CURLE_FAILED_INIT;
+    const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl_multi_wakeup(multi); });
     state.started = Clock::now();
     state.lastProgress = state.started;
     CURLcode code = CURLE_OK;
@@ -308,6 +399,16 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
             }
             break;
         }
+        if (cancelled(state.stop)) {
+            state.abort = Abort::Cancelled;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (Clock::now() >= state.deadline) {
+            state.abort = Abort::PastDeadline;
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
         if (state.stalled()) {
             code = CURLE_OPERATION_TIMEDOUT;
             break;
@@ -319,13 +420,16 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
     return code;
 }
 
-ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request)
+ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request,
+                          Clock::time_point deadline)
 {
     if (!loan.reset())
         return failed(ExchangeFailure::NoSession);
     CURL* handle = loan.easy();
     HopState state;
     state.handle = handle;
+    state.deadline = deadline;
+    state.stop = request.stop;
 
     HeaderList wireHeaders = hop.headers;
     wireHeaders.remove("Content-Length"); // the body's framing is the exchange's own
@@ -344,8 +448,12 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
         return failed(setup);
 
     const CURLcode code = runTransfer(loan, state);
+    // libcurl takes a connection closed in the middle of the head as the end of the answer.
+    if (code == CURLE_OK && !state.headComplete)
+        return failed(ExchangeFailure::NoAnswer);
     if (code != CURLE_OK) {
         const ExchangeFailure failure = failureOf(code, state);
+        // Only a body that broke off is kept; one over a limit never leaves the exchange.
         if (failure != ExchangeFailure::PartialBody)
             return failed(failure);
         ExchangeResult partial;
@@ -397,37 +505,45 @@ bool isWebUrl(std::string_view url)
     return webOrigin(wireUrl(url)).has_value();
 }
 
-std::string methodByIndex(int method, bool withPut)
+const char* methodName(HttpMethod method)
 {
     switch (method) {
-    case 1:
+    case HttpMethod::Post:
         return "POST";
-    case 2:
+    case HttpMethod::Head:
         return "HEAD";
-    case 3:
-        return withPut ? "PUT" : "GET";
-    default:
-        return "GET";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Get:
+        break;
     }
+    return "GET";
 }
 
 ExchangeResult exchange(const ExchangeRequest& request)
 {
     Hop hop{wireUrl(request.url),
             request.method,
-            request.sendBody || request.method == "POST" || request.method == "PUT",
+            request.sendBody || request.method == HttpMethod::Post || request.method == HttpMethod::Put,
             request.headers,
             request.serverUser,
             request.serverPassword};
     std::optional<Origin> origin = webOrigin(hop.url);
     if (!origin)
         return failed(ExchangeFailure::BadUrl);
+    if (cancelled(request.stop))
+        return failed(ExchangeFailure::Cancelled);
     curl::HandleLoan loan;
     if (!loan.valid())
         return failed(ExchangeFailure::NoSession);
+    const PhaseTimeouts& timeouts = request.timeouts;
+    const long totalSeconds = timeouts.totalSeconds > 0
+                                  ? timeouts.totalSeconds
+                                  : 4 * std::max(timeouts.connectSeconds, timeouts.stallSeconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(totalSeconds);
 
     for (int redirects = 0;; ++redirects) {
-        ExchangeResult result = performHop(loan, hop, request);
+        ExchangeResult result = performHop(loan, hop, request, deadline);
         if (result.failure != ExchangeFailure::None || !request.followRedirects ||
             !isFollowedStatus(result.status))
             return result;
@@ -438,10 +554,10 @@ ExchangeResult exchange(const ExchangeRequest& request)
         if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http"))
             return failed(ExchangeFailure::NoAnswer);
 
-        const bool toGet = (result.status == 303 && hop.method != "HEAD") ||
-                           ((result.status == 301 || result.status == 302) && hop.method == "POST");
+        const bool toGet = (result.status == 303 && hop.method != HttpMethod::Head) ||
+                           ((result.status == 301 || result.status == 302) && hop.method == HttpMethod::Post);
         if (toGet) {
-            hop.method = "GET";
+            hop.method = HttpMethod::Get;
             hop.sendBody = false;
         }
         if (*next != *origin) {

@@ -3,8 +3,10 @@
 // caller's header lines go out in their order after Host, libcurl's own extra headers are kept
 // out, redirects are followed hop by hop (http and https only, never from https down to http),
 // and the connection phase and the transfer each have a time-out of their own.
+#include "api/Transport.h"
 #include "api/TransportHeaders.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,27 @@ namespace orvane {
 struct PhaseTimeouts {
     long connectSeconds = 15; // name resolution, connection and TLS handshake
     long stallSeconds = 15;   // sending and receiving: the longest time without a byte moving
+    long totalSeconds = 0;    // the whole exchange, redirects included; 0: four times the longer phase
+};
+
+// The longest answer head taken in (the Windows stacks' default).
+inline constexpr std::size_t kMaxHeadBytes = 64 * 1024;
+
+// Takes the body of a successful (2xx) answer piece by piece in place of the result. Called on the
+// exchange's thread; an exception thrown here ends the exchange as a failure.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    // The head has come: the body length it announces, -1 when it announces none.
+    virtual void begin(std::int64_t announcedBytes) = 0;
+    // The next piece of the body; false ends the exchange as a failure.
+    virtual bool write(std::string_view piece) = 0;
 };
 
 struct ExchangeRequest {
-    std::string url;            // GBK text as the caller gave it
-    std::string method = "GET"; // GET, POST, HEAD or PUT
-    bool sendBody = false;      // a body (possibly empty) goes out, with its Content-Length
+    std::string url; // GBK text as the caller gave it
+    HttpMethod method = HttpMethod::Get;
+    bool sendBody = false; // a body (possibly empty) goes out, with its Content-Length
     std::string_view body;
     HeaderList headers; // Host, Content-Length and Transfer-Encoding are the exchange's own
     bool followRedirects = true;
@@ -29,6 +46,10 @@ struct ExchangeRequest {
     std::string serverUser, serverPassword;
     bool anyAuthScheme = false; // answer the scheme the peer asks for; otherwise Basic, sent at once
     PhaseTimeouts timeouts;
+    std::size_t maxBodyBytes = kMaxAnswerBytes; // a longer body fails the exchange
+    BodySink* sink = nullptr; // when set, takes a 2xx body; the bodies of other answers are dropped
+    std::string caFile;       // extra CA bundle trusted for HTTPS; empty: setTransportSettings' one
+    std::stop_token stop;     // ends the exchange within a tenth of a second, as does cancelAllTransfers
 };
 
 // The step an exchange failed at, in the order the steps are taken.
@@ -42,8 +63,12 @@ enum class ExchangeFailure {
     CredentialSetup, // the credentials could not be set
     HeaderSetup,     // the header lines could not be set
     Send,            // the request (or the TLS handshake) could not be sent
-    NoAnswer,        // no complete answer head arrived, or a redirect could not be followed
+    NoAnswer,        // no complete head (of at most kMaxHeadBytes) arrived, or a redirect failed
     PartialBody,     // the answer head arrived, the body broke off (the part read is kept)
+    TooLarge,        // the body is longer than its limit
+    TimedOut,        // the exchange took longer than its overall limit
+    Receive,         // the answer could not be taken in (no memory, or the body sink refused it)
+    Cancelled,       // the request's stop token or cancelAllTransfers ended it
 };
 
 struct ExchangeResult {
@@ -68,8 +93,7 @@ ExchangeResult exchange(const ExchangeRequest& request);
 // True for an absolute http or https URL the exchange can send.
 bool isWebUrl(std::string_view url);
 
-// The method of a transport's method index: 0 GET, 1 POST, 2 HEAD, 3 PUT (only withPut); any
-// other index is GET.
-std::string methodByIndex(int method, bool withPut);
+// The method's name in the request line.
+const char* methodName(HttpMethod method);
 
 } // namespace orvane

@@ -43,8 +43,8 @@ HttpResponse inetTransport(const HttpRequest& request)
 
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;
-    exchangeRequest.method = methodByIndex(request.method, false);
-    exchangeRequest.sendBody = exchangeRequest.method == "POST";
+    exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
+    exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
     setHeaderLines(exchangeRequest.headers, response.requestHeaders); // lines without a name are left out
     // The caller's User-Agent line names the agent; otherwise the default one goes out.
@@ -54,6 +54,8 @@ HttpResponse inetTransport(const HttpRequest& request)
     exchangeRequest.carryCookies = !request.mergeCookies; // the merge flag switches the stack's cookies off
     exchangeRequest.proxy = request.proxy;
     exchangeRequest.timeouts = inetTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())

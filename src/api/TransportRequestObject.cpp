@@ -42,8 +42,8 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
 {
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;
-    exchangeRequest.method = methodByIndex(request.method, false);
-    exchangeRequest.sendBody = exchangeRequest.method == "POST"; // a GET goes out without a body
+    exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
+    exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post; // a GET goes out without a body
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
     if (!request.cookies.empty())
         exchangeRequest.headers.set("Cookie", request.cookies);
@@ -62,6 +62,8 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     }
     exchangeRequest.anyAuthScheme = true;
     exchangeRequest.timeouts = requestObjectTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     HttpResponse response;
@@ -76,12 +78,14 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     return response;
 }
 
-std::string requestObjectTransport(std::string_view url, int method, std::string_view body)
+std::string requestObjectTransport(std::string_view url, HttpMethod method, std::string_view body,
+                                   std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
     request.method = method;
     request.body = body;
+    request.stop = std::move(stop);
     return requestObjectTransport(request).body;
 }
 

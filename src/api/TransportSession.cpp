@@ -34,8 +34,12 @@ std::string errorText(ExchangeFailure failure)
     case ExchangeFailure::Send:
         return utf8ToGbk("711 发送请求失败!");
     case ExchangeFailure::NoAnswer:
+    case ExchangeFailure::TimedOut:
+    case ExchangeFailure::Cancelled:
         return utf8ToGbk("712 服务器未响应!");
     case ExchangeFailure::PartialBody:
+    case ExchangeFailure::TooLarge:
+    case ExchangeFailure::Receive:
         return utf8ToGbk("713 读取数据失败!");
     case ExchangeFailure::None:
         break;
@@ -83,9 +87,9 @@ HttpResponse sessionTransport(const HttpRequest& request)
     if (!setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request)))
         return failedWith(ExchangeFailure::HeaderSetup, request);
     exchangeRequest.url = request.url;
-    exchangeRequest.method = methodByIndex(request.method, true);
+    exchangeRequest.method = request.method;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
-    exchangeRequest.sendBody = exchangeRequest.method != "HEAD" && !exchangeRequest.body.empty();
+    exchangeRequest.sendBody = exchangeRequest.method != HttpMethod::Head && !exchangeRequest.body.empty();
     exchangeRequest.followRedirects = !request.noRedirect;
     exchangeRequest.carryCookies = request.mergeCookies; // the stack's own cookie handling
     exchangeRequest.proxy = request.proxy;
@@ -98,6 +102,8 @@ HttpResponse sessionTransport(const HttpRequest& request)
         exchangeRequest.serverPassword = request.serverPassword;
     }
     exchangeRequest.timeouts = sessionTimeouts(request.timeoutSeconds);
+    exchangeRequest.maxBodyBytes = request.maxAnswerBytes;
+    exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
     if (!result.answered())
@@ -121,12 +127,14 @@ HttpResponse sessionTransport(const HttpRequest& request)
     return response;
 }
 
-std::string sessionTransport(std::string_view url, int method, std::string_view body)
+std::string sessionTransport(std::string_view url, HttpMethod method, std::string_view body,
+                             std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
     request.method = method;
     request.body = body;
+    request.stop = std::move(stop);
     return sessionTransport(request).text;
 }
 

@@ -10,8 +10,9 @@ SummaryRefresher::SummaryRefresher(PlatformClient client, Clock& clock, QObject*
 {
     task_.startRepeating(
         [this, onSummary = std::move(onSummary)](TaskRun& run) {
-            // A failed pass changes nothing.
-            if (std::optional<AccountSummary> summary = requestSummary(currentClient())) {
+            // A failed pass changes nothing; the stop that ends the task also ends a request in flight.
+            if (std::optional<AccountSummary> summary =
+                    requestSummary(currentClient().withStop(run.stopToken()))) {
                 run.post([onSummary, summary = *summary] { onSummary(summary); });
             }
         },

@@ -8,6 +8,8 @@
 #include "store/SettingsTemplate.h"
 #include "store/SqliteHandle.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -17,7 +19,12 @@ namespace orvane {
 namespace {
 
 constexpr const char* kFileName = "Ke.data";
-constexpr int kRuleColumnCount = 4;
+constexpr const char* kRuleColumns[] = {"id", "sid", "front", "after"};
+constexpr int kRuleColumnCount = static_cast<int>(std::size(kRuleColumns));
+
+// The file holds one row of preferences and a few rules: no statement on it needs more. A file
+// that is not what it claims to be cannot make a statement run, or an answer grow, past these.
+constexpr SqliteLimits kStoreLimits{std::chrono::seconds(2), 100000, 16 << 20, 1 << 20};
 
 std::vector<std::string> toUtf8(const std::vector<std::string>& texts)
 {
@@ -36,6 +43,15 @@ bool inUse(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Column names compare as SQLite compares them: ASCII letters in any case.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool exists(const std::filesystem::path& path)
 {
     std::error_code ignored;
@@ -49,16 +65,45 @@ struct LocalStore::Impl {
     std::shared_ptr<SecretProtector> protector;
     SqliteDatabase db;
 
-    // The file was opened as SQLite; it is ours when both tables have the columns the client reads
-    // by position.
+    // The file was opened as SQLite; it is ours when both tables are ordinary tables with exactly
+    // the columns the client reads by position and no trigger runs on them. A view, a virtual
+    // table, a generated column or a trigger could make the client's plain statements run
+    // without end.
     bool hasOurTables()
     {
-        SqliteStatement info = db.statement("select * from user_info");
-        if (!info.valid() || info.columnCount() != kSettingsColumnCount) {
+        std::vector<std::string> infoColumns{"id"};
+        for (const SettingsColumn& column : kSettingsColumns) {
+            infoColumns.emplace_back(column.name);
+        }
+        const std::vector<std::string> ruleColumns(std::begin(kRuleColumns), std::end(kRuleColumns));
+        const std::optional<std::vector<SqliteRow>> triggers =
+            db.query("select 1 from sqlite_master where type = 'trigger' and lower(tbl_name) in "
+                     "('user_info', 'user_code')");
+        return triggers && triggers->empty() && isPlainTable("user_info", infoColumns) &&
+               isPlainTable("user_code", ruleColumns);
+    }
+
+    bool isPlainTable(const std::string& name, const std::vector<std::string>& columns)
+    {
+        const std::optional<std::vector<SqliteRow>> table =
+            db.query("select 1 from sqlite_master where type = 'table' and name = ? collate nocase "
+                     "and rootpage > 0 and sql not like 'create virtual%'",
+                     {name});
+        if (!table || table->size() != 1) {
             return false;
         }
-        SqliteStatement rules = db.statement("select * from user_code");
-        return rules.valid() && rules.columnCount() == kRuleColumnCount;
+        const std::optional<std::vector<SqliteRow>> found =
+            db.query("select name, hidden from pragma_table_xinfo(?)", {name});
+        if (!found || found->size() != columns.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const SqliteRow& column = (*found)[i];
+            if (column.size() != 2 || !sameName(column[0], columns[i]) || column[1] != "0") {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::string protectPassword(const std::string& plain) const
@@ -95,6 +140,7 @@ bool LocalStore::open(const std::string& path)
     if (!impl_->db.isOpen()) {
         return false;
     }
+    impl_->db.setLimits(kStoreLimits);
     if (!impl_->db.execute("PRAGMA synchronous = OFF")) {
         impl_->db.close();
         return false;

@@ -63,7 +63,30 @@ std::string SqliteStatement::columnText(int column) const
             static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column))};
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& path, int flags)
+struct SqliteDatabase::Watch {
+    SqliteLimits limits;
+    std::chrono::steady_clock::time_point deadline;
+
+    void arm()
+    {
+        if (limits.maxTime.count() > 0)
+            deadline = std::chrono::steady_clock::now() + limits.maxTime;
+    }
+    // Called by SQLite every so many steps of a statement; non-zero interrupts it.
+    static int onProgress(void* self) noexcept
+    {
+        const auto* watch = static_cast<const Watch*>(self);
+        return watch->limits.maxTime.count() > 0 && std::chrono::steady_clock::now() > watch->deadline ? 1
+                                                                                                       : 0;
+    }
+};
+
+SqliteDatabase::SqliteDatabase() : watch_(std::make_unique<Watch>()) {}
+SqliteDatabase::~SqliteDatabase() = default;
+SqliteDatabase::SqliteDatabase(SqliteDatabase&&) noexcept = default;
+SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&&) noexcept = default;
+
+SqliteDatabase::SqliteDatabase(const std::string& path, int flags) : watch_(std::make_unique<Watch>())
 {
     sqlite3* raw = nullptr;
     code_ = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -74,8 +97,24 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int flags)
     }
 }
 
+void SqliteDatabase::setLimits(const SqliteLimits& limits)
+{
+    if (!isOpen() || !watch_)
+        return;
+    watch_->limits = limits;
+    constexpr int kStepsBetweenChecks = 1000;
+    sqlite3_progress_handler(db_.get(), limits.maxTime.count() > 0 ? kStepsBetweenChecks : 0,
+                             &Watch::onProgress, watch_.get());
+    if (limits.maxValueBytes > 0)
+        sqlite3_limit(db_.get(), SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 SqliteStatement SqliteDatabase::statement(std::string_view sql)
 {
+    if (watch_)
+        watch_->arm();
     SqliteStatement prepared(db_.get(), sql);
     code_ = prepared.resultCode();
     return prepared;
@@ -100,11 +139,21 @@ std::optional<std::vector<SqliteRow>> SqliteDatabase::query(std::string_view sql
         code_ = prepared.resultCode();
         return std::nullopt;
     }
+    const SqliteLimits limits = watch_ ? watch_->limits : SqliteLimits{};
     std::vector<SqliteRow> rows;
+    std::size_t bytes = 0;
     while ((code_ = prepared.step()) == SQLITE_ROW) {
+        if (limits.maxRows > 0 && rows.size() == limits.maxRows) {
+            code_ = SQLITE_TOOBIG;
+            return std::nullopt;
+        }
         SqliteRow& row = rows.emplace_back();
         for (int column = 0; column < prepared.columnCount(); ++column) {
-            row.push_back(prepared.columnText(column));
+            bytes += row.emplace_back(prepared.columnText(column)).size();
+        }
+        if (limits.maxBytes > 0 && bytes > limits.maxBytes) {
+            code_ = SQLITE_TOOBIG;
+            return std::nullopt;
         }
     }
     if (code_ != SQLITE_DONE) {

@@ -3,6 +3,7 @@
 // UTF-8; conversion to the client's GBK happens in LocalStore.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,15 +41,29 @@ private:
 
 using SqliteRow = std::vector<std::string>;
 
+// Bounds on what a file that is not what it claims to be can make a statement do.
+struct SqliteLimits {
+    std::chrono::milliseconds maxTime{0}; // a statement running longer is interrupted; 0: no bound
+    std::size_t maxRows = 0;              // query() fails past this many rows; 0: no bound
+    std::size_t maxBytes = 0;             // query() fails past this many text bytes; 0: no bound
+    int maxValueBytes = 0;                // a longer text or blob is refused; 0: SQLite's own
+};
+
 class SqliteDatabase {
 public:
-    SqliteDatabase() = default;
+    SqliteDatabase();
     // flags as for sqlite3_open_v2; check isOpen() and resultCode().
     SqliteDatabase(const std::string& path, int flags);
+    ~SqliteDatabase();
+    SqliteDatabase(SqliteDatabase&&) noexcept;
+    SqliteDatabase& operator=(SqliteDatabase&&) noexcept;
 
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* get() const { return db_.get(); }
     void close() { db_.reset(); }
+    // Applies the limits to every later statement, and keeps the file's schema (views, triggers)
+    // from running functions with side effects or changing the schema itself.
+    void setLimits(const SqliteLimits& limits);
     // Code of the last open, prepare or step that went through this object.
     int resultCode() const { return code_; }
 
@@ -61,7 +76,10 @@ public:
     SqliteStatement statement(std::string_view sql);
 
 private:
+    struct Watch;
+
     std::unique_ptr<sqlite3, SqliteCloser> db_;
+    std::unique_ptr<Watch> watch_; // where the progress handler looks; stays put when moved
     int code_ = SQLITE_OK;
 };
 

@@ -1,103 +1,94 @@
 #include "update/FileDownload.h"
 
+#include "api/TransportExchange.h"
+
+#include <chrono>
 #include <cstdio>
-#include <curl/curl.h>
 #include <memory>
 
 namespace orvane {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr long kConnectTimeoutSeconds = 20;
-// A transfer slower than 1 byte per second for this long counts as stalled.
+// A transfer that moves no byte for this long counts as stalled.
 constexpr long kStallSeconds = 60;
-constexpr long kMaxRedirects = 5;
 
-struct Transfer {
-    std::FILE* file = nullptr;
-    CURL* curl = nullptr;
-    std::atomic<std::int64_t>* received = nullptr;
-    std::atomic<std::int64_t>* total = nullptr;
-    std::atomic<std::int64_t>* speed = nullptr;
-    const std::atomic<bool>* cancelled = nullptr;
-    const std::function<void(std::int64_t)>* onTotalSize = nullptr;
-    bool totalReported = false;
-};
-
-std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    return std::fwrite(data, size, count, transfer->file) * size;
-}
-
-int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    transfer->received->store(downloaded);
-    curl_off_t speed = 0;
-    if (curl_easy_getinfo(transfer->curl, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) {
-        transfer->speed->store(speed);
-    }
-    if (downloadTotal > 0 && !transfer->totalReported) {
-        transfer->totalReported = true;
-        transfer->total->store(downloadTotal);
-        if (*transfer->onTotalSize) {
-            (*transfer->onTotalSize)(downloadTotal);
-        }
-    }
-    return transfer->cancelled->load() ? 1 : 0;
-}
-
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Writes the body to the file and keeps the progress up to date.
+class FileSink : public BodySink {
+public:
+    FileSink(std::FILE* file, std::atomic<std::int64_t>& received, std::atomic<std::int64_t>& total,
+             std::atomic<std::int64_t>& speed, const std::function<void(std::int64_t)>& onTotalSize)
+        : file_(file), received_(received), total_(total), speed_(speed), onTotalSize_(onTotalSize)
+    {
+    }
+
+    void begin(std::int64_t announcedBytes) override
+    {
+        if (announcedBytes <= 0)
+            return;
+        total_.store(announcedBytes);
+        if (onTotalSize_)
+            onTotalSize_(announcedBytes);
+    }
+
+    bool write(std::string_view piece) override
+    {
+        if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size())
+            return false;
+        const std::int64_t received = received_.load() + static_cast<std::int64_t>(piece.size());
+        received_.store(received);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
+        speed_.store(received * 1000 / std::max<std::int64_t>(1, elapsed.count()));
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    std::atomic<std::int64_t>& received_;
+    std::atomic<std::int64_t>& total_;
+    std::atomic<std::int64_t>& speed_;
+    const std::function<void(std::int64_t)>& onTotalSize_;
+    Clock::time_point started_ = Clock::now();
+};
+
 } // namespace
 
-FileDownload::FileDownload(std::string caFile) : caFile_(std::move(caFile)) {}
+FileDownload::FileDownload(std::string caFile, std::int64_t maxBytes)
+    : caFile_(std::move(caFile)), maxBytes_(maxBytes)
+{
+}
 
 bool FileDownload::run(const std::string& url, const std::filesystem::path& destination,
                        const std::function<void(std::int64_t)>& onTotalSize)
 {
-    if (cancelled_.load()) {
+    if (stop_.stop_requested()) {
         return false;
     }
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(destination.c_str(), "wb"));
-    if (!curl || !file) {
+    if (!file) {
         return false;
     }
-    Transfer transfer{file.get(), curl.get(), &received_, &total_, &speed_, &cancelled_, &onTotalSize};
+    received_.store(0);
+    FileSink sink(file.get(), received_, total_, speed_, onTotalSize);
 
-    CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    if (!caFile_.empty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile_.c_str());
-    }
-
-    const CURLcode result = curl_easy_perform(handle);
-    curl_off_t received = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &received) == CURLE_OK) {
-        received_.store(received);
-    }
-    return result == CURLE_OK && std::fclose(file.release()) == 0;
+    ExchangeRequest request;
+    request.url = url;
+    request.timeouts = {kConnectTimeoutSeconds, kStallSeconds, kMaxSeconds};
+    request.maxBodyBytes = static_cast<std::size_t>(maxBytes_);
+    request.sink = &sink;
+    request.caFile = caFile_;
+    request.stop = stop_.get_token();
+    const ExchangeResult result = exchange(request);
+    const bool success =
+        result.failure == ExchangeFailure::None && result.status >= 200 && result.status < 300;
+    return success && std::fclose(file.release()) == 0;
 }
 
 DownloadProgress FileDownload::progress() const
@@ -107,7 +98,7 @@ DownloadProgress FileDownload::progress() const
 
 void FileDownload::cancel()
 {
-    cancelled_.store(true);
+    stop_.request_stop();
 }
 
 } // namespace orvane

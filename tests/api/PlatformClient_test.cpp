@@ -250,7 +250,7 @@ TEST_F(Families, FormOnSessionSendsBodyOrUrlPairsByMethod)
     EXPECT_EQ(last().method(), "POST");
     EXPECT_EQ(last().body, "order=a%26b");
 
-    client.formOnSession("?t=openid&type=query", {{"zh", "us&er"}}, 0);
+    client.formOnSession("?t=openid&type=query", {{"zh", "us&er"}}, HttpMethod::Get);
     EXPECT_EQ(last().method(), "GET");
     EXPECT_EQ(last().target(), "/api/?t=openid&type=query&zh=us%26er");
     EXPECT_EQ(valueOf(queryPairs(last().target()), "zh"), "us&er");

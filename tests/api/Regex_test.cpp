@@ -174,6 +174,34 @@ TEST(Regex, InvalidPatternMatchesNothing)
     }
 }
 
+TEST(Regex, AMatchThatRunsTooLongIsNoMatch)
+{
+    struct Case {
+        const char* pattern;
+        std::string subject;
+    };
+    // Lazy repeats of a group that can match empty loop forever in the engine underneath; nested
+    // repeats backtrack for longer than anyone would wait.
+    const std::vector<Case> cases = {
+        {"(a?)+?<", "a"},
+        {"(a|)+?<", "a"},
+        {"(a*)+?<", "a"},
+        {"^(a+)+$", std::string(40, 'a') + "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const Regex slow(c.pattern);
+        ASSERT_TRUE(slow.isValid());
+        EXPECT_FALSE(slow.firstMatch(c.subject).has_value());
+        EXPECT_TRUE(slow.allMatches(c.subject).empty());
+        EXPECT_EQ(slow.replaceAll(c.subject, "-"), c.subject);
+    }
+    // The limit is per search: a quick pattern on a long text still finds every match, and the
+    // same lazy repeat finds what it can find.
+    EXPECT_EQ(Regex("a").allMatches(std::string(200000, 'a')).size(), 200000u);
+    EXPECT_EQ(Regex("(a?)+?<").firstMatch("aa<")->text, "aa<");
+}
+
 TEST(Regex, MovedRegexKeepsItsPattern)
 {
     Regex a("b+");

@@ -24,7 +24,7 @@ using support::Security;
 
 const std::string kNoAnswer = utf8ToGbk("712 服务器未响应!");
 
-HttpRequest requestFor(std::string url, int method = 0, std::string body = {})
+HttpRequest requestFor(std::string url, HttpMethod method = HttpMethod::Get, std::string body = {})
 {
     HttpRequest request;
     request.url = std::move(url);
@@ -72,7 +72,8 @@ TEST(TransportRedirects, PostTurnsIntoGetExceptOn307And308)
         {301, "GET", ""}, {302, "GET", ""}, {303, "GET", ""}, {307, "POST", "a=1"}, {308, "POST", "a=1"}};
     for (const Case& c : cases) {
         RecordingServer server{redirecting(c.status, "/to")};
-        EXPECT_EQ(sessionTransport(requestFor(server.url("/from"), 1, "a=1")).text, "at /to") << c.status;
+        EXPECT_EQ(sessionTransport(requestFor(server.url("/from"), HttpMethod::Post, "a=1")).text, "at /to")
+            << c.status;
         const RecordedRequest seen = server.lastRequest();
         EXPECT_EQ(seen.method(), c.method) << c.status;
         EXPECT_EQ(seen.body, c.body) << c.status;
@@ -142,6 +143,28 @@ TEST(TransportConnections, AResetWithoutAnswerIsAFailure)
     EXPECT_EQ(inetTransport(request).body, "");
 }
 
+TEST(TransportConnections, AHeadThatBreaksOffIsAFailure)
+{
+    const std::vector<Reply> cuts = {
+        {"HTTP/1.1 200 OK\r\nContent-Le", Ending::Close},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", Ending::Close},
+        {"HTTP/1.1 200 OK\r\n", Ending::Close},
+        {"HTTP/1.1 200 OK\r\nContent-Le", Ending::Reset},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nX-A: 1", Ending::Close},
+    };
+    for (const Reply& cut : cuts) {
+        RecordingServer server{[&cut](const RecordedRequest&) {
+            return cut;
+        }};
+        const HttpRequest request = requestFor(server.url("/cut"));
+        const HttpResponse viaRequestObject = requestObjectTransport(request);
+        EXPECT_EQ(viaRequestObject.status, 0) << cut.bytes;
+        EXPECT_EQ(viaRequestObject.headers, "") << cut.bytes;
+        EXPECT_EQ(sessionTransport(request).statusText, kNoAnswer) << cut.bytes;
+        EXPECT_EQ(inetTransport(request).status, 0) << cut.bytes;
+    }
+}
+
 TEST(TransportConnections, RequestObjectGivesNothingForABodyThatBreaksOff)
 {
     RecordingServer server{[](const RecordedRequest&) {
@@ -163,7 +186,7 @@ TEST(TransportBodies, LargeAndChunkedBodiesArriveWhole)
     EXPECT_EQ(sessionTransport(requestFor(server.url("/chunked"))).body, large.substr(0, 200000));
 
     // A large request body goes out at once, without asking the server to continue first.
-    requestObjectTransport(server.url("/upload"), 1, large);
+    requestObjectTransport(server.url("/upload"), HttpMethod::Post, large);
     EXPECT_EQ(server.lastRequest().body, large);
     EXPECT_EQ(server.lastRequest().header("Expect"), std::nullopt);
 }
@@ -171,10 +194,10 @@ TEST(TransportBodies, LargeAndChunkedBodiesArriveWhole)
 TEST(TransportBodies, ACallerContentLengthCannotBreakTheFraming)
 {
     RecordingServer server;
-    HttpRequest request = requestFor(server.url("/f"), 1, "abc");
+    HttpRequest request = requestFor(server.url("/f"), HttpMethod::Post, "abc");
     request.headers = "Content-Length: 999\r\nTransfer-Encoding: chunked";
     EXPECT_EQ(sessionTransport(request).statusText, "200 OK");
-    EXPECT_EQ(requestObjectTransport(server.url("/after"), 1, "defg"), "");
+    EXPECT_EQ(requestObjectTransport(server.url("/after"), HttpMethod::Post, "defg"), "");
     const std::vector<RecordedRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].header("Content-Length"), "3");
@@ -217,7 +240,7 @@ TEST(TransportConnections, ARequestSeriesSharesOneConnection)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(requestObjectTransport(server.url("/api/?action=getMessage&n=" + std::to_string(i))),
                   "1|ok");
-        EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), 1, "AB"), "1|ok");
+        EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), HttpMethod::Post, "AB"), "1|ok");
         EXPECT_EQ(inetTransport(requestFor(server.url("/img"))).body, "1|ok");
     }
     EXPECT_EQ(server.requests().size(), 9u);
@@ -247,8 +270,9 @@ TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)
         workers.emplace_back([&, w] {
             for (int i = 0; i < 10; ++i) {
                 const std::string path = "/w" + std::to_string(w) + "/" + std::to_string(i);
-                const std::string answer = i % 2 == 0 ? requestObjectTransport(server.url(path))
-                                                      : sessionTransport(server.url(path), 1, "x");
+                const std::string answer = i % 2 == 0
+                                               ? requestObjectTransport(server.url(path))
+                                               : sessionTransport(server.url(path), HttpMethod::Post, "x");
                 wrong[w] += answer == path ? 0 : 1;
             }
         });

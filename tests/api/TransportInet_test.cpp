@@ -56,7 +56,7 @@ TEST(InetTransport, CallerAgentAndCookiesAreSentOnce)
     for (const Case& c : cases) {
         HttpRequest request;
         request.url = server.url("/q");
-        request.method = 1;
+        request.method = HttpMethod::Post;
         request.body = "k=v";
         request.headers = "User-Agent: Mine/2.0";
         request.cookies = c.cookies;
@@ -77,7 +77,7 @@ TEST(InetTransport, BodyBytesWinOverTheBodyText)
     RecordingServer server;
     HttpRequest request;
     request.url = server.url("/b");
-    request.method = 1;
+    request.method = HttpMethod::Post;
     request.body = "text";
     request.bodyBytes = std::string("\x00\x01\x02", 3);
     inetTransport(request);

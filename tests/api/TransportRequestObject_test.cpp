@@ -46,7 +46,7 @@ TEST(RequestObjectTransport, PostSendsTheBodyAfterTheDefaultsWithItsLength)
     }};
     const std::string url = server.url("/api/?t=login");
 
-    EXPECT_EQ(requestObjectTransport(url, 1, "zh=a&mm=b"), "yes");
+    EXPECT_EQ(requestObjectTransport(url, HttpMethod::Post, "zh=a&mm=b"), "yes");
 
     const RecordedRequest seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "POST /api/?t=login HTTP/1.1");
@@ -74,21 +74,23 @@ TEST(RequestObjectTransport, CallerHeadersAndCookiesComeFirstAndReplaceTheirDefa
     EXPECT_EQ(seen.headerCount("User-Agent"), 1u);
 }
 
-TEST(RequestObjectTransport, MethodIndexChoosesTheMethod)
+TEST(RequestObjectTransport, MethodChoosesTheRequestLineAndPutIsSentAsGet)
 {
     RecordingServer server{[](const RecordedRequest&) {
         return Reply::ok("body");
     }};
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "GET"}, {1, "POST"}, {2, "HEAD"}, {3, "GET"}, {-4, "GET"}};
-    for (const auto& [index, method] : cases) {
+    const std::vector<std::pair<HttpMethod, std::string>> cases = {{HttpMethod::Get, "GET"},
+                                                                   {HttpMethod::Post, "POST"},
+                                                                   {HttpMethod::Head, "HEAD"},
+                                                                   {HttpMethod::Put, "GET"}};
+    for (const auto& [chosen, method] : cases) {
         HttpRequest request;
         request.url = server.url("/m");
-        request.method = index;
+        request.method = chosen;
         const HttpResponse response = requestObjectTransport(request);
-        EXPECT_EQ(server.lastRequest().method(), method) << index;
-        EXPECT_EQ(response.body, method == "HEAD" ? "" : "body") << index;
-        EXPECT_EQ(response.status, 200) << index;
+        EXPECT_EQ(server.lastRequest().method(), method) << method;
+        EXPECT_EQ(response.body, method == "HEAD" ? "" : "body") << method;
+        EXPECT_EQ(response.status, 200) << method;
     }
 }
 

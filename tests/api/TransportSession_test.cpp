@@ -49,7 +49,7 @@ TEST(SessionTransport, GetAndPostSendTheDefaultHeaderLinesInOrder)
     EXPECT_EQ(seen.requestLine, "GET /api/cv1/?q=1 HTTP/1.1");
     EXPECT_EQ(seen.headerLines, withHost(server, kDefaultLines));
 
-    EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), 1, "A1B2"), "1|ok");
+    EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), HttpMethod::Post, "A1B2"), "1|ok");
     seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "POST /api/cv1/ HTTP/1.1");
     EXPECT_EQ(seen.headerLines, withHost(server, kDefaultLines, {"Content-Length: 4"}));
@@ -84,21 +84,23 @@ TEST(SessionTransport, AUrlWithoutPathRequestsTheRoot)
     EXPECT_EQ(server.lastRequest().requestLine, "GET /?x=1 HTTP/1.1");
 }
 
-TEST(SessionTransport, MethodIndexChoosesTheMethod)
+TEST(SessionTransport, MethodChoosesTheRequestLine)
 {
     RecordingServer server;
-    const std::vector<std::pair<int, std::string>> cases = {{0, "GET"}, {1, "POST"}, {2, "HEAD"},
-                                                            {3, "PUT"}, {4, "GET"},  {-1, "GET"}};
-    for (const auto& [index, method] : cases) {
+    const std::vector<std::pair<HttpMethod, std::string>> cases = {{HttpMethod::Post, "POST"},
+                                                                   {HttpMethod::Head, "HEAD"},
+                                                                   {HttpMethod::Put, "PUT"},
+                                                                   {HttpMethod::Get, "GET"}};
+    for (const auto& [chosen, method] : cases) {
         HttpRequest request;
         request.url = server.url("/m");
-        request.method = index;
-        request.body = index == 3 ? "put-body" : "";
-        EXPECT_EQ(sessionTransport(request).statusText, "200 OK") << index;
-        EXPECT_EQ(server.lastRequest().method(), method) << index;
+        request.method = chosen;
+        request.body = chosen == HttpMethod::Put ? "put-body" : "";
+        EXPECT_EQ(sessionTransport(request).statusText, "200 OK") << method;
+        EXPECT_EQ(server.lastRequest().method(), method) << method;
     }
     EXPECT_EQ(server.lastRequest().header("Content-Length"), std::nullopt);
-    EXPECT_EQ(server.requests().at(3).body, "put-body");
+    EXPECT_EQ(server.requests().at(2).body, "put-body");
 }
 
 TEST(SessionTransport, FailuresNameTheirStep)

@@ -24,7 +24,7 @@ inline HttpResponse control(const support::SandboxProcess& sandbox, const std::s
 {
     HttpRequest request;
     request.url = sandbox.controlUrl() + action;
-    request.method = 1;
+    request.method = HttpMethod::Post;
     request.body = body;
     return requestObjectTransport(request);
 }
@@ -58,7 +58,7 @@ inline HttpResponse post(const std::string& url, const std::string& body)
 {
     HttpRequest request;
     request.url = url;
-    request.method = 1;
+    request.method = HttpMethod::Post;
     request.body = body;
     return sessionTransport(request);
 }

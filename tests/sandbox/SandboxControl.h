@@ -29,7 +29,7 @@ inline ControlAnswer control(const support::SandboxProcess& sandbox, const std::
     }
     HttpRequest request;
     request.url = sandbox.controlUrl() + name;
-    request.method = get ? 0 : 1;
+    request.method = get ? HttpMethod::Get : HttpMethod::Post;
     request.body = body;
     const HttpResponse response = requestObjectTransport(request);
     std::string text = response.body;

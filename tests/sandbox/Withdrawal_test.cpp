@@ -40,8 +40,8 @@ protected:
     }
     static std::string openId(const PlatformClient& client, const std::string& type)
     {
-        return trim(
-            client.formOnSession("?t=openid&type=" + type + "&zh=" + client.credentials().account, {}, 0));
+        return trim(client.formOnSession("?t=openid&type=" + type + "&zh=" + client.credentials().account, {},
+                                         HttpMethod::Get));
     }
     // The binding address as the client builds it: the broker, then the return address encoded as
     // a URL component.

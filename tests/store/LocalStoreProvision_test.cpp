@@ -91,6 +91,17 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
             }
         };
     };
+    // The template with some of its tables replaced: the column count is right, the shape is not.
+    const auto templateWith = [](std::vector<std::string> statements) {
+        return [statements](const std::string& path) {
+            ASSERT_TRUE(writeSettingsTemplate(path));
+            SqliteDatabase db(path, SQLITE_OPEN_READWRITE);
+            for (const std::string& statement : statements) {
+                ASSERT_TRUE(db.execute(statement)) << statement;
+            }
+        };
+    };
+    const std::string endless = "with recursive r(x) as (select 1 union all select x + 1 from r) ";
     const Case cases[] = {
         {"garbage bytes",
          [](const std::string& path) {
@@ -106,12 +117,26 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
          withSql({"create table user_info (id integer primary key, zh text, mm text)",
                   "create table user_code (id integer primary key, sid, front, \"after\")",
                   "insert into user_info values (1, 'someone', 'pw')"})},
-        {"rules table missing",
-         [](const std::string& path) {
-             ASSERT_TRUE(writeSettingsTemplate(path));
-             SqliteDatabase db(path, SQLITE_OPEN_READWRITE);
-             ASSERT_TRUE(db.execute("drop table user_code"));
-         }},
+        {"rules table missing", templateWith({"drop table user_code"})},
+        {"rules a view over an endless query",
+         templateWith({"drop table user_code",
+                       "create view user_code as " + endless + "select x, x, 'front', 'after' from r"})},
+        {"preferences a view over an endless query",
+         templateWith({"drop table user_info", "create view user_info as " + endless +
+                                                   "select x + 1, '', '', 0, 0, 1, 1, 1, 1, 0, 0, 8, 10, 15, "
+                                                   "1, 4, 9 from r"})},
+        {"a trigger that inserts without end",
+         templateWith({"create trigger grow after update on user_info begin insert into user_code (sid) " +
+                       endless + "select x from r; end"})},
+        {"preferences with a generated column",
+         templateWith({"drop table user_info",
+                       "create table user_info (id integer primary key, zh, mm, Preservation, automatic, "
+                       "takeCard, copy_mobile, clickcopylist, copy_code, playsound, Highest, interval, "
+                       "overtime, Refresh, code_setup, code_min, code_max as (code_min + 5))",
+                       "insert into user_info values (1, '', '', 0, 0, 1, 1, 1, 1, 0, 0, 8, 10, 15, 1, 4)"})},
+        {"rules with their columns in another order",
+         templateWith({"drop table user_code", "create table user_code (id integer primary key, front, sid, "
+                                               "\"after\")"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +154,44 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(test::readBytes(here / copies.front()), original);
     }
+}
+
+TEST_F(StoreTest, AFileWithExtraTablesAndIndexesIsStillOurs)
+{
+    ASSERT_TRUE(writeSettingsTemplate(file));
+    {
+        SqliteDatabase db(file, SQLITE_OPEN_READWRITE);
+        ASSERT_TRUE(db.execute("create index rules_by_project on user_code (sid)"));
+        ASSERT_TRUE(db.execute("create table notes (text)"));
+        ASSERT_TRUE(db.execute("insert into user_code (sid, front, \"after\") values (9, 'a', 'b')"));
+    }
+    ASSERT_TRUE(store.prepare());
+    EXPECT_TRUE(store.ruleExists("9"));
+    EXPECT_TRUE(brokenCopies(folder.path()).empty());
+}
+
+TEST_F(StoreTest, QueriesAreBoundedInTimeAndSize)
+{
+    ASSERT_TRUE(store.prepare());
+    // A statement that would never end is interrupted.
+    EXPECT_TRUE(store
+                    .query("with recursive r(x) as (select 1 union all select x + 1 from r) "
+                           "select count(*) from r")
+                    .empty());
+    EXPECT_FALSE(store.execute("with recursive r(x) as (select 1 union all select x + 1 from r) "
+                               "select count(*) from r"));
+    // An answer of more rows than a settings file ever holds is refused.
+    SqliteDatabase unbounded(file, SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(
+        unbounded.execute("insert into user_code (sid, front, \"after\") with recursive r(x) as "
+                          "(select 1 union all select x + 1 from r limit 100001) select x, 'f', 'a' from r"));
+    EXPECT_TRUE(store.listRules().empty());
+    ASSERT_TRUE(unbounded.execute("delete from user_code where id > 100"));
+    EXPECT_EQ(store.listRules().size(), 100u - 3u);
+    // So is a value larger than any the client writes.
+    EXPECT_FALSE(store.addRule("1", std::string(2 << 20, 'x'), "a"));
+    // The store keeps working after each of them.
+    EXPECT_TRUE(store.ruleExists("5"));
 }
 
 TEST_F(StoreTest, FileHeldByAnotherConnectionIsLeftAlone)

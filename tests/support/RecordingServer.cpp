@@ -436,11 +436,23 @@ struct RecordingServer::Impl {
 
     static bool send(Connection& connection, const Reply& reply)
     {
-        if (reply.pieceSize == 0)
-            return connection.writeAll(reply.bytes);
-        for (std::size_t at = 0; at < reply.bytes.size(); at += reply.pieceSize) {
-            if (!connection.pause(reply.pause) ||
-                !connection.writeAll(std::string_view(reply.bytes).substr(at, reply.pieceSize)))
+        if (reply.pieceSize == 0) {
+            if (!connection.writeAll(reply.bytes))
+                return false;
+        } else {
+            for (std::size_t at = 0; at < reply.bytes.size(); at += reply.pieceSize) {
+                if (!connection.pause(reply.pause) ||
+                    !connection.writeAll(std::string_view(reply.bytes).substr(at, reply.pieceSize)))
+                    return false;
+            }
+        }
+        while (reply.more) {
+            if (!connection.pause(reply.pause))
+                return false;
+            const std::string piece = reply.more();
+            if (piece.empty())
+                break;
+            if (!connection.writeAll(piece))
                 return false;
         }
         return true;

@@ -41,6 +41,10 @@ struct Reply {
     Ending ending = Ending::KeepAlive;
     std::size_t pieceSize = 0;          // when set, the bytes go out in pieces of this size ...
     std::chrono::milliseconds pause{0}; // ... each after this pause
+    // When set, called after the bytes for one more piece to write, again and again (each time
+    // after the pause) until it gives an empty piece: a body that is dripped, endless, or far
+    // larger than a test could hold.
+    std::function<std::string()> more;
 
     // "HTTP/1.1 <status> <reason>", the extra header lines, Content-Length, then the body.
     static Reply answer(int status, std::string_view reason, std::string_view body,

@@ -129,7 +129,7 @@ std::string pathOf(const std::string& url)
     return slash == std::string::npos ? "/" : url.substr(slash);
 }
 
-HttpResponse control(const std::string& url, int method, const std::string& body = {})
+HttpResponse control(const std::string& url, HttpMethod method, const std::string& body = {})
 {
     HttpRequest request;
     request.url = url;
@@ -302,17 +302,18 @@ std::string SandboxProcess::controlUrl() const
 bool SandboxProcess::deliver(const std::string& phone, const std::string& text) const
 {
     const std::string body = "number=" + formValue(phone) + "&text=" + formValue(gbkToUtf8(text));
-    return control(controlUrl() + "deliver", 1, body).status == 200;
+    return control(controlUrl() + "deliver", HttpMethod::Post, body).status == 200;
 }
 
 bool SandboxProcess::advanceClock(int seconds) const
 {
-    return control(controlUrl() + "advance", 1, "seconds=" + std::to_string(seconds)).status == 200;
+    return control(controlUrl() + "advance", HttpMethod::Post, "seconds=" + std::to_string(seconds)).status ==
+           200;
 }
 
 std::string SandboxProcess::state() const
 {
-    const HttpResponse response = control(controlUrl() + "state", 0);
+    const HttpResponse response = control(controlUrl() + "state", HttpMethod::Get);
     return response.status == 200 ? utf8ToGbk(response.body) : std::string();
 }
 

@@ -4,8 +4,15 @@
 #include "support/TempFolder.h"
 #include "update/FileDownload.h"
 
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <stdexcept>
+
 namespace orvane {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(FileDownloadTest, HttpsDownloadTrustsTheConfiguredCaBundleOnly)
 {
@@ -41,6 +48,59 @@ TEST(FileDownloadTest, FailsForAMissingFileOrAnUnwritableDestination)
     EXPECT_FALSE(FileDownload().run(address, folder / "missing" / "a.temp", {}));
     EXPECT_FALSE(FileDownload().run("file:///etc/passwd", folder / "c.temp", {}));
     EXPECT_EQ(test::readBytes(folder / "c.temp"), "");
+}
+
+TEST(FileDownloadTest, AFileOverTheSizeLimitFails)
+{
+    test::TempFolder folder;
+    constexpr std::int64_t kLimit = 100000;
+    const std::string exact(kLimit, 'e');
+    support::RecordingServer server{[&exact](const support::RecordedRequest& seen) {
+        if (seen.target() == "/exact")
+            return support::Reply::ok(exact);
+        if (seen.target() == "/announced")
+            return support::Reply::ok(exact + "!");
+        // No length announced, and no end: only the limit stops it.
+        support::Reply endless{"HTTP/1.1 200 OK\r\n\r\n", support::Ending::Close};
+        endless.more = [] {
+            return std::string(4096, 'x');
+        };
+        return endless;
+    }};
+    FileDownload download({}, kLimit);
+    EXPECT_TRUE(download.run(server.url("/exact"), folder / "exact.temp", {}));
+    EXPECT_EQ(test::readBytes(folder / "exact.temp"), exact);
+    EXPECT_FALSE(download.run(server.url("/announced"), folder / "announced.temp", {}));
+    EXPECT_FALSE(download.run(server.url("/endless"), folder / "endless.temp", {}));
+    EXPECT_LE(std::filesystem::file_size(folder / "endless.temp"), static_cast<std::uintmax_t>(kLimit));
+}
+
+TEST(FileDownloadTest, AnExceptionFromTheSizeCallbackFailsTheDownload)
+{
+    test::TempFolder folder;
+    test::UpdateTestServer server;
+    server.offer(std::string(5000, 'c'));
+    EXPECT_FALSE(FileDownload().run(server.fileUrl(), folder / "a.temp",
+                                    [](std::int64_t) { throw std::runtime_error("no room"); }));
+}
+
+TEST(FileDownloadTest, CancelEndsAStalledDownloadAtOnce)
+{
+    test::TempFolder folder;
+    support::RecordingServer server{[](const support::RecordedRequest&) {
+        return support::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome", support::Ending::Stall};
+    }};
+    FileDownload download;
+    std::future<bool> done =
+        std::async(std::launch::async, [&] { return download.run(server.url("/f"), folder / "a.temp", {}); });
+    while (download.progress().receivedBytes == 0 && done.wait_for(10ms) == std::future_status::timeout) {
+    }
+    const auto cancelled = std::chrono::steady_clock::now();
+    download.cancel();
+    EXPECT_FALSE(done.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 500ms);
+    EXPECT_FALSE(download.run(server.url("/f"), folder / "b.temp", {}));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 } // namespace
