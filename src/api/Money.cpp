@@ -43,11 +43,11 @@ std::optional<Money> Money::times(std::int64_t numerator, std::int64_t denominat
     if (denominator == 0) {
         return std::nullopt;
     }
-    const __int128 product = static_cast<__int128>(units_) * numerator;
-    if (product % denominator != 0) {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(units_, numerator, &product) || product % denominator != 0) {
         return std::nullopt;
     }
-    return Money(static_cast<std::int64_t>(product / denominator));
+    return Money(product / denominator);
 }
 
 std::string Money::text() const

@@ -34,7 +34,7 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
 
     // The amount times numerator / denominator, when that is a whole number of units (2 % of
-    // 100.1 is 2.002); nullopt when it is not, or for a denominator of 0.
+    // 100.1 is 2.002); nullopt when it is not, when it overflows, or for a denominator of 0.
     std::optional<Money> times(std::int64_t numerator, std::int64_t denominator) const;
 
     // The shortest exact text: "2", "2.002", "0.5", "-0.5".
