@@ -33,29 +33,6 @@ using orvane::support::Reply;
 
 constexpr std::size_t k500MB = std::size_t{500} << 20;
 
-// The head at once, then the body in pieces generated on the fly (endless when total is 0).
-Reply streamed(std::string head, std::size_t piece, std::size_t total, std::chrono::milliseconds pause = 0ms)
-{
-    Reply reply{std::move(head), Ending::Close};
-    reply.pause = pause;
-    std::size_t sent = 0;
-    reply.more = [piece, total, sent]() mutable {
-        const std::size_t size = total == 0 ? piece : std::min(piece, total - sent);
-        sent += size;
-        return std::string(size, 'x');
-    };
-    return reply;
-}
-
-Reply endlessChunks()
-{
-    Reply reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", Ending::Close};
-    reply.more = [] {
-        return "10000\r\n" + std::string(0x10000, 'c') + "\r\n";
-    };
-    return reply;
-}
-
 Reply manyHeaderLines()
 {
     std::string head = "HTTP/1.1 200 OK\r\n";
@@ -68,13 +45,13 @@ Reply serve(const std::string& target)
 {
     const std::string announced = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(k500MB) + "\r\n\r\n";
     if (target == "/500mb")
-        return streamed(announced, 1 << 16, k500MB);
+        return Reply::streamed(announced, 1 << 16, k500MB);
     if (target == "/500mb-unannounced")
-        return streamed("HTTP/1.1 200 OK\r\n\r\n", 1 << 16, k500MB);
+        return Reply::streamed("HTTP/1.1 200 OK\r\n\r\n", 1 << 16, k500MB);
     if (target == "/chunked-endless")
-        return endlessChunks();
+        return Reply::endlessChunks(0x10000);
     if (target == "/drip")
-        return streamed("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", 1, 1000, 1000ms);
+        return Reply::streamed("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", 1, 1000, 1000ms);
     if (target == "/headers-1mb")
         return manyHeaderLines();
     if (target == "/bad-chunk")

@@ -36,11 +36,26 @@ std::vector<std::string> toUtf8(const std::vector<std::string>& texts)
     return converted;
 }
 
-// Another program holds the file locked: it is in use, not broken.
-bool inUse(int code)
+// Whether a file that failed the check is broken: it is not an SQLite file of ours, or the check
+// ran to its end and found other tables. A file that cannot be read just now (another program
+// holds it locked; it, its folder or a journal to roll back may not be written; the disk fails)
+// is left alone, so that its login and rules are there again once it can be read.
+bool isBroken(int code)
 {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+    case SQLITE_ERROR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_INTERRUPT: // the check itself ran too long
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Column names compare as SQLite compares them: ASCII letters in any case.
@@ -163,7 +178,7 @@ bool LocalStore::prepare()
         }
         const int code = impl_->db.resultCode();
         impl_->db.close();
-        if (inUse(code)) {
+        if (!isBroken(code)) {
             return false;
         }
     }
@@ -219,7 +234,7 @@ std::optional<Settings> LocalStore::loadSettings()
     return settings;
 }
 
-void LocalStore::saveSettings(const SettingsUpdate& update)
+bool LocalStore::saveSettings(const SettingsUpdate& update)
 {
     ensureOpen();
     std::string statement = "update user_info set id = 1";
@@ -233,7 +248,7 @@ void LocalStore::saveSettings(const SettingsUpdate& update)
         values.push_back(column.secret ? impl_->protectPassword(*value) : *value);
     }
     statement += " where id = 1";
-    execute(statement, values);
+    return execute(statement, values);
 }
 
 std::vector<CodeRule> LocalStore::listRules()

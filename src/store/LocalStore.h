@@ -89,7 +89,9 @@ public:
 
     // The preferences row with mm already unprotected; nullopt when the row cannot be read.
     std::optional<Settings> loadSettings();
-    void saveSettings(const SettingsUpdate& update); // the password is stored protected
+    // mm is given in plain text and stored protected. False when the file could not be written
+    // (a read-only file or folder, a full disk): nothing was changed then.
+    bool saveSettings(const SettingsUpdate& update);
 
     std::vector<CodeRule> listRules();
     bool ruleExists(const std::string& projectId);

@@ -27,35 +27,6 @@ constexpr std::size_t kCap = 64 * 1024;
 const std::string kNoAnswer = utf8ToGbk("712 服务器未响应!");
 const std::string kReadFailed = utf8ToGbk("713 读取数据失败!");
 
-// A reply whose head goes out at once and whose body is produced piece by piece: pieces of
-// pieceBytes, totalBytes in all (endless when 0), each after the pause.
-Reply streamed(std::string head, std::size_t pieceBytes, std::size_t totalBytes,
-               std::chrono::milliseconds pause = 0ms)
-{
-    Reply reply{std::move(head), Ending::Close};
-    reply.pause = pause;
-    std::size_t sent = 0;
-    reply.more = [pieceBytes, totalBytes, sent]() mutable {
-        const std::size_t size = totalBytes == 0 ? pieceBytes : std::min(pieceBytes, totalBytes - sent);
-        sent += size;
-        return std::string(size, 'x');
-    };
-    return reply;
-}
-
-// Endless chunks of pieceBytes each.
-Reply endlessChunks(std::size_t pieceBytes)
-{
-    Reply reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", Ending::Close};
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx\r\n", pieceBytes);
-    const std::string chunk = size + std::string(pieceBytes, 'c') + "\r\n";
-    reply.more = [chunk] {
-        return chunk;
-    };
-    return reply;
-}
-
 std::string manyHeaderLines(std::size_t bytes)
 {
     std::string head = "HTTP/1.1 200 OK\r\n";
@@ -84,6 +55,21 @@ Outcome run(const Call& call, const std::string& url, int timeoutSeconds)
     return {response.body, response.text, response.statusText, Clock::now() - start};
 }
 
+const std::vector<std::pair<const char*, Call>> kTransports = {
+    {"request object",
+     [](const HttpRequest& r) {
+         return requestObjectTransport(r);
+     }},
+    {"session",
+     [](const HttpRequest& r) {
+         return sessionTransport(r);
+     }},
+    {"inet",
+     [](const HttpRequest& r) {
+         return inetTransport(r);
+     }},
+};
+
 struct Hostile {
     const char* what;
     std::function<Reply()> reply;
@@ -96,11 +82,13 @@ TEST(HostileServers, EveryCallEndsWithinItsLimitsWithADefinedResult)
 {
     const std::vector<Hostile> cases = {
         {"500 MB announced and sent",
-         [] { return streamed("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n", 65536, 524288000); },
+         [] {
+             return Reply::streamed("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n", 65536, 524288000);
+         },
          "", "", kReadFailed, ""},
         {"endless body until the connection closes",
-         [] { return streamed("HTTP/1.1 200 OK\r\n\r\n", 65536, 0); }, "", "", kReadFailed, ""},
-        {"endless chunked body", [] { return endlessChunks(8192); }, "", "", kReadFailed, ""},
+         [] { return Reply::streamed("HTTP/1.1 200 OK\r\n\r\n", 65536, 0); }, "", "", kReadFailed, ""},
+        {"endless chunked body", [] { return Reply::endlessChunks(8192); }, "", "", kReadFailed, ""},
         {"1 MB of header lines",
          [] {
              return Reply{manyHeaderLines(1 << 20), Ending::Close};
@@ -131,25 +119,11 @@ TEST(HostileServers, EveryCallEndsWithinItsLimitsWithADefinedResult)
          },
          "", "half", "200 OK", "half"},
     };
-    const std::vector<std::pair<const char*, Call>> transports = {
-        {"request object",
-         [](const HttpRequest& r) {
-             return requestObjectTransport(r);
-         }},
-        {"session",
-         [](const HttpRequest& r) {
-             return sessionTransport(r);
-         }},
-        {"inet",
-         [](const HttpRequest& r) {
-             return inetTransport(r);
-         }},
-    };
     for (const Hostile& c : cases) {
         RecordingServer server{[&c](const RecordedRequest&) {
             return c.reply();
         }};
-        for (const auto& [name, call] : transports) {
+        for (const auto& [name, call] : kTransports) {
             SCOPED_TRACE(std::string(c.what) + " / " + name);
             const Outcome outcome = run(call, server.url("/hostile"), 1);
             EXPECT_LT(outcome.took, 2s);
@@ -170,36 +144,22 @@ TEST(HostileServers, AnAnswerThatNeverStallsEndsAtTheCallsOverallLimit)
     RecordingServer server{[](const RecordedRequest& seen) {
         return seen.target() == "/head"
                    ? Reply{"HTTP/1.1 200 OK\r\n" + std::string(100, 'X'), Ending::Close, 1, 300ms}
-                   : streamed("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", 1, 100, 300ms);
+                   : Reply::streamed("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", 1, 100, 300ms);
     }};
-    const std::vector<std::pair<const char*, Call>> transports = {
-        {"request object",
-         [](const HttpRequest& r) {
-             return requestObjectTransport(r);
-         }},
-        {"session",
-         [](const HttpRequest& r) {
-             return sessionTransport(r);
-         }},
-        {"inet",
-         [](const HttpRequest& r) {
-             return inetTransport(r);
-         }},
-    };
     struct Run {
         std::string what;
         Outcome outcome;
     };
     std::vector<Run> runs;
     for (const char* path : {"/head", "/body"}) {
-        for (const auto& [name, call] : transports)
+        for (const auto& [name, call] : kTransports)
             runs.push_back({std::string(path) + " / " + name, {}});
     }
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         threads.emplace_back([&, i] {
-            const auto& [name, call] = transports[i % transports.size()];
-            runs[i].outcome = run(call, server.url(i < transports.size() ? "/head" : "/body"), 1);
+            const auto& [name, call] = kTransports[i % kTransports.size()];
+            runs[i].outcome = run(call, server.url(i < kTransports.size() ? "/head" : "/body"), 1);
         });
     }
     for (std::thread& thread : threads)

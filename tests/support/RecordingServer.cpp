@@ -356,6 +356,31 @@ Reply Reply::chunked(std::string_view body, std::size_t chunkSize)
     return reply;
 }
 
+Reply Reply::streamed(std::string head, std::size_t pieceSize, std::size_t totalBytes,
+                      std::chrono::milliseconds pause)
+{
+    Reply reply{std::move(head), Ending::Close};
+    reply.pause = pause;
+    std::size_t sent = 0;
+    reply.more = [pieceSize, totalBytes, sent]() mutable {
+        const std::size_t size = totalBytes == 0 ? pieceSize : std::min(pieceSize, totalBytes - sent);
+        sent += size;
+        return std::string(size, 'x');
+    };
+    return reply;
+}
+
+Reply Reply::endlessChunks(std::size_t chunkSize)
+{
+    Reply reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", Ending::Close};
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", chunkSize);
+    reply.more = [chunk = size + std::string(chunkSize, 'c') + "\r\n"] {
+        return chunk;
+    };
+    return reply;
+}
+
 struct RecordingServer::Impl {
     Handler handler;
     Security security = Security::Plain;

@@ -53,6 +53,12 @@ struct Reply {
     static Reply redirect(int status, std::string_view location);
     // A 200 answer whose body goes out with chunked transfer coding, chunkSize bytes a chunk.
     static Reply chunked(std::string_view body, std::size_t chunkSize);
+    // The head at once, then a body of "x" made piece by piece (pieceSize bytes, each after the
+    // pause), totalBytes in all or without end when 0; the connection closes after it.
+    static Reply streamed(std::string head, std::size_t pieceSize, std::size_t totalBytes,
+                          std::chrono::milliseconds pause = {});
+    // A 200 answer whose chunked body never ends: chunks of chunkSize bytes.
+    static Reply endlessChunks(std::size_t chunkSize);
 };
 
 enum class Security { Plain, Tls };

@@ -61,11 +61,7 @@ TEST(FileDownloadTest, AFileOverTheSizeLimitFails)
         if (seen.target() == "/announced")
             return support::Reply::ok(exact + "!");
         // No length announced, and no end: only the limit stops it.
-        support::Reply endless{"HTTP/1.1 200 OK\r\n\r\n", support::Ending::Close};
-        endless.more = [] {
-            return std::string(4096, 'x');
-        };
-        return endless;
+        return support::Reply::streamed("HTTP/1.1 200 OK\r\n\r\n", 4096, 0);
     }};
     FileDownload download({}, kLimit);
     EXPECT_TRUE(download.run(server.url("/exact"), folder / "exact.temp", {}));
