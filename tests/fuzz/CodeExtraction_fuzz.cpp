@@ -55,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(standsAlone, "an automatic code stands between non-digits", message, code.code);
     } else {
         fuzz::require(mode == ExtractionMode::Manual, "only the two modes find codes", message);
-        fuzz::require(contains(message, code.code), "a manual code is part of the message", message,
-                      code.code);
+        // Markers reach the rules as whole characters (typed text, the UTF-8 settings file, derived
+        // markers that drop half characters); only such markers cut whole characters.
+        const auto rule =
+            std::find_if(rules.begin(), rules.end(), [&](const CodeRule& r) { return r.sid == projectId; });
+        fuzz::require(rule != rules.end(), "a manual code comes from the project's rule", message);
+        if (fuzz::isCleanGbk(ruleMarkerText(rule->front)) && fuzz::isCleanGbk(ruleMarkerText(rule->after)))
+            fuzz::require(contains(message, code.code), "a manual code is part of the message", message,
+                          code.code);
     }
     return 0;
 }
