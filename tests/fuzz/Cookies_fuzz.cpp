@@ -25,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A list that received nothing is kept as it was (less its spaces); a merged one is rebuilt.
     if (!removeAll(received, " ").empty())
         fuzz::require(!contains(merged, ";;"), "a merged list has no empty pairs", merged);
-    // Merging again what was just received changes nothing.
-    std::string again = merged;
+    // A list the client built itself (merged from nothing, so no name twice) takes the same cookies
+    // only once. (A list given with a name twice keeps the later pairs of that name.)
+    std::string own;
+    mergeCookies(own, parts[1]);
+    mergeCookies(own, received);
+    std::string again = own;
     mergeCookies(again, received);
-    fuzz::require(again == merged, "merging is idempotent", merged, again);
+    fuzz::require(again == own, "merging is idempotent", own, again);
     return 0;
 }
