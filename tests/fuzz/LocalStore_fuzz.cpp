@@ -15,10 +15,8 @@ namespace {
 // One folder per process, emptied before every input.
 class Folder {
 public:
-    Folder()
-        : path_(std::filesystem::temp_directory_path() / ("orvane-fuzz-store-" + std::to_string(getpid())))
-    {
-    }
+    // In memory where the system offers it: SQLite syncs the file on every write.
+    Folder() : path_(base() / ("orvane-fuzz-store-" + std::to_string(getpid()))) {}
     ~Folder()
     {
         std::error_code ignored;
@@ -32,6 +30,13 @@ public:
     }
 
 private:
+    static std::filesystem::path base()
+    {
+        std::error_code error;
+        return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 
