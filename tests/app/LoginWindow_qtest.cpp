@@ -2,10 +2,11 @@
 // sandbox does not give.
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "app/ShellFixture.h"
 #include "gui/GbkText.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
+#include "support/gui/ClientFixture.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QCheckBox>
@@ -26,11 +27,10 @@ using orvane::support::RecordedRequest;
 using orvane::support::RecordingServer;
 using orvane::support::Reply;
 using orvane::support::SandboxProcess;
-using orvane::test::ShellFixture;
+using orvane::test::ClientFixture;
+using orvane::test::kWaitMs;
 
 namespace {
-
-constexpr int kNetworkWaitMs = 15000;
 
 std::string configAnswer(const std::string& version = "v1",
                          const std::string& entries = "默认线路</td>备用线路", int fieldCount = 16,
@@ -76,35 +76,27 @@ int countOf(const RecordingServer& server, bool (*kind)(const RecordedRequest&))
 class ScriptedPlatform {
 public:
     explicit ScriptedPlatform(std::string config = configAnswer(), std::string login = "no-1")
-        : config_(std::move(config)), login_(std::move(login)),
-          server_([this](const RecordedRequest& request) { return answer(request); })
     {
+        answer(std::move(config), std::move(login));
     }
-    void setLogin(std::string login)
-    {
-        std::lock_guard lock(mutex_);
-        login_ = std::move(login);
-    }
-    RecordingServer& server() { return server_; }
-    ApiEndpoints endpoints() const
-    {
-        return test::endpointsAt("http://127.0.0.1:" + std::to_string(server_.port()));
-    }
+    void setLogin(std::string login) { answer(config_, std::move(login)); }
+    const RecordingServer& server() const { return platform_.server(); }
+    ApiEndpoints endpoints() const { return platform_.endpoints(); }
 
 private:
-    Reply answer(const RecordedRequest& request)
+    void answer(std::string config, std::string login)
     {
-        std::lock_guard lock(mutex_);
-        if (isConfig(request)) {
-            return Reply::ok(config_);
-        }
-        return Reply::ok(isLogin(request) ? login_ : std::string());
+        config_ = config;
+        platform_.setScript([config, login](const test::PlatformCall& call) {
+            if (call.name == "?t=config") {
+                return config;
+            }
+            return call.name == "?t=login" ? login : std::string();
+        });
     }
 
-    std::mutex mutex_;
     std::string config_;
-    std::string login_;
-    RecordingServer server_;
+    test::ScriptedPlatform platform_;
 };
 
 QLineEdit* edit(QWidget* window, const char* name)
@@ -141,7 +133,7 @@ private:
     }
 
     // Opens the LoginWindow as the client does and waits for the end of its start-up.
-    static QPointer<LoginWindow> start(ShellFixture& fixture)
+    static QPointer<LoginWindow> start(ClientFixture& fixture)
     {
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,7 +144,7 @@ private:
                 return !window || window->stage() == LoginWindow::Stage::Ready ||
                        window->stage() == LoginWindow::Stage::Closed;
             },
-            kNetworkWaitMs);
+            kWaitMs);
         return window;
     }
 
@@ -168,7 +160,7 @@ private:
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
         // The callers check what followed.
         (void)QTest::qWaitFor([&] { return !window || window->stage() != LoginWindow::Stage::LoggingIn; },
-                              kNetworkWaitMs);
+                              kWaitMs);
     }
 
 private slots:
@@ -180,7 +172,7 @@ private slots:
 
     void firstStartWithoutSettingsFile()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         QVERIFY(!std::filesystem::exists(fixture.path("Ke.data")));
 
         QPointer<LoginWindow> window = start(fixture);
@@ -203,7 +195,7 @@ private slots:
 
     void controlsAreNamedAndLabelled()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         LoginWindow window(fixture.context);
         const auto buddyOf = [&](const char* label) {
             return window.findChild<QLabel*>(QString::fromUtf8(label))->buddy();
@@ -238,7 +230,7 @@ private slots:
             return Reply::ok(configAnswer("v1", "线路一", ++answered <= failures ? 15 : 16));
         });
         const int port = serverUp ? server.port() : support::closedPort();
-        ShellFixture fixture(test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(port))));
+        ClientFixture fixture(test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(port))));
 
         QPointer<LoginWindow> window = start(fixture);
         if (serverUp) {
@@ -261,18 +253,18 @@ private slots:
     void anotherVersionHandsOverToTheUpdateWindow()
     {
         ScriptedPlatform platform(configAnswer("v2"));
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
 
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
         QSignalSpy spy(window.data(), &LoginWindow::handedOverToUpdate);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        QVERIFY(spy.wait(kNetworkWaitMs));
+        QVERIFY(spy.wait(kWaitMs));
 
         auto* update = qobject_cast<UpdateWindow*>(spy.at(0).at(0).value<QWidget*>());
         QVERIFY(update != nullptr);
         QVERIFY(update->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs)); // closed and deleted
+        QVERIFY(QTest::qWaitFor([&] { return !window; }, kWaitMs)); // closed and deleted
         QCOMPARE(countOf(platform.server(), isLogin), 0);
         QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v2"));
     }
@@ -283,12 +275,12 @@ private slots:
     {
         ScriptedPlatform platform(
             configAnswer("v2", "默认线路", 16, "http://updates.example.com/Orvane用户端v2.exe"));
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
 
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
         QSignalSpy spy(window.data(), &LoginWindow::handedOverToUpdate);
         window->show();
-        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.shown().empty(); }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.shown().empty(); }, kWaitMs));
         QVERIFY(fixture.messages.last().text.contains(QStringLiteral("无法自动更新")));
         QCOMPARE(spy.count(), 0);
         QCOMPARE(fixture.exitCodes, std::vector<int>{0});
@@ -299,12 +291,12 @@ private slots:
             configAnswer("v2", "默认线路", 16, "http://updates.example.com/Orvane用户端v2.exe"));
         PlatformConfig config = test::configFor(own.endpoints());
         config.updatePublicKey = std::string(64, 'a');
-        ShellFixture ownFixture(config);
+        ClientFixture ownFixture(config);
         QPointer<LoginWindow> trusting = new LoginWindow(ownFixture.context);
         QSignalSpy handedOver(trusting.data(), &LoginWindow::handedOverToUpdate);
         trusting->setAttribute(Qt::WA_DeleteOnClose);
         trusting->show();
-        QVERIFY(handedOver.wait(kNetworkWaitMs));
+        QVERIFY(handedOver.wait(kWaitMs));
         QVERIFY(ownFixture.messages.shown().empty());
     }
 
@@ -322,7 +314,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QStringList, entries);
         ScriptedPlatform platform(configAnswer("v1", field.toStdString()));
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
         QPointer<LoginWindow> window = start(fixture);
         QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
         QStringList shown;
@@ -357,7 +349,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         ScriptedPlatform platform;
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, account, password);
         clickLogin(window);
@@ -393,7 +385,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, message);
         ScriptedPlatform platform(configAnswer(), answer.toStdString());
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
         SettingsUpdate earlier;
         earlier.login = RememberedLogin{"remembered", "secret99", true};
         earlier.autoLogin = false;
@@ -435,7 +427,7 @@ private slots:
             released.wait_for(std::chrono::seconds(10));
             return Reply::ok("no-1");
         });
-        ShellFixture fixture(
+        ClientFixture fixture(
             test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(server.port()))));
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, "abcdef", "123456");
@@ -452,8 +444,7 @@ private slots:
         window->login();
 
         release.set_value();
-        QVERIFY(
-            QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kWaitMs));
         QVERIFY(window->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QCOMPARE(countOf(server, isLogin), 1);
@@ -469,7 +460,7 @@ private slots:
     void acceptedLoginOpensTheMainWindow()
     {
         QFETCH(bool, byEnter);
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, "demo01", "demo123456");
         if (byEnter) {
@@ -477,8 +468,8 @@ private slots:
         } else {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
         }
-        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
-        QVERIFY(QTest::qWaitFor([&] { return !window; }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !window; }, kWaitMs));
         const LoginState& login = fixture.context.login;
         QCOMPARE(login.account, std::string("demo01"));
         QCOMPARE(login.password, std::string("demo123456"));
@@ -508,7 +499,7 @@ private slots:
         ScriptedPlatform platform;
         platform.setLogin("yes</br>api01</br>tok01</br>开发用户</br>x</br>" +
                           (longBase ? movedBase : "abcdef"));
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
         QPointer<LoginWindow> window = start(fixture);
         typeLogin(window, "abcdef", "123456");
         clickLogin(window);
@@ -524,13 +515,13 @@ private slots:
         // The first tick of the uptime clock starts the summary, which goes to the new base.
         fixture.clock.advance(std::chrono::milliseconds(1000));
         QVERIFY(QTest::qWaitFor([&] { return mainWindow->statusText(1) == QStringLiteral("余额：88.50"); },
-                                kNetworkWaitMs));
+                                kWaitMs));
         QCOMPARE(moved.lastRequest().target(), std::string("/api/?action=getSummary&token=tok01"));
     }
 
     void dealerAccountIsRefused()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
         earlier.login = RememberedLogin{"demo01", "demo123456", true};
         fixture.storeSettings(earlier);
@@ -560,7 +551,7 @@ private slots:
                                  : "no-2</br>api02</br>tok02</br>u2</br>x</br>http://127.0.0.1:1/api/");
         });
         const ApiEndpoints configured = test::endpointsAt(server.url(""));
-        ShellFixture fixture(test::configFor(configured));
+        ClientFixture fixture(test::configFor(configured));
         fixture.context.endpoints = configured;
         QVERIFY(test::logIn(fixture.context, "user01", "secret"));
         const LoginState accepted = fixture.context.login;
@@ -581,7 +572,7 @@ private slots:
 
     void rememberedLoginIsRestoredOrForgotten()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         {
             QPointer<LoginWindow> window = start(fixture);
             typeLogin(window, "demo01", "demo123456");
@@ -603,12 +594,11 @@ private slots:
                         fixture.context.config);
         next.process = fixture.context.process;
         {
-            ShellFixture::deleteWindows();
+            ClientFixture::deleteWindows();
             QPointer<LoginWindow> window = new LoginWindow(next);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
-            QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; },
-                                    kNetworkWaitMs));
+            QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kWaitMs));
             QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("demo01"));
             QCOMPARE(edit(window, "编辑框2")->text(), QStringLiteral("demo123456"));
             QVERIFY(check(window, "选择框1")->isChecked());
@@ -617,7 +607,7 @@ private slots:
             clickLogin(window);
             QVERIFY(test::topLevel<MainWindow>() != nullptr);
         }
-        ShellFixture::deleteWindows(); // they use the context next
+        ClientFixture::deleteWindows(); // they use the context next
         stored = storedSettings(fixture.store);
         QCOMPARE(stored.account, std::string());
         QCOMPARE(stored.password, std::string());
@@ -626,7 +616,7 @@ private slots:
 
     void automaticLoginAfterTwoSeconds()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
         earlier.login = RememberedLogin{"demo01", "demo123456", true};
         earlier.autoLogin = true;
@@ -640,8 +630,7 @@ private slots:
         QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
         fixture.clock.advance(std::chrono::milliseconds(1));
         QCOMPARE(window->stage(), LoginWindow::Stage::LoggingIn);
-        QVERIFY(
-            QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kWaitMs));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("用户账号密码不正确，或者账号不存在！"));
 
         // It fires once per start.
@@ -652,14 +641,14 @@ private slots:
 
     void automaticLoginOpensTheMainWindowAndStaysOn()
     {
-        ShellFixture fixture(sandboxConfig());
+        ClientFixture fixture(sandboxConfig());
         SettingsUpdate earlier;
         earlier.login = RememberedLogin{"demo01", "demo123456", true};
         earlier.autoLogin = true;
         fixture.storeSettings(earlier);
         QPointer<LoginWindow> window = start(fixture);
         fixture.clock.advance(std::chrono::milliseconds(2000));
-        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kWaitMs));
         QCOMPARE(fixture.storedColumn("automatic"), std::string("1"));
         QCOMPARE(storedSettings(fixture.store).account, std::string("demo01"));
     }
@@ -667,7 +656,7 @@ private slots:
     void passwordRecoveryIsANotice()
     {
         ScriptedPlatform platform;
-        ShellFixture fixture(test::configFor(platform.endpoints()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
         QPointer<LoginWindow> window = start(fixture);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("超级按钮2")), Qt::LeftButton);
         QCOMPARE(fixture.messages.last().text,

@@ -4,7 +4,7 @@
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
 #include "app/NoticeWindow.h"
-#include "app/ShellFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "gui/GbkText.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
@@ -29,11 +29,11 @@ using orvane::support::RecordedRequest;
 using orvane::support::RecordingServer;
 using orvane::support::Reply;
 using orvane::support::SandboxProcess;
-using orvane::test::ShellFixture;
+using orvane::test::ClientFixture;
+using orvane::test::kWaitMs;
 
 namespace {
 
-constexpr int kNetworkWaitMs = 15000;
 using std::chrono::milliseconds;
 
 QAction* action(QWidget* window, const char* name)
@@ -62,11 +62,11 @@ template <typename T> T* control(QWidget* window, const char* name)
 
 // A fixture whose account is logged in as the platform's answer would: name, token and user type. Requests
 // go to a port nobody listens on unless the test points them elsewhere.
-struct FrameFixture : ShellFixture {
+struct FrameFixture : ClientFixture {
     explicit FrameFixture(const std::string& userType = "开发用户",
                           ApiEndpoints endpoints = test::endpointsAt("http://127.0.0.1:" +
                                                                      std::to_string(support::closedPort())))
-        : ShellFixture(test::configFor(endpoints))
+        : ClientFixture(test::configFor(endpoints))
     {
         context.endpoints = endpoints;
         test::logInWithAnswer(context,
@@ -267,7 +267,7 @@ private slots:
 
         // The first tick of the uptime clock starts the refresher.
         fixture.clock.advance(milliseconds(1000));
-        QVERIFY(QTest::qWaitFor([&] { return !window->statusText(1).isEmpty(); }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !window->statusText(1).isEmpty(); }, kWaitMs));
         QCOMPARE(window->statusText(0),
                  QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务"));
         QCOMPARE(window->statusText(1), QStringLiteral("余额：") + fromGbk(sandbox.balance("demo01")));
@@ -300,7 +300,7 @@ private slots:
         fixture.clock.advance(milliseconds(1000));
         QVERIFY(fixture.clock.waitForSleepers(1));
         QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); },
-                                kNetworkWaitMs));
+                                kWaitMs));
         {
             std::lock_guard lock(mutex);
             QCOMPARE(lastSummary, std::string("/api/?action=getSummary&token=token01"));
@@ -311,14 +311,14 @@ private slots:
         QCOMPARE(passes(), std::size_t{1});
         fixture.clock.advance(milliseconds(1));
         QVERIFY(
-            QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kNetworkWaitMs));
+            QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kWaitMs));
         QTest::qWait(0);
         QCOMPARE(window->statusText(1), QStringLiteral("余额：10.00"));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP1"));
 
         fixture.clock.advance(milliseconds(20000));
         QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); },
-                                kNetworkWaitMs));
+                                kWaitMs));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
         // The window closes while the refresher sleeps: it ends at once.
     }
@@ -327,7 +327,7 @@ private slots:
     {
         FrameFixture fixture;
         MainWindow* window = fixture.open();
-        QVERIFY(QTest::qWaitFor([&] { return window->noticeWindow() != nullptr; }, kNetworkWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return window->noticeWindow() != nullptr; }, kWaitMs));
         QPointer<NoticeWindow> notice = window->noticeWindow();
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->windowTitle(), QStringLiteral("公告"));
@@ -498,7 +498,7 @@ private slots:
         QCOMPARE(stored.refreshSeconds, 30);
 
         // The next start reads them back; a text that is no number shows 0.
-        ShellFixture::deleteWindows();
+        ClientFixture::deleteWindows();
         fixture.context.settings = stored;
         MainWindow* next = fixture.open();
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("0"));

@@ -4,7 +4,7 @@
 
 #include "api/Text.h"
 #include "receive/CodeExtraction.h"
-#include "receive/CodeMarkers.h"
+#include "settings/CodeMarkers.h"
 
 #include <algorithm>
 

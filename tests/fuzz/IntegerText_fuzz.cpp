@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::asText(data, size);
     const int value = readInteger(text);
     const long long expected = reference(text);
-    // The reading of numbers at and below INT_MIN is being corrected separately; compare the rest.
-    if (expected > std::numeric_limits<int>::min() + 1LL)
-        fuzz::require(value == expected, "readInteger reads blanks, sign and digits", text,
-                      std::to_string(value));
+    fuzz::require(value == expected, "readInteger reads blanks, sign and digits", text,
+                  std::to_string(value));
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include "store/LocalStore.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,23 +39,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Whether the file's schema defines a view. Files whose tables are views are being handled
-// separately; they are left out here until then.
-bool definesView(const std::filesystem::path& file)
-{
-    sqlite3* db = nullptr;
-    bool view = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select 1 from sqlite_master where type = 'view'", -1, &statement,
-                               nullptr) == SQLITE_OK)
-            view = sqlite3_step(statement) == SQLITE_ROW;
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return view;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,8 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = directory / "Ke.data";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (definesView(file))
-        return 0;
 
     LocalStore store(directory.string());
     // A file that is not ours is set aside and replaced, so preparing always ends with a usable file.
@@ -78,17 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setAside = setAside || entry.path().filename().string().starts_with("Ke.data.broken-");
     const std::optional<Settings> found = store.loadSettings();
     if (setAside) {
-        fuzz::require(found && found->interval == "8" && found->code_setup == "1",
+        fuzz::require(found && found->pollIntervalSeconds == 8 &&
+                          found->extractionMode == ExtractionMode::Automatic,
                       "a replaced file holds the default preferences", fuzz::asText(data, size));
     }
     store.listRules();
     store.addRule("1001", "front", "after");
     store.ruleExists("1001");
     SettingsUpdate update;
-    update.Preservation = "1";
-    update.zh = "account";
-    update.mm = "secret";
-    update.interval = "9";
+    update.login = RememberedLogin{"account", "secret", true};
+    update.pollIntervalSeconds = "9";
     store.saveSettings(update);
     store.loadSettings();
     store.deleteRule("4");

@@ -2,8 +2,8 @@
 // rebuild from a project list. Input: choice text, zero byte, answer, zero byte, keyword.
 #include "FuzzSupport.h"
 
+#include "api/ProjectChoice.h"
 #include "api/Text.h"
-#include "projects/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

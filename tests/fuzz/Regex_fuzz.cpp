@@ -10,25 +10,6 @@ namespace {
 constexpr std::size_t kLongestPattern = 256;
 constexpr std::size_t kLongestSubject = 2048;
 
-// A lazy quantifier right after a group ("(a?)+?", "(x)*?", "(y){1,3}?"): the layer can spin on
-// those when the group matches empty. Left out until that is fixed.
-bool hasLazyRepeatOfGroup(std::string_view pattern)
-{
-    for (std::size_t at = pattern.find(')'); at != std::string_view::npos; at = pattern.find(')', at + 1)) {
-        std::size_t next = at + 1;
-        if (next < pattern.size() && pattern[next] == '{')
-            next = pattern.find('}', next);
-        else if (next < pattern.size() &&
-                 (pattern[next] == '*' || pattern[next] == '+' || pattern[next] == '?'))
-            ;
-        else
-            continue;
-        if (next != std::string_view::npos && next + 1 < pattern.size() && pattern[next + 1] == '?')
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -42,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern = parts[0];
     const std::string_view subject = parts[1];
     const std::string_view replacement = parts[2];
-    if (pattern.size() > kLongestPattern || subject.size() > kLongestSubject || hasLazyRepeatOfGroup(pattern))
+    if (pattern.size() > kLongestPattern || subject.size() > kLongestSubject)
         return 0;
 
     const Regex regex(pattern, ignoreCase, multiline);

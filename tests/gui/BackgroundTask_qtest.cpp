@@ -3,7 +3,7 @@
 // clock, and what happens when the owner goes first.
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
-#include "app/ShellFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "gui/BackgroundTask.h"
 #include "gui/SystemClock.h"
 #include "support/gui/ManualClock.h"
@@ -17,11 +17,11 @@
 #include <stdexcept>
 
 using namespace orvane;
-using orvane::test::ShellFixture;
+using orvane::test::ClientFixture;
+using orvane::test::kWaitMs;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 
 using std::chrono::milliseconds;
 
@@ -44,7 +44,7 @@ bool finished(const BackgroundTask& task)
     return QTest::qWaitFor([&] { return task.state() == WorkerState::Finished; }, kWaitMs);
 }
 
-MainWindow* openFrame(ShellFixture& fixture)
+MainWindow* openFrame(ClientFixture& fixture)
 {
     fixture.context.login.account = "demo01";
     auto* window = new MainWindow(fixture.context);
@@ -290,7 +290,7 @@ private slots:
 
     void firstCommandToEndClosesTheLoadingWindow()
     {
-        ShellFixture fixture(builtInPlatformConfig());
+        ClientFixture fixture(builtInPlatformConfig());
         MainWindow* frame = openFrame(fixture);
         CommandPage first;
         CommandPage second;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "api/ProjectChoice.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

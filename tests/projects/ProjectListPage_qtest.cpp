@@ -14,7 +14,7 @@
 
 #include "gui/GbkText.h"
 #include "projects/ui/ProjectListPage.h"
-#include "receive/PageFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ListView.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

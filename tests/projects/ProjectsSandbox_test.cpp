@@ -4,7 +4,7 @@
 #include "api/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "support/SandboxProcess.h"
 
 namespace orvane {

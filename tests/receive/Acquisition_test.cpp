@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "receive/ReceiveStatus.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

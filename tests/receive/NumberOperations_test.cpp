@@ -5,7 +5,7 @@
 
 #include "receive/ReceiveColumns.h"
 #include "receive/ReceiveStatus.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

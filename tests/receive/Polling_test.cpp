@@ -10,7 +10,7 @@
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
 #include "receive/ReceiveStatus.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

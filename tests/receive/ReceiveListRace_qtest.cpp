@@ -10,9 +10,9 @@
 
 #include "gui/GbkText.h"
 #include "projects/ProjectChoices.h"
-#include "receive/PageFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "receive/ReceiveStatus.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/gui/ListView.h"
 

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "gui/GbkText.h"
-#include "receive/PageFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/RuleEditor.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "receive/ReceiveList.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

@@ -6,7 +6,7 @@
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "settings/CodeMarkers.h"
 #include "support/SandboxProcess.h"
 

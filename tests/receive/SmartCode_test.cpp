@@ -8,7 +8,7 @@
 
 #include "api/Text.h"
 #include "receive/CodeExtraction.h"
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "receive/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
 
 namespace orvane {

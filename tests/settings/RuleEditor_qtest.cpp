@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "receive/PageFixture.h"
+#include "support/gui/ClientFixture.h"
 #include "settings/ui/RuleEditor.h"
 #include "support/gui/ListView.h"
 

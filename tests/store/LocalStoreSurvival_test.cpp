@@ -47,12 +47,12 @@ std::string integrity(const fs::path& file)
     LocalStore store(folder.string());
     store.prepare();
     const std::optional<Settings> start = store.loadSettings();
-    for (long n = start ? std::stol(start->interval) + 1 : 1;; ++n) {
+    for (long n = start ? start->pollIntervalSeconds + 1 : 1;; ++n) {
         const std::string value = std::to_string(n);
         SettingsUpdate update;
-        update.interval = value;
-        update.overtime = value;
-        update.Refresh = value;
+        update.pollIntervalSeconds = value;
+        update.timeoutMinutes = value;
+        update.refreshSeconds = value;
         store.saveSettings(update);
         store.addRule(value, "front" + value, "after" + value);
         for (const CodeRule& rule : store.listRules()) {
@@ -92,9 +92,9 @@ TEST(StoreSurvival, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues)
         ASSERT_TRUE(settings);
         // One update writes the three columns: they never disagree, and what was there before
         // the writer started is never lost.
-        EXPECT_EQ(settings->overtime, settings->interval);
-        EXPECT_EQ(settings->Refresh, settings->interval);
-        const long now = std::stol(settings->interval);
+        EXPECT_EQ(settings->timeoutMinutes, settings->pollIntervalSeconds);
+        EXPECT_EQ(settings->refreshSeconds, settings->pollIntervalSeconds);
+        const long now = settings->pollIntervalSeconds;
         EXPECT_GE(now, committed);
         committed = now;
         for (const CodeRule& rule : reader.listRules()) {
@@ -142,7 +142,7 @@ protected:
         LocalStore store(folder.path().string());
         ASSERT_TRUE(store.prepare());
         SettingsUpdate update;
-        update.interval = "21";
+        update.pollIntervalSeconds = "21";
         store.saveSettings(update);
         ASSERT_TRUE(store.addRule("77", "a", "b"));
         before = test::readBytes(file);
@@ -159,15 +159,15 @@ protected:
                 return 1;
             }
             const std::optional<Settings> settings = store.loadSettings();
-            if (!settings || settings->interval != "21" || !store.ruleExists("77")) {
+            if (!settings || settings->pollIntervalSeconds != 21 || !store.ruleExists("77")) {
                 return 2;
             }
             SettingsUpdate update;
-            update.interval = "99";
+            update.pollIntervalSeconds = "99";
             if (store.saveSettings(update) || store.addRule("5", "x", "y") || store.deleteRule("4")) {
                 return 3;
             }
-            return store.loadSettings()->interval == "21" ? 0 : 4;
+            return store.loadSettings()->pollIntervalSeconds == 21 ? 0 : 4;
         });
         fs::permissions(folder.path(), fs::perms::owner_all);
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
@@ -213,7 +213,7 @@ TEST_F(ReadOnlyStoreTest, AFileThatNeedsARollbackItCannotWriteIsLeftAlone)
     const int result = runUnprivileged(folder.path(), [&] {
         LocalStore store(folder.path().string());
         SettingsUpdate update;
-        update.interval = "99";
+        update.pollIntervalSeconds = "99";
         const bool failed = !store.prepare() && !store.isOpen() && !store.loadSettings() &&
                             !store.saveSettings(update) && store.listRules().empty();
         return failed ? 0 : 1;
@@ -227,7 +227,7 @@ TEST_F(ReadOnlyStoreTest, AFileThatNeedsARollbackItCannotWriteIsLeftAlone)
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     LocalStore store(folder.path().string());
     ASSERT_TRUE(store.prepare());
-    EXPECT_EQ(store.loadSettings()->interval, "21");
+    EXPECT_EQ(store.loadSettings()->pollIntervalSeconds, 21);
     EXPECT_TRUE(store.ruleExists("77"));
 }
 
@@ -238,7 +238,7 @@ TEST_F(ReadOnlyStoreTest, NoFileInAReadOnlyFolderLeavesTheStoreClosed)
         fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
         LocalStore store(folder.path().string());
         SettingsUpdate update;
-        update.interval = "99";
+        update.pollIntervalSeconds = "99";
         const bool failed = !store.prepare() && !store.isOpen() && !store.loadSettings() &&
                             !store.saveSettings(update) && !store.addRule("5", "x", "y");
         return failed ? 0 : 1;

@@ -1,23 +1,32 @@
 #pragma once
-// What the window tests of the shell share: a client context on a temporary run directory, with
-// recorded message boxes, a manual clock and a process control that records instead of ending or
-// restarting the test.
+// What the window tests share: a client context on a temporary run directory with a fresh settings
+// file, recorded message boxes, a manual clock, a sound that only counts, a process control that
+// records instead of ending or restarting the test, and a page host that records the status bar and
+// the LoadingWindow. PageFixture is the same context already prepared for a page, as the main
+// window leaves it.
 #include "api/PlatformConfig.h"
+#include "api/Text.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
+#include "gui/PageHost.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
+#include "support/Waits.h"
 #include "support/gui/ManualClock.h"
 #include "support/gui/SessionLogin.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +36,29 @@ namespace orvane::test {
 struct StartedScript {
     std::filesystem::path script;
     std::filesystem::path directory;
+};
+
+class CountingSound final : public Sound {
+public:
+    void playNotification() override { ++played; }
+    int played = 0;
+};
+
+class RecordingHost final : public PageHost {
+public:
+    void setLoading(bool on) override
+    {
+        loading = on;
+        loadingShown += on ? 1 : 0;
+    }
+    void showPage(int) override {}
+    void setStatusText(int part, const QString& text) override { status[part] = text; }
+    void startSummaryRefresher() override {}
+    void credentialsChanged() override {}
+
+    bool loading = false;
+    int loadingShown = 0;
+    std::map<int, QString> status;
 };
 
 // The platform settings that point the client at a server on this machine.
@@ -44,9 +76,9 @@ inline ApiEndpoints endpointsAt(const std::string& origin)
     return ApiEndpoints{origin + "/api/", origin + "/api/cv1/"};
 }
 
-class ShellFixture {
+class ClientFixture {
 public:
-    explicit ShellFixture(const PlatformConfig& config)
+    explicit ClientFixture(const PlatformConfig& config)
         : protector(makeUserSecretProtector(path("secret.key").string())), store(runDir(), protector),
           messages(MessageService::Mode::Recorded), context(store, messages, clipboard, sound, clock, config)
     {
@@ -63,7 +95,10 @@ public:
     }
 
     // Windows the test opened (MainWindow, UpdateWindow...) go before the context they use.
-    ~ShellFixture() { deleteWindows(); }
+    ~ClientFixture() { deleteWindows(); }
+
+    ClientFixture(const ClientFixture&) = delete;
+    ClientFixture& operator=(const ClientFixture&) = delete;
 
     static void deleteWindows()
     {
@@ -99,16 +134,62 @@ public:
         store.saveSettings(update);
     }
 
+    // Logs in as the login window does and takes over its session; false (and nothing changed)
+    // when refused.
+    bool logIn(const std::string& account, const std::string& password)
+    {
+        return test::logIn(context, utf8ToGbk(account), utf8ToGbk(password), utf8ToGbk("默认线路"));
+    }
+
+    // Waits until the button's command has ended (the button is enabled again), moving the manual
+    // clock over the pauses its worker sleeps.
+    bool finish(const QPushButton* button)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (clock.sleepers() > 0) {
+                    clock.advance(std::chrono::milliseconds(200));
+                }
+                return button->isEnabled();
+            },
+            kWaitMs);
+    }
+
+    // The texts of every message box shown so far.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const ShownMessage& message : messages.shown()) {
+            texts << message.text;
+        }
+        return texts;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<SecretProtector> protector;
     LocalStore store;
     MessageService messages;
     Clipboard clipboard;
-    Sound sound;
+    CountingSound sound;
     ManualClock clock;
     AppContext context;
+    RecordingHost host;
     std::vector<int> exitCodes;
     std::vector<StartedScript> startedScripts;
+};
+
+// The context as the main window leaves it for its pages: settings file prepared and read, the
+// session's addresses those of the server under test.
+class PageFixture : public ClientFixture {
+public:
+    explicit PageFixture(const ApiEndpoints& endpoints,
+                         const PlatformConfig& platform = builtInPlatformConfig())
+        : ClientFixture(configFor(endpoints, platform))
+    {
+        store.prepare();
+        context.loadSettings();
+        context.endpoints = endpoints;
+    }
 };
 
 template <typename T> T* topLevel()
@@ -119,6 +200,12 @@ template <typename T> T* topLevel()
         }
     }
     return nullptr;
+}
+
+// A child of the window by its object name.
+template <typename T> T* child(const QObject* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromUtf8(name));
 }
 
 } // namespace orvane::test

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in platform on loopback for the reception and project tests: every request reaching it
+// A stand-in platform on loopback for the tests of every feature: every request reaching it
 // is recorded as a call (action name or sealed text, pairs decoded to GBK) and answered by the
 // test's script. Answers are written in UTF-8, as the platform sends them; sealed answers are
 // sealed here.
@@ -70,6 +70,9 @@ public:
         const std::lock_guard lock(mutex_);
         script_ = std::move(script);
     }
+
+    ApiEndpoints endpoints() const { return {server_.url("/api/"), server_.url("/api/cv1/")}; }
+    const support::RecordingServer& server() const { return server_; }
 
     PlatformClient client(const std::string& account = "user01", const std::string& password = "secret") const
     {
