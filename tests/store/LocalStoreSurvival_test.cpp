@@ -70,6 +70,11 @@ TEST(StoreSurvival, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues)
     {
         LocalStore store(folder.path().string());
         ASSERT_TRUE(store.prepare());
+        // The template's three numbers differ; start from one value so a writer killed before its
+        // first update still leaves them equal.
+        SettingsUpdate start;
+        start.pollIntervalSeconds = start.timeoutMinutes = start.refreshSeconds = "8";
+        ASSERT_TRUE(store.saveSettings(start));
     }
     std::mt19937 random(12345);
     long committed = 8; // the template's interval
