@@ -33,3 +33,9 @@ function(orvane_share_precompiled target kind)
     set_property(GLOBAL PROPERTY ORVANE_PCH_OWNER_${kind} ${target})
   endif()
 endfunction()
+
+# ccache caches the files that use a precompiled header only when the preprocessed text names it
+# (-fpch-preprocess) and its sloppiness allows it (scripts/test.sh sets CCACHE_SLOPPINESS).
+if(ORVANE_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endif()

@@ -20,10 +20,15 @@ else
 fi
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no C++ files to check"; exit 0; }
 echo "clang-tidy: ${#files[@]} files"
+# The build's precompiled headers are GCC's; clang reads the headers themselves instead.
+database=$(mktemp -d)
+trap 'rm -rf "$database"' EXIT
+sed -e 's# -include [^ ]*cmake_pch\.hxx##g' -e 's# -fpch-preprocess##g' \
+  "$build_dir/compile_commands.json" >"$database/compile_commands.json"
 # GCC's sanitizer and warning flags are unknown to clang; the checks do not need them.
 log=$(mktemp)
 status=0
-printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build_dir" --quiet \
+printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet \
   --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument >"$log" 2>&1 ||
   status=$?
 grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' -e '^Suppressed' -e '^Use -header-filter' \

@@ -2,6 +2,7 @@
 #include "api/Transport.h"
 #include "app/Application.h"
 #include "app/LoginWindow.h"
+#include "app/StartupProbe.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     orvane::setUpApplication(app);
+    orvane::installStartupProbe(app);
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID)));

@@ -10,6 +10,7 @@
 #include "support/gui/ManualClock.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -288,6 +289,22 @@ private slots:
         sound.playNotification();
         QTest::qWait(0);
     }
+
+#ifdef Q_OS_LINUX
+    // Qt Multimedia and the sound server's libraries cost start-up time and memory: they are loaded
+    // with the first notification, not before.
+    void theAudioLibrariesLoadWithTheFirstNotification()
+    {
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        Sound sound;
+        QVERIFY(!mapped());
+        sound.playNotification();
+        QVERIFY(mapped());
+    }
+#endif
 };
 
 QTEST_MAIN(ShellServicesTest)

@@ -51,7 +51,8 @@ png_size() { # file -> "WIDTHxHEIGHT" from the PNG header
 }
 
 # --- Files and components -------------------------------------------------------------------------
-client_files=(bin/orvane "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+client_files=(bin/orvane "$libdir/orvane/liborvane-sound.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg")
 for size in "${icon_sizes[@]}"; do
   client_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")

@@ -1,11 +1,10 @@
 #include "platform/gui/Sound.h"
 
 #include "platform/gui/NotificationClip.h"
+#include "platform/sound/ClipPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QDir>
 
 namespace orvane {
 
@@ -13,32 +12,44 @@ Sound::Sound() = default;
 
 Sound::~Sound()
 {
-    if (sink_) {
-        sink_->stop();
+    if (module_.isLoaded()) {
+        if (auto release = reinterpret_cast<OrvaneReleaseClips>(module_.resolve(kReleaseClipsSymbol))) {
+            release();
+        }
     }
+}
+
+bool Sound::loadModule()
+{
+    if (!triedModule_) {
+        triedModule_ = true;
+        // Beside the executable in the build tree; in the library folder of an installed client.
+        const QString executableDir = QCoreApplication::applicationDirPath();
+        for (const QString& folder :
+             {executableDir, QDir(executableDir).filePath(QStringLiteral(ORVANE_SOUND_MODULE_FROM_BINDIR))}) {
+            module_.setFileName(QDir(folder).filePath(QString::fromLatin1(kClipModuleName)));
+            if (module_.load()) {
+                break;
+            }
+        }
+    }
+    return module_.isLoaded();
 }
 
 void Sound::playNotification()
 {
-    if (!sink_) {
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        const ClipFormat clip = notificationClipFormat();
-        QAudioFormat format;
-        format.setSampleRate(clip.sampleRate);
-        format.setChannelCount(clip.channels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (output.isNull() || !output.isFormatSupported(format)) {
-            return;
-        }
-        samples_ = std::make_unique<QBuffer>();
-        samples_->setData(notificationClip().mid(clip.dataOffset));
-        samples_->open(QIODevice::ReadOnly);
-        sink_ = std::make_unique<QAudioSink>(output, format);
+    lastPlayed_ = false;
+    if (!loadModule()) {
+        return;
     }
-    // The sink pulls the samples from the buffer on its own; nothing here waits.
-    sink_->stop();
-    samples_->seek(0);
-    sink_->start(samples_.get());
+    auto play = reinterpret_cast<OrvanePlayClip>(module_.resolve(kPlayClipSymbol));
+    if (play == nullptr) {
+        return;
+    }
+    const QByteArray clip = notificationClip();
+    const ClipFormat format = notificationClipFormat();
+    const QByteArray samples = clip.mid(format.dataOffset);
+    lastPlayed_ = play(samples.constData(), samples.size(), format.sampleRate, format.channels);
 }
 
 } // namespace orvane

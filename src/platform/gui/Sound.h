@@ -1,10 +1,8 @@
 #pragma once
 // Plays the notification clip once, without waiting for it to finish. A machine without an audio
-// output plays nothing and reports nothing. Virtual so that tests can count what is played.
-#include <memory>
-
-class QAudioSink;
-class QBuffer;
+// output (or without the sound module) plays nothing and reports nothing. The audio libraries are
+// loaded on the first notification, not at start-up. Virtual so that tests can count what is played.
+#include <QLibrary>
 
 namespace orvane {
 
@@ -18,9 +16,15 @@ public:
     // GUI thread only. A clip that is still playing starts again from the beginning.
     virtual void playNotification();
 
+    // Whether the last notification reached an audio output.
+    bool lastPlayed() const { return lastPlayed_; }
+
 private:
-    std::unique_ptr<QBuffer> samples_; // the clip's PCM data, made on first use
-    std::unique_ptr<QAudioSink> sink_;
+    bool loadModule();
+
+    QLibrary module_;
+    bool triedModule_ = false;
+    bool lastPlayed_ = false;
 };
 
 } // namespace orvane

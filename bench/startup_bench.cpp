@@ -1,0 +1,181 @@
+// Start-up time and peak memory of the client against the smallest Qt Widgets program
+// (minimal_window), side by side on this machine. Each program runs as a child with
+// ORVANE_STARTUP_PROBE set, so it quits right after its first window's first frame; the time is
+// from fork to that moment, the memory the child's peak resident set (wait4). Prints the medians
+// and the ratios:
+//   login window:  the client's login window against the minimal window
+//   main window:   the client logged in automatically against the sandbox, up to its main window
+// Usage: startup_bench [runs]   (default 9; QT_QPA_PLATFORM defaults to offscreen)
+#include "platform/SecretProtector.h"
+#include "store/LocalStore.h"
+#include "support/SandboxProcess.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double milliseconds = 0;
+    long peakKiB = 0;
+    bool shown = false;
+};
+
+// Runs the program until it reports its first frame (or ends); nothing else it prints is kept.
+Run runOnce(const fs::path& program, const char* windowClass, const fs::path& dataHome)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        setenv("ORVANE_STARTUP_PROBE", windowClass, 1);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    Run run;
+    std::string output;
+    char buffer[256];
+    for (ssize_t got = 0; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+        if (!run.shown && output.find("shown\n") != std::string::npos) {
+            run.shown = true;
+            run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+struct Summary {
+    double milliseconds = 0;
+    double peakMiB = 0;
+    int failed = 0;
+};
+
+Summary medianOf(std::vector<Run> runs)
+{
+    Summary summary;
+    std::vector<double> times;
+    std::vector<long> peaks;
+    for (const Run& run : runs) {
+        if (!run.shown) {
+            ++summary.failed;
+            continue;
+        }
+        times.push_back(run.milliseconds);
+        peaks.push_back(run.peakKiB);
+    }
+    if (times.empty()) {
+        return summary;
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(peaks.begin(), peaks.end());
+    summary.milliseconds = times[times.size() / 2];
+    summary.peakMiB = static_cast<double>(peaks[peaks.size() / 2]) / 1024.0;
+    return summary;
+}
+
+// The client's executable linked into a folder of its own, with a platform.ini pointing at the
+// sandbox and a settings file that logs demo01 in automatically.
+bool prepareClientFolder(const fs::path& folder, const fs::path& built,
+                         const orvane::support::SandboxProcess& sandbox)
+{
+    std::error_code error;
+    fs::create_directories(folder / "data", error);
+    fs::create_hard_link(built, folder / "orvane", error);
+    if (error) {
+        fs::copy_file(built, folder / "orvane", fs::copy_options::overwrite_existing, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::ofstream(folder / "platform.ini") << "[platform]\naccount_api_base = " << sandbox.endpoints().accountBase
+                                           << "\ncode_api_base = " << sandbox.endpoints().codeBase << "\n";
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    orvane::LocalStore store(folder.string(), orvane::makeUserSecretProtector());
+    if (!store.prepare()) {
+        return false;
+    }
+    orvane::SettingsUpdate update;
+    update.login = orvane::RememberedLogin{"demo01", "demo123456", true};
+    update.autoLogin = true;
+    return store.saveSettings(update);
+}
+
+void report(const char* name, const Summary& client, const Summary& minimal)
+{
+    std::printf("%-13s client %7.1f ms %6.1f MiB | minimal %7.1f ms %6.1f MiB | time %.2fx  memory %.2fx",
+                name, client.milliseconds, client.peakMiB, minimal.milliseconds, minimal.peakMiB,
+                client.milliseconds / minimal.milliseconds, client.peakMiB / minimal.peakMiB);
+    if (client.failed + minimal.failed > 0) {
+        std::printf("  (%d runs never showed their window)", client.failed + minimal.failed);
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    const fs::path bin = ORVANE_BIN_DIR;
+
+    orvane::support::SandboxProcess sandbox;
+    if (!sandbox.started()) {
+        std::fprintf(stderr, "the sandbox did not start: %s\n", sandbox.error().c_str());
+        return 1;
+    }
+    char folderTemplate[] = "/tmp/orvane-startup-XXXXXX";
+    if (mkdtemp(folderTemplate) == nullptr) {
+        return 1;
+    }
+    const fs::path folder = folderTemplate;
+    if (!prepareClientFolder(folder, bin / "orvane", sandbox)) {
+        std::fprintf(stderr, "could not prepare the client's folder %s\n", folder.c_str());
+        return 1;
+    }
+
+    // Alternating, so that a change in the machine's load touches both sides alike.
+    std::vector<Run> minimal, login, main;
+    for (int n = 0; n < runs; ++n) {
+        minimal.push_back(runOnce(bin / "minimal_window", "QWidget", folder / "data"));
+        // The login window alone: without its settings file the client cannot log in by itself.
+        fs::rename(folder / "Ke.data", folder / "Ke.data.kept");
+        login.push_back(runOnce(folder / "orvane", "LoginWindow", folder / "data"));
+        fs::remove(folder / "Ke.data");
+        fs::rename(folder / "Ke.data.kept", folder / "Ke.data");
+        main.push_back(runOnce(folder / "orvane", "MainWindow", folder / "data"));
+    }
+    const Summary yardstick = medianOf(minimal);
+    report("login window", medianOf(login), yardstick);
+    report("main window", medianOf(main), yardstick);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// For the start-up benchmark (bench/startup_bench): when the environment variable
+// ORVANE_STARTUP_PROBE names a window class ("LoginWindow", "MainWindow", "QWidget"), the first time
+// a window of that class has been shown and its first frame painted, the process writes "shown" and
+// a newline to stdout and quits. Without the variable nothing is installed.
+class QApplication;
+
+namespace orvane {
+
+void installStartupProbe(QApplication& app);
+
+} // namespace orvane
