@@ -10,9 +10,11 @@
 #include "support/gui/ManualClock.h"
 
 #include <QAbstractButton>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>
@@ -283,10 +285,15 @@ private slots:
 
     void playingWithoutAnAudioDeviceIsNoError()
     {
+        // The clip plays exactly when there is an output to play it on, and nothing is complained
+        // about either way.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const bool hasOutput = !QMediaDevices::defaultAudioOutput().isNull();
         Sound sound;
+        QVERIFY(!sound.playing());
         sound.playNotification();
         sound.playNotification();
-        QTest::qWait(0);
+        QTRY_COMPARE_WITH_TIMEOUT(sound.playing(), hasOutput, 5000);
     }
 };
 

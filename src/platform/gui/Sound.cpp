@@ -18,6 +18,11 @@ Sound::~Sound()
     }
 }
 
+bool Sound::playing() const
+{
+    return sink_ && sink_->state() == QAudio::ActiveState;
+}
+
 void Sound::playNotification()
 {
     if (!sink_) {

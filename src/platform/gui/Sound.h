@@ -17,6 +17,8 @@ public:
 
     // GUI thread only. A clip that is still playing starts again from the beginning.
     virtual void playNotification();
+    // Whether the clip is being played now (never without an audio output).
+    bool playing() const;
 
 private:
     std::unique_ptr<QBuffer> samples_; // the clip's PCM data, made on first use
