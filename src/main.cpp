@@ -40,7 +40,9 @@ int main(int argc, char* argv[])
     auto* login = new orvane::LoginWindow(context);
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();
-    // Workers still waiting for a server when the client ends give up at once.
+    // Workers still waiting for a server when the client ends give up at once: already when the
+    // last window closes, since the windows wait for their workers as they go.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [] { orvane::cancelAllTransfers(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { orvane::cancelAllTransfers(); });
     return QApplication::exec();
 }

@@ -167,6 +167,20 @@ std::string PlatformClient::sealed(const Params& params) const
     return sealedAnswer(sealedRaw(params), salt_);
 }
 
+std::optional<std::string> PlatformClient::sealedAnswered(const Params& params) const
+{
+    HttpRequest request;
+    request.url = endpoints_.codeBase;
+    request.method = HttpMethod::Post;
+    request.body = sealedBody(params);
+    request.stop = stop_;
+    const HttpResponse response = sessionTransport(request);
+    if (response.status == 0) {
+        return std::nullopt;
+    }
+    return sealedAnswer(response.text, salt_);
+}
+
 std::string PlatformClient::sealedRaw(const Params& params) const
 {
     return sessionTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);

@@ -4,6 +4,7 @@
 #include "api/Transport.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,9 @@ public:
     std::string action(std::string_view name, const Params& params) const;
     // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.
     std::string sealed(const Params& params) const;
+    // The same, nullopt when no answer came (server down, stalled, cancelled): an empty answer
+    // and a failed transfer are told apart.
+    std::optional<std::string> sealedAnswered(const Params& params) const;
     // The raw transport text of a sealed request, for the operations that decode it their own way.
     std::string sealedRaw(const Params& params) const;
     // The one sealed request on RequestObjectTransport: raw answer bytes.

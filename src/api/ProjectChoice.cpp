@@ -33,11 +33,19 @@ const std::string& receiveProjectType()
     return text;
 }
 
-std::string requestFavouriteChoices(const PlatformClient& client)
+namespace {
+
+Params favouriteChoiceParams(const PlatformClient& client)
 {
     const Credentials& user = client.credentials();
-    return client.sealed(
-        {{"u", "sc", true}, {"zh", user.account}, {"mm", user.password}, {"key", client.key()}});
+    return {{"u", "sc", true}, {"zh", user.account}, {"mm", user.password}, {"key", client.key()}};
+}
+
+} // namespace
+
+std::string requestFavouriteChoices(const PlatformClient& client)
+{
+    return client.sealed(favouriteChoiceParams(client));
 }
 
 ChoiceItems parseFavouriteChoices(std::string_view answer)
@@ -55,9 +63,13 @@ ChoiceItems parseFavouriteChoices(std::string_view answer)
     return choices;
 }
 
-ChoiceItems reloadFavouriteChoices(const PlatformClient& client)
+std::optional<ChoiceItems> reloadFavouriteChoices(const PlatformClient& client)
 {
-    return parseFavouriteChoices(requestFavouriteChoices(client));
+    const std::optional<std::string> answer = client.sealedAnswered(favouriteChoiceParams(client));
+    if (!answer) {
+        return std::nullopt;
+    }
+    return parseFavouriteChoices(*answer);
 }
 
 } // namespace orvane

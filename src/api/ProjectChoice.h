@@ -4,6 +4,7 @@
 // The project list builds these items and the reception reads them, so they live here, below
 // both.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ std::string requestFavouriteChoices(const PlatformClient& client);
 // The favourite-choices answer: field 0 of every row of exactly 2 fields whose type is a receive
 // project, in reverse answer order, under "您共收藏了（n)个项目".
 ChoiceItems parseFavouriteChoices(std::string_view answer);
-ChoiceItems reloadFavouriteChoices(const PlatformClient& client);
+// The reload; nullopt when no answer came, so that the box keeps what it shows.
+std::optional<ChoiceItems> reloadFavouriteChoices(const PlatformClient& client);
 
 } // namespace orvane

@@ -13,4 +13,7 @@ struct UserMessage {
     bool operator==(const UserMessage&) const = default;
 };
 
+// What a command says when its request got no answer (server stopped, hung, unreachable).
+UserMessage networkFailureMessage();
+
 } // namespace orvane

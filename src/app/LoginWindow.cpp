@@ -95,17 +95,19 @@ void LoginWindow::setBlocked(bool blocked)
 }
 
 template <typename Result>
-void LoginWindow::runBlocked(std::function<Result()> request, std::function<void(const Result&)> continuation)
+void LoginWindow::runBlocked(std::function<Result(const PlatformClient&)> request,
+                             std::function<void(const Result&)> continuation)
 {
     setBlocked(true);
-    request_.start(
-        [this, request = std::move(request), continuation = std::move(continuation)](TaskRun& run) {
-            Result result = request();
-            run.then([this, continuation, result] {
-                setBlocked(false);
-                continuation(result);
-            });
+    request_.start([this, client = context_.client(), request = std::move(request),
+                    continuation = std::move(continuation)](TaskRun& run) {
+        // Closing the window ends the request at once.
+        Result result = request(client.withStop(run.stopToken()));
+        run.then([this, continuation, result] {
+            setBlocked(false);
+            continuation(result);
         });
+    });
 }
 
 void LoginWindow::startUp()
@@ -127,10 +129,9 @@ void LoginWindow::requestConfiguration(bool isRetry)
     if (isRetry) {
         context_.endpoints.accountBase = context_.config.accountApiBase;
     }
-    const PlatformClient client = context_.client();
     const std::string placeholder = context_.config.configPlaceholder;
     runBlocked<std::optional<ServerConfig>>(
-        [client, placeholder] { return requestServerConfig(client, placeholder); },
+        [placeholder](const PlatformClient& client) { return requestServerConfig(client, placeholder); },
         [this, isRetry](const std::optional<ServerConfig>& config) {
             configurationArrived(config, isRetry);
         });
@@ -216,9 +217,10 @@ void LoginWindow::login()
     }
 
     stage_ = Stage::LoggingIn;
-    const PlatformClient client = context_.client();
     runBlocked<LoginResult>(
-        [client, account, password, selection] { return requestLogin(client, account, password, selection); },
+        [account, password, selection](const PlatformClient& client) {
+            return requestLogin(client, account, password, selection);
+        },
         [this, account, password](const LoginResult& result) { loginAnswered(result, account, password); });
 }
 
@@ -244,7 +246,8 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
 
     SettingsUpdate remember;
     remember.login = rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{};
-    context_.store.saveSettings(remember);
+    const bool rememberSaved = context_.store.saveSettings(remember);
+    const std::optional<std::string> notKept = context_.store.passwordNotKept();
     SettingsUpdate automatic;
     automatic.autoLogin = autoLoginFlag_;
     context_.store.saveSettings(automatic);
@@ -254,6 +257,16 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     auto* mainWindow = new MainWindow(context_);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow->show();
+    // Told on the main window: this one closes now.
+    if (rememberFlag_ && (!rememberSaved || notKept)) {
+        const QString why =
+            notKept
+                ? QStringLiteral("无法创建保存密码所需的密钥文件（%1）")
+                      .arg(QString::fromLocal8Bit(notKept->c_str()))
+                : QStringLiteral("设置文件 %1 无法写入").arg(QString::fromStdString(context_.store.path()));
+        context_.messages.inform(mainWindow,
+                                 QStringLiteral("密码未能记住：%1。下次启动时需要重新输入密码。").arg(why));
+    }
     stage_ = Stage::Closed;
     close();
     emit loggedIn(mainWindow);

@@ -22,6 +22,7 @@ namespace orvane {
 
 class AppContext;
 class MainWindow;
+class PlatformClient;
 class Timer;
 struct ServerConfig;
 struct LoginResult;
@@ -57,7 +58,8 @@ private:
     void loginAnswered(const LoginResult& result, const std::string& account, const std::string& password);
     // Runs request on a worker while the window takes no input, then continuation on the GUI thread.
     template <typename Result>
-    void runBlocked(std::function<Result()> request, std::function<void(const Result&)> continuation);
+    void runBlocked(std::function<Result(const PlatformClient&)> request,
+                    std::function<void(const Result&)> continuation);
     void setBlocked(bool blocked);
 
     AppContext& context_;

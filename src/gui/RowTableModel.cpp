@@ -28,8 +28,13 @@ QVariant RowTableModelBase::data(const QModelIndex& index, int role) const
     if (!holds(index)) {
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        return fromGbk(cellText(index.row(), index.column()));
+    // The tooltip is the whole text, so that a text cut off by its column can still be read.
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
+        const std::string text = cellText(index.row(), index.column());
+        if (role == Qt::ToolTipRole && text.empty()) {
+            return {};
+        }
+        return fromGbk(text);
     }
     if (role == Qt::CheckStateRole && index.column() == checkColumn_) {
         return static_cast<int>(isChecked(index.row()) ? Qt::Checked : Qt::Unchecked);
@@ -128,7 +133,8 @@ void RowTableModelBase::resetChecks(int rowCount)
 
 void RowTableModelBase::rowChanged(int row)
 {
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
 }
 
 void RowTableModelBase::checksChanged(int first, int last)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -111,7 +112,12 @@ public:
 
     std::string protect(std::string_view plain) override
     {
-        if (plain.empty() || !loadKey(true)) {
+        failure_.clear();
+        if (plain.empty()) {
+            return {};
+        }
+        if (!loadKey(true)) {
+            failure_ = keyFile_.string() + ": " + std::strerror(errno == 0 ? EIO : errno);
             return {};
         }
         std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
@@ -155,6 +161,8 @@ public:
         return plain;
     }
 
+    std::string failure() const override { return failure_; }
+
 private:
     // Opening needs the existing key; only protecting creates one.
     bool loadKey(bool createIfMissing)
@@ -162,6 +170,7 @@ private:
         if (key_) {
             return true;
         }
+        errno = 0;
         if (sodium_init() < 0) {
             return false;
         }
@@ -174,6 +183,7 @@ private:
 
     std::filesystem::path keyFile_;
     std::optional<Key> key_;
+    std::string failure_;
 };
 
 } // namespace

@@ -16,6 +16,9 @@ public:
     // Stored form -> GBK text. A value without the prefix comes back unchanged; a value with the
     // prefix that cannot be opened (other user, lost key) gives nullopt.
     virtual std::optional<std::string> unprotect(std::string_view stored) = 0;
+    // Why the last protect() of a non-empty text gave nothing (file-system text, e.g. the key
+    // file's name and the system's reason); empty when it worked.
+    virtual std::string failure() const { return {}; }
 };
 
 // libsodium secretbox with a per-user key file (created on first use, mode 0600) outside the

@@ -33,6 +33,21 @@ FavouriteOutcome sendFavourite(const PlatformClient& client, std::string_view qu
                                                     {"key", client.key()}}));
 }
 
+Params favouriteIdParams(const PlatformClient& client)
+{
+    const Credentials& user = client.credentials();
+    return {fixed("u", "hq_shop"), {"zh", user.account}, {"mm", user.password}, {"key", client.key()}};
+}
+
+Params catalogueParams(std::string_view keyword)
+{
+    // The keyword goes as escapes of its UTF-8 bytes, letters and digits included.
+    return {fixed("xm", "query_list"),
+            {"zh", ""},
+            fixed("gjc", urlEncode(keyword, UrlSafe::EncodeAll, UrlBytes::Utf8)),
+            {"xs", ""}};
+}
+
 } // namespace
 
 std::string emptyKeywordMessage()
@@ -42,18 +57,12 @@ std::string emptyKeywordMessage()
 
 std::string requestFavouriteIds(const PlatformClient& client)
 {
-    const Credentials& user = client.credentials();
-    return client.sealed(
-        {fixed("u", "hq_shop"), {"zh", user.account}, {"mm", user.password}, {"key", client.key()}});
+    return client.sealed(favouriteIdParams(client));
 }
 
 std::string requestCatalogue(const PlatformClient& client, std::string_view keyword)
 {
-    // The keyword goes as escapes of its UTF-8 bytes, letters and digits included.
-    return client.sealed({fixed("xm", "query_list"),
-                          {"zh", ""},
-                          fixed("gjc", urlEncode(keyword, UrlSafe::EncodeAll, UrlBytes::Utf8)),
-                          {"xs", ""}});
+    return client.sealed(catalogueParams(keyword));
 }
 
 std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites)
@@ -71,11 +80,19 @@ std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteS
     return rows;
 }
 
-std::vector<ProjectRow> searchCatalogue(const PlatformClient& client, std::string_view keyword,
-                                        FavouriteSet& favourites)
+std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                                       FavouriteSet& favourites)
 {
-    favourites.load(requestFavouriteIds(client));
-    return parseCatalogue(requestCatalogue(client, keyword), favourites);
+    const std::optional<std::string> ids = client.sealedAnswered(favouriteIdParams(client));
+    if (!ids) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> catalogue = client.sealedAnswered(catalogueParams(keyword));
+    if (!catalogue) {
+        return std::nullopt;
+    }
+    favourites.load(*ids);
+    return parseCatalogue(*catalogue, favourites);
 }
 
 std::string requestFavouritesListing(const PlatformClient& client, std::string_view keyword)

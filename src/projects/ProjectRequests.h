@@ -2,6 +2,7 @@
 // The project catalogue and the favourites on the platform: search, favourites listing, favourite
 // ids and choices, adding and removing a favourite. Wrappers send one request each with the
 // client's account; parsers turn answers into rows. All texts GBK.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,10 @@ std::string requestFavouriteIds(const PlatformClient& client);
 // unit price, type, description. Rows with fewer than 5 fields are skipped.
 std::string requestCatalogue(const PlatformClient& client, std::string_view keyword);
 std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites);
-// The catalogue worker: reloads the favourite ids, then searches.
-std::vector<ProjectRow> searchCatalogue(const PlatformClient& client, std::string_view keyword,
-                                        FavouriteSet& favourites);
+// The catalogue worker: reloads the favourite ids, then searches. nullopt when an answer did not
+// come: the favourite ids and the list stay as they were.
+std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                                       FavouriteSet& favourites);
 
 // Sealed "xm=query_list" with the account and "xs=yes": rows separated by "</br></br>", fields
 // by "</td></td>": id, name, unit price, type. Only rows of exactly 4 fields are listed.

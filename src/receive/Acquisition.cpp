@@ -91,11 +91,15 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const PhoneAnswer answer = requestPhone(client, query);
         ++outcome.requests;
+        if (answer.numberOrMessage.empty()) {
+            outcome.message = networkFailureMessage();
+            break;
+        }
         if (!isRetryable(answer)) {
             outcome.message = UserMessage{answer.numberOrMessage, MessageIcon::Information};
             break;
         }
-        if (answer.status == "1") {
+        if (answer.hasNumber) {
             list.append(waitingRow({}, answer, projectId));
         }
         if (static_cast<long long>(list.size()) >= count) {
@@ -109,9 +113,20 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
     return outcome;
 }
 
+std::string particularNumber(std::string_view typed)
+{
+    std::string number;
+    for (const char c : typed) {
+        if (c != ' ' && c != '-') {
+            number += c;
+        }
+    }
+    return number;
+}
+
 std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText)
 {
-    if (phoneText.size() != kPhoneLength) {
+    if (particularNumber(phoneText).size() != kPhoneLength) {
         return UserMessage{utf8ToGbk("请填写正确的手机号"), MessageIcon::Information};
     }
     if (projectIdOf(projectText).empty()) {
@@ -125,7 +140,8 @@ AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveL
                                           const AcquisitionHooks& hooks)
 {
     AcquisitionOutcome outcome;
-    if (phoneText.empty()) {
+    const std::string phone = particularNumber(phoneText);
+    if (phone.empty()) {
         outcome.message = UserMessage{utf8ToGbk("请输入需要指定的手机号")};
         return outcome;
     }
@@ -138,11 +154,16 @@ AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveL
     releaseWaitingAndEmpty(client, list);
     PhoneQuery query;
     query.projectId = projectId;
-    query.phone = std::string(phoneText);
+    query.phone = phone;
     const PhoneAnswer answer = requestPhone(client, query);
     outcome.requests = 1;
-    // A "1" without a number (a cut-off answer) obtained nothing.
+    if (answer.numberOrMessage.empty()) {
+        outcome.message = networkFailureMessage();
+        return outcome;
+    }
+    // A refusal ("0|该号码已被你加入黑名单"), or a "1" without a number, obtained nothing.
     if (answer.status != "1" || !answer.hasNumber) {
+        outcome.message = UserMessage{answer.numberOrMessage, MessageIcon::Information};
         return outcome;
     }
     list.append(waitingRow("1#" + answer.fourth, answer, std::move(projectId)));

@@ -50,6 +50,8 @@ void releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list);
 AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list,
                                  const AcquisitionInput& input, const AcquisitionHooks& hooks);
 
+// The number typed or pasted into 编辑框1 without its spaces and hyphens ("138 0013-8000").
+std::string particularNumber(std::string_view typed);
 // The checks of "获取指定号码" on the GUI thread before its worker starts.
 std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText);
 // The worker of "获取指定号码".

@@ -76,14 +76,17 @@ std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& se
 
 void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
 {
-    releaseNumber(client, row.phone, row.projectId);
-    list.remove(row.id);
+    // Taken out first: a row whose code arrived since the click keeps it, and nothing is sent.
+    if (const std::optional<ReceiveRow> taken = list.removeUnlessStatus(row.id, statusSuccess())) {
+        releaseNumber(client, taken->phone, taken->projectId);
+    }
 }
 
 void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
 {
-    blacklistNumber(client, row.projectId, row.phone);
-    list.remove(row.id);
+    if (const std::optional<ReceiveRow> taken = list.removeUnlessStatus(row.id, statusSuccess())) {
+        blacklistNumber(client, taken->projectId, taken->phone);
+    }
 }
 
 std::string blacklistAllQuestion()
@@ -117,7 +120,11 @@ std::string releaseAllQuestion(std::string_view account)
 UserMessage releaseAll(const PlatformClient& client, ReceiveList& list)
 {
     const std::string done = utf8ToGbk("操作成功");
-    if (releaseAllNumbers(client) != done) {
+    const std::string answer = releaseAllNumbers(client);
+    if (answer.empty()) {
+        return networkFailureMessage();
+    }
+    if (answer != done) {
         return {utf8ToGbk("当前没有可以释放的手机号")};
     }
     list.clear();

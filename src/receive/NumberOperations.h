@@ -22,7 +22,8 @@ std::string copiedStatusText();
 // nullopt means the operation may start.
 std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected);
 std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected);
-// Workers: send the request (answer not looked at) and remove the row the operation started on.
+// Workers: remove the row the operation started on and send the request (answer not looked at);
+// a row that has received its code since the click stays as it is and nothing is sent.
 void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
 void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
 
@@ -34,6 +35,7 @@ void blacklistAll(const PlatformClient& client, ReceiveList& list);
 // "全部释放": the question naming the account, then the worker: the list is emptied only when the
 // platform answers exactly "操作成功". Returns the message to show.
 std::string releaseAllQuestion(std::string_view account);
+// Without an answer the list stays and the network failure is reported.
 UserMessage releaseAll(const PlatformClient& client, ReceiveList& list);
 
 // A copy entry's result: the clipboard text and the status bar text, or a message.

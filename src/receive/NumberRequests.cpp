@@ -2,6 +2,8 @@
 
 #include "api/Text.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -21,6 +23,11 @@ std::string operationResult(std::string_view answer)
 bool isSuccessAnswer(const std::string& first, const std::string& second)
 {
     return !contains(first, "0") && !second.empty();
+}
+
+bool isDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -50,7 +57,8 @@ PhoneAnswer parsePhoneAnswer(std::string_view answer)
     PhoneAnswer result;
     std::string number;
     splitFields(answer, "|", {&result.status, &number, &result.location, &result.fourth});
-    if (isSuccessAnswer(result.status, number)) {
+    // "1||号码不足" or "1|号码池已空" names no number: a refusal like any other.
+    if (isSuccessAnswer(result.status, number) && isDigits(number)) {
         result.hasNumber = true;
         result.numberOrMessage = std::move(number);
         return result;

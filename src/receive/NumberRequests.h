@@ -25,7 +25,7 @@ struct PhoneAnswer {
     std::string numberOrMessage; // the number, or the whole answer as the refusal message
     std::string location;        // field 2
     std::string fourth;          // field 3
-    bool hasNumber = false;      // field 0 holds no "0" and field 1 is non-empty
+    bool hasNumber = false;      // field 0 holds no "0" and field 1 is a number (digits only)
 };
 
 // The pairs of "?action=getPhone", in the order the platform expects.

@@ -18,6 +18,7 @@ struct PassState {
     const PlatformClient& client;
     ReceiveList& list;
     const PollSettings& settings;
+    const ReceivedHook& onReceived;
     int intervalSeconds = 0;
     int timeoutMinutes = 0;
     PollResult result;
@@ -36,8 +37,12 @@ void receiveMessage(PassState& pass, const ReceiveRow& row, std::string message)
         target.code = extracted.code.empty() ? noCodeText() : extracted.code;
     });
     if (applied) {
-        pass.result.received.push_back(
-            {row.id, extracted.code, pass.settings.copyCode, pass.settings.playSound});
+        const ReceivedCode received{row.id, extracted.code, pass.settings.copyCode, pass.settings.playSound};
+        // Copied and heard now, not when the pass ends: a later row may answer slowly.
+        if (pass.onReceived) {
+            pass.onReceived(received);
+        }
+        pass.result.received.push_back(received);
     }
 }
 
@@ -57,7 +62,8 @@ void countUnsuccessfulPoll(PassState& pass, const ReceiveRow& row)
     }
 }
 
-void pollRow(PassState& pass, const ReceiveRow& row)
+// Returns false when the platform answered "余额不足": the row's multi-receive step is skipped.
+bool pollRow(PassState& pass, const ReceiveRow& row)
 {
     MessageAnswer answer = requestMessage(pass.client, row.projectId, row.phone);
     ++pass.result.requests;
@@ -66,9 +72,11 @@ void pollRow(PassState& pass, const ReceiveRow& row)
     } else if (reportsInsufficientBalance(answer.answer)) {
         pass.list.updateIfStatus(row.id, row.status,
                                  [&](ReceiveRow& target) { target.status = answer.answer; });
+        return false;
     } else {
         countUnsuccessfulPoll(pass, row);
     }
+    return true;
 }
 
 // Multi-receive after the row at 1-based position: the first received row is marked done and its
@@ -128,17 +136,24 @@ bool pollTimedOut(long long polls, int intervalSeconds, int timeoutMinutes)
     return polls * intervalSeconds > static_cast<long long>(timeoutMinutes) * 60;
 }
 
-PollResult pollPass(const PlatformClient& client, ReceiveList& list, const PollSettings& settings)
+PollResult pollPass(const PlatformClient& client, ReceiveList& list, const PollSettings& settings,
+                    const ReceivedHook& onReceived)
 {
-    PassState pass{
-        client, list, settings, readInteger(settings.intervalText), readInteger(settings.timeoutText), {}};
+    PassState pass{client,
+                   list,
+                   settings,
+                   onReceived,
+                   readInteger(settings.intervalText),
+                   readInteger(settings.timeoutText),
+                   {}};
     const std::vector<ReceiveRow> visited = list.rows();
     for (std::size_t index = 0; index < visited.size(); ++index) {
+        bool checkAgain = true;
         // The row as it is now: another operation may have changed or removed it.
         if (const std::optional<ReceiveRow> row = list.row(visited[index].id); row && isPolled(*row)) {
-            pollRow(pass, *row);
+            checkAgain = pollRow(pass, *row);
         }
-        if (settings.multiReceive && !receiveAgain(pass, index + 1)) {
+        if (settings.multiReceive && checkAgain && !receiveAgain(pass, index + 1)) {
             break;
         }
     }

@@ -3,6 +3,7 @@
 // show received messages with their codes, give back numbers that waited too long, and in
 // multi-receive mode obtain a received number again. Runs on a worker without widgets: the
 // clipboard, the sound, the message box and the timer are the caller's, as the result says.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ struct ReceivedCode {
 };
 
 struct PollResult {
-    std::vector<ReceivedCode> received;
+    std::vector<ReceivedCode> received; // also handed to onReceived one by one
     std::optional<UserMessage> message; // the pass ended early with this message
     std::optional<int> timerPeriodMs;   // a number was obtained again: the timer's new period
     int requests = 0;                   // requests sent to the platform
@@ -52,6 +53,11 @@ bool pollTimedOut(long long polls, int intervalSeconds, int timeoutMinutes);
 // wait for the next one. Every change is applied by row id and only while the row still shows
 // the status the pass read, so rows that were removed, released or blacklisted meanwhile stay
 // as they are, and a list emptied meanwhile is not refilled.
-PollResult pollPass(const PlatformClient& client, ReceiveList& list, const PollSettings& settings);
+// onReceived is called on the worker for each message as soon as its row shows it, in list
+// order, so that its code is copied and its sound played then, not when the pass ends. After a
+// "余额不足" answer the row's multi-receive step is skipped.
+using ReceivedHook = std::function<void(const ReceivedCode&)>;
+PollResult pollPass(const PlatformClient& client, ReceiveList& list, const PollSettings& settings,
+                    const ReceivedHook& onReceived = {});
 
 } // namespace orvane

@@ -183,6 +183,22 @@ bool ReceiveList::remove(RowId id)
     return true;
 }
 
+std::optional<ReceiveRow> ReceiveList::removeUnlessStatus(RowId id, std::string_view keptStatus)
+{
+    std::optional<ReceiveRow> removed;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = find(id);
+        if (it == rows_.end() || it->status == keptStatus) {
+            return std::nullopt;
+        }
+        removed = std::move(*it);
+        rows_.erase(it);
+    }
+    notify({ReceiveListChange::Kind::Removed, id});
+    return removed;
+}
+
 void ReceiveList::clear()
 {
     takeAll();

@@ -68,6 +68,9 @@ public:
                         const std::function<void(ReceiveRow&)>& change);
     bool setCell(RowId id, ReceiveColumn column, std::string text);
     bool remove(RowId id);
+    // Removes the row unless its status is keptStatus, and hands back the row as it was; nullopt
+    // when it is gone or kept.
+    std::optional<ReceiveRow> removeUnlessStatus(RowId id, std::string_view keptStatus);
     void clear();
     // Empties the list and hands back the rows it held, in list order.
     std::vector<ReceiveRow> takeAll();

@@ -79,6 +79,7 @@ struct LocalStore::Impl {
     std::filesystem::path runDirectory;
     std::shared_ptr<SecretProtector> protector;
     SqliteDatabase db;
+    std::string passwordFailure; // why the last save could not keep the password
 
     // The file was opened as SQLite; it is ours when both tables are ordinary tables with exactly
     // the columns the client reads by position and no trigger runs on them. A view, a virtual
@@ -220,11 +221,25 @@ std::vector<Row> LocalStore::query(const std::string& statement, const std::vect
 
 std::optional<Settings> LocalStore::loadSettings()
 {
-    const std::vector<Row> rows = query("select * from user_info where id = 1");
-    if (rows.empty() || static_cast<int>(rows.front().size()) < kSettingsColumnCount) {
+    if (!isOpen()) {
         return std::nullopt;
     }
-    const Row& row = rows.front();
+    std::optional<std::vector<SqliteRow>> rows = impl_->db.query("select * from user_info where id = 1");
+    if (rows && rows->empty()) {
+        // A file without its preferences row gets the default row back; one that cannot be
+        // written just now reads the defaults, so that the start-up goes on either way.
+        const std::string defaults = kDefaultSettingsRow;
+        rows = impl_->db.execute("insert into user_info values (" + defaults + ")")
+                   ? impl_->db.query("select * from user_info where id = 1")
+                   : impl_->db.query("select " + defaults);
+    }
+    if (!rows || rows->empty() || static_cast<int>(rows->front().size()) < kSettingsColumnCount) {
+        return std::nullopt;
+    }
+    Row row = std::move(rows->front());
+    for (std::string& cell : row) {
+        cell = utf8ToGbk(cell);
+    }
     Settings settings;
     settings.id = readInteger(row[0]);
     for (std::size_t i = 0; i < std::size(kSettingsColumns); ++i) {
@@ -237,18 +252,38 @@ std::optional<Settings> LocalStore::loadSettings()
 bool LocalStore::saveSettings(const SettingsUpdate& update)
 {
     ensureOpen();
+    impl_->passwordFailure.clear();
+    SettingsUpdate written = update;
+    std::string protectedPassword;
+    if (update.login) {
+        protectedPassword = impl_->protectPassword(update.login->password);
+        if (protectedPassword.empty() && !update.login->password.empty()) {
+            // Not kept: the file says so instead of claiming a remembered empty password.
+            const std::string why = impl_->protector->failure();
+            impl_->passwordFailure = why.empty() ? std::string("?") : why;
+            written.login->remember = false;
+        }
+    }
     std::string statement = "update user_info set id = 1";
     std::vector<std::string> values;
     for (const SettingsColumn& column : kSettingsColumns) {
-        const std::optional<std::string> value = column.write(update);
+        const std::optional<std::string> value = column.write(written);
         if (!value) {
             continue;
         }
         statement += std::string(", \"") + column.name + "\" = ?";
-        values.push_back(column.secret ? impl_->protectPassword(*value) : *value);
+        values.push_back(column.secret ? protectedPassword : *value);
     }
     statement += " where id = 1";
     return execute(statement, values);
+}
+
+std::optional<std::string> LocalStore::passwordNotKept() const
+{
+    if (impl_->passwordFailure.empty()) {
+        return std::nullopt;
+    }
+    return impl_->passwordFailure;
 }
 
 std::vector<CodeRule> LocalStore::listRules()

@@ -92,6 +92,10 @@ public:
     // mm is given in plain text and stored protected. False when the file could not be written
     // (a read-only file or folder, a full disk): nothing was changed then.
     bool saveSettings(const SettingsUpdate& update);
+    // After a save whose remembered password could not be protected (the per-user key file could
+    // not be made): why, as the protector says (file-system text). The password is then not kept
+    // and Preservation is 0. nullopt when the last save kept it or had none to keep.
+    std::optional<std::string> passwordNotKept() const;
 
     std::vector<CodeRule> listRules();
     bool ruleExists(const std::string& projectId);

@@ -1,5 +1,7 @@
 #include "store/Preferences.h"
 
+#include "store/SettingNumbers.h"
+
 #include <string>
 
 namespace orvane {
@@ -11,9 +13,12 @@ void Preferences::load(const Settings& settings, std::vector<CodeRule> rules)
     options_.clickCopy = settings.clickCopy;
     options_.copyCode = settings.copyCode;
     options_.copyNumber = settings.copyNumber;
-    options_.pollIntervalSeconds = std::to_string(settings.pollIntervalSeconds);
-    options_.timeoutMinutes = std::to_string(settings.timeoutMinutes);
-    options_.refreshSeconds = std::to_string(settings.refreshSeconds);
+    options_.pollIntervalSeconds =
+        std::to_string(usableSettingNumber(SettingNumber::PollInterval, settings.pollIntervalSeconds));
+    options_.timeoutMinutes =
+        std::to_string(usableSettingNumber(SettingNumber::Timeout, settings.timeoutMinutes));
+    options_.refreshSeconds =
+        std::to_string(usableSettingNumber(SettingNumber::Refresh, settings.refreshSeconds));
     mode_ = settings.extractionMode;
     rules_ = std::move(rules);
 }

@@ -9,6 +9,8 @@
 
 namespace orvane {
 
+const char* const kDefaultSettingsRow = "1, '', '', 0, 0, 1, 1, 1, 1, 0, 0, 8, 10, 15, 1, 4, 9";
+
 namespace {
 
 // Applied in this order; the layout pragmas only take effect before the first table exists.
@@ -28,9 +30,6 @@ constexpr const char* kTemplateStatements[] = {
     "code_min INTEGER (11) DEFAULT (4), code_max INTEGER (11) DEFAULT (9))",
     "CREATE TABLE user_code (id INTEGER PRIMARY KEY AUTOINCREMENT, sid INTEGER (11), front VARCHAR (64), "
     "\"after\" VARCHAR (64))",
-    "INSERT INTO user_info VALUES (1, '', '', 0, 0, 1, 1, 1, 1, 0, 0, 8, 10, 15, 1, 4, 9)",
-    "INSERT INTO sqlite_sequence (name, seq) VALUES ('user_code', 3)",
-    "COMMIT",
 };
 
 bool buildTemplate(const std::string& path)
@@ -44,7 +43,9 @@ bool buildTemplate(const std::string& path)
             return false;
         }
     }
-    return true;
+    return db.execute(std::string("INSERT INTO user_info VALUES (") + kDefaultSettingsRow + ")") &&
+           db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('user_code', 3)") &&
+           db.execute("COMMIT");
 }
 
 void removeQuietly(const std::filesystem::path& path)

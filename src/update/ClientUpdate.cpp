@@ -14,10 +14,11 @@ namespace {
 // About two seconds for this process to end before the old executable is removed.
 constexpr int kHandOverPauseSeconds = 2;
 
-std::string fetchSignature(const std::string& address)
+std::string fetchSignature(const std::string& address, std::stop_token stop)
 {
     HttpRequest request;
     request.url = address;
+    request.stop = std::move(stop); // closing the window ends it at once
     const HttpResponse response = requestObjectTransport(request);
     return response.status == 200 ? response.body : std::string();
 }
@@ -80,7 +81,8 @@ UpdateOutcome ClientUpdate::install()
     if (!versionAccepted()) {
         return UpdateOutcome::VersionRefused;
     }
-    const std::string signature = fetchSignature(downloadAddress_ + std::string(kSignatureSuffix));
+    const std::string signature =
+        fetchSignature(downloadAddress_ + std::string(kSignatureSuffix), download_.stopToken());
     if (!verifyFileSignature(temporaryFile_, signature, trust_.publicKeyHex)) {
         std::error_code error;
         fs::remove(temporaryFile_, error);

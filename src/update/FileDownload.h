@@ -36,6 +36,8 @@ public:
     DownloadProgress progress() const;
     // Makes a running download stop at once and fail; later runs fail at once.
     void cancel();
+    // Requested by cancel(): for the other requests of the same update.
+    std::stop_token stopToken() const { return stop_.get_token(); }
 
 private:
     std::string caFile_;

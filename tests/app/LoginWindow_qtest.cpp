@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -662,6 +663,63 @@ private slots:
         QCOMPARE(fixture.messages.last().text,
                  QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
         QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+    }
+
+    void startUpGoesOnWhenThePreferencesRowIsMissing()
+    {
+        ClientFixture fixture(sandboxConfig());
+        QVERIFY(fixture.store.prepare());
+        QVERIFY(fixture.store.execute("delete from user_info"));
+        QPointer<LoginWindow> window = start(fixture);
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orvane用户端"));
+        QCOMPARE(combo(window)->count(), 3);
+        QCOMPARE(fixture.storedColumn("interval"), std::string("8"));
+        typeLogin(window, "demo01", "demo123456");
+        clickLogin(window);
+        QVERIFY(test::topLevel<MainWindow>() != nullptr);
+        QVERIFY(fixture.messages.shown().empty());
+    }
+
+    void closingTheWindowEndsAStalledRequestAtOnce()
+    {
+        // The server takes the configuration request and never answers.
+        RecordingServer server([](const RecordedRequest&) { return Reply{"", support::Ending::Stall}; });
+        ClientFixture fixture(
+            test::configFor(test::endpointsAt("http://127.0.0.1:" + std::to_string(server.port()))));
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server, isConfig), 1, kWaitMs);
+        QCOMPARE(window->stage(), LoginWindow::Stage::Starting);
+
+        QElapsedTimer closing;
+        closing.start();
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window, kWaitMs);
+        // Far below the transfer's own time-out of 15 s: the request was cancelled, not waited for.
+        QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+        QCOMPARE(countOf(server, isConfig), 1);
+    }
+
+    void passwordThatCannotBeRememberedIsExplained()
+    {
+        ClientFixture fixture(sandboxConfig());
+        // The per-user key file cannot be made: its name is taken by a folder.
+        std::filesystem::create_directory(fixture.path("secret.key"));
+        QPointer<LoginWindow> window = start(fixture);
+        typeLogin(window, "demo01", "demo123456");
+        check(window, "选择框1")->click();
+        clickLogin(window);
+        QVERIFY(test::topLevel<MainWindow>() != nullptr);
+        QCOMPARE(fixture.messages.shown().size(), std::size_t{1});
+        const QString text = fixture.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("密码未能记住：")), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(fixture.path("secret.key").string())),
+                 qPrintable(text));
+        QCOMPARE(fixture.storedColumn("mm"), std::string());
+        QCOMPARE(fixture.storedColumn("Preservation"), std::string("0"));
+        QCOMPARE(storedSettings(fixture.store).account, std::string("demo01"));
     }
 };
 

@@ -80,6 +80,17 @@ private slots:
         QVERIFY(!list.model.flags(list.model.index(0, 1)).testFlag(Qt::ItemIsEditable));
     }
 
+    void wholeTextIsTheCellsTooltip()
+    {
+        // A text its column cuts off can still be read in full.
+        Fixture list(kPlain);
+        const QString longText =
+            QStringLiteral("【测试】您的验证码是246810，5分钟内有效，请勿泄露给他人。").repeated(4);
+        list.model.replaceRows({{"1", utf8ToGbk(longText.toStdString())}, {"2", ""}});
+        QCOMPARE(list.model.index(0, 1).data(Qt::ToolTipRole).toString(), longText);
+        QVERIFY(!list.model.index(1, 1).data(Qt::ToolTipRole).isValid());
+    }
+
     void checksFollowTheirRows()
     {
         Fixture list(kChecked);

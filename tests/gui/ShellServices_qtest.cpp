@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>
@@ -282,29 +283,24 @@ private slots:
         QVERIFY(audible);
     }
 
-    void playingWithoutAnAudioDeviceIsNoError()
-    {
-        Sound sound;
-        sound.playNotification();
-        sound.playNotification();
-        QTest::qWait(0);
-    }
-
-#ifdef Q_OS_LINUX
     // Qt Multimedia and the sound server's libraries cost start-up time and memory: they are loaded
-    // with the first notification, not before.
+    // with the first notification, not before. The clip plays exactly when an audio output took it,
+    // and nothing is complained about either way.
     void theAudioLibrariesLoadWithTheFirstNotification()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const auto mapped = [] {
             QFile maps(QStringLiteral("/proc/self/maps"));
             return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
         };
         Sound sound;
         QVERIFY(!mapped());
+        QVERIFY(!sound.playing());
+        sound.playNotification();
         sound.playNotification();
         QVERIFY(mapped());
+        QTRY_COMPARE_WITH_TIMEOUT(sound.playing(), sound.lastPlayed(), 5000);
     }
-#endif
 };
 
 QTEST_MAIN(ShellServicesTest)

@@ -84,7 +84,7 @@ TEST(ChoiceReload, ComesFromTheFavouriteChoicesRequest)
     test::ScriptedPlatform platform([](const test::PlatformCall& call) -> std::string {
         return call.name == "sc" ? "[1001]淘金商城(0.5)|收验证码<br>[1003]快聊(0.4)|收验证码" : "";
     });
-    const ChoiceItems choices = reloadFavouriteChoices(platform.client());
+    const ChoiceItems choices = reloadFavouriteChoices(platform.client()).value();
     EXPECT_EQ(choices.items, (std::vector<std::string>{gbk("您共收藏了（2)个项目"), gbk("[1003]快聊(0.4)"),
                                                        gbk("[1001]淘金商城(0.5)")}));
 }

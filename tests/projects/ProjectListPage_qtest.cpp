@@ -16,6 +16,7 @@
 #include "projects/ui/ProjectListPage.h"
 #include "support/gui/ClientFixture.h"
 #include "receive/ui/ReceivePage.h"
+#include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ListView.h"
 
@@ -306,6 +307,21 @@ private slots:
         QTest::keyClick(child<QLineEdit>(receive_.get(), "项目关键词"), Qt::Key_Return);
         QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
         QCOMPARE(choices().size(), 5);
+    }
+
+    void searchWithoutAnAnswerSaysSoAndKeepsTheList()
+    {
+        QVERIFY(search(QStringLiteral("淘金")));
+        QCOMPARE(rowCount(list()), 1);
+        // The server has stopped: nothing answers any more.
+        fixture_->context.endpoints =
+            test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort()));
+        fixture_->messages.clear();
+        QVERIFY(search(QStringLiteral("10")));
+        QCOMPARE(fixture_->messages.last().text, QStringLiteral("网络连接失败，请检查网络后重试"));
+        QCOMPARE(fixture_->messages.last().icon, MessageIcon::Information);
+        QCOMPARE(rowCount(list()), 1);
+        QCOMPARE(cell(0, FavouriteColumn), QStringLiteral("YES"));
     }
 };
 

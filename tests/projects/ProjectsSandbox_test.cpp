@@ -4,8 +4,8 @@
 #include "api/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
-#include "support/ScriptedPlatform.h"
 #include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {
@@ -32,13 +32,13 @@ protected:
 
 TEST_F(ProjectsSandboxTest, CatalogueSearchMarksTheFavourites)
 {
-    const std::vector<ProjectRow> rows = searchCatalogue(client, gbk("淘金"), favourites);
+    const std::vector<ProjectRow> rows = searchCatalogue(client, gbk("淘金"), favourites).value();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (ProjectRow{"1001", gbk("淘金商城"), "0.50", gbk("收验证码"), "YES",
                                    gbk("电商平台注册与登录")}));
     EXPECT_EQ(favourites.ids(), (std::vector<std::string>{"1001", "1002", "1005", "1006", "2001"}));
 
-    const std::vector<ProjectRow> byId = searchCatalogue(client, "100", favourites);
+    const std::vector<ProjectRow> byId = searchCatalogue(client, "100", favourites).value();
     EXPECT_EQ(idsOf(byId).size(), 9u); // 1001 to 1009
     EXPECT_EQ(byId[2].favourite, "NO");
 
@@ -56,7 +56,7 @@ TEST_F(ProjectsSandboxTest, FavouritesListingAndChoicesComeFromTheAccount)
               (std::vector<std::string>{"1001", "1002", "1005", "1006", "2001"}));
     EXPECT_EQ(idsOf(listFavourites(client, "Game", favourites)), std::vector<std::string>{"1005"});
 
-    const ChoiceItems choices = reloadFavouriteChoices(client);
+    const ChoiceItems choices = reloadFavouriteChoices(client).value();
     ASSERT_EQ(choices.items.size(), 5u);
     EXPECT_EQ(choices.items[0], gbk("您共收藏了（4)个项目"));
     EXPECT_EQ(projectIdOf(choices.items[1]), "1006"); // reverse answer order
@@ -69,20 +69,20 @@ TEST_F(ProjectsSandboxTest, AddingAndRemovingAFavouriteShowsInTheNextSearch)
     const FavouriteOutcome twice = changeFavourite(client, favourites, "1003", true);
     EXPECT_FALSE(twice.ok);
     EXPECT_EQ(twice.failure, gbk("已经存在了，无需再次收藏！"));
-    EXPECT_EQ(searchCatalogue(client, "1003", favourites).front().favourite, "YES");
+    EXPECT_EQ(searchCatalogue(client, "1003", favourites)->front().favourite, "YES");
 
     ASSERT_TRUE(changeFavourite(client, favourites, "1002", false).ok);
     EXPECT_FALSE(favourites.contains("1002"));
     EXPECT_TRUE(favourites.contains("1001"));
-    EXPECT_EQ(searchCatalogue(client, "1002", favourites).front().favourite, "NO");
-    EXPECT_EQ(searchCatalogue(client, "1001", favourites).front().favourite, "YES");
+    EXPECT_EQ(searchCatalogue(client, "1002", favourites)->front().favourite, "NO");
+    EXPECT_EQ(searchCatalogue(client, "1001", favourites)->front().favourite, "YES");
 }
 
 TEST_F(ProjectsSandboxTest, WrongPasswordLoadsNoFavourites)
 {
     const PlatformClient stranger = sandbox.client("demo01", "wrong");
     favourites.load("|1|");
-    const std::vector<ProjectRow> rows = searchCatalogue(stranger, "1001", favourites);
+    const std::vector<ProjectRow> rows = searchCatalogue(stranger, "1001", favourites).value();
     EXPECT_TRUE(favourites.ids().empty());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].favourite, "NO");

@@ -175,16 +175,31 @@ TEST_F(AcquisitionTest, NumberOfTheWrongLengthIsShownNotAdded)
     EXPECT_EQ(list.size(), 0u);
 }
 
-TEST_F(AcquisitionTest, EmptyAnswerEndsTheRunWithAnEmptyMessage)
+TEST_F(AcquisitionTest, AnswerThatNeverCameEndsTheRunWithTheNetworkMessage)
 {
     answerPhones({"1|13900000001||1", ""});
     const AcquisitionOutcome outcome = obtainNumbers(client, list, input("3"), hooks());
-    ASSERT_TRUE(outcome.message.has_value());
-    EXPECT_EQ(outcome.message->text, "");
-    EXPECT_EQ(outcome.message->icon, MessageIcon::Information);
+    EXPECT_EQ(outcome.message,
+              (UserMessage{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information}));
     EXPECT_EQ(outcome.requests, 2);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.rows().front().phone, "13900000001");
+}
+
+TEST_F(AcquisitionTest, SuccessWithoutANumberAddsNoRowAndIsTriedAgain)
+{
+    // The text of such an answer is never taken for a number, nor sent as one later.
+    for (const char* empty : {"1||号码不足", "1|号码池已空"}) {
+        list.clear();
+        answerPhones({empty, "1|13900000001|广东|1"});
+        const AcquisitionOutcome outcome = obtainNumbers(client, list, input("1"), hooks());
+        EXPECT_FALSE(outcome.message.has_value()) << empty;
+        ASSERT_EQ(list.size(), 1u) << empty;
+        EXPECT_EQ(list.rows().front().phone, "13900000001") << empty;
+    }
+    for (const PlatformCall& call : platform.calls()) {
+        EXPECT_NE(call.value("phone"), std::optional<std::string>(gbk("号码池已空")));
+    }
 }
 
 TEST_F(AcquisitionTest, IntervalSetsTheTimerPeriod)
@@ -277,17 +292,40 @@ TEST_F(AcquisitionTest, ParticularNumberGetsItsOwnRowAndAFiveSecondTimer)
     EXPECT_EQ(calls[1].query, "action=getPhone&sid=1001&token=tok123&qx=1&phone=13900000001");
 }
 
-TEST_F(AcquisitionTest, FailedParticularNumberShowsNothing)
+TEST_F(AcquisitionTest, FailedParticularNumberSaysWhy)
 {
+    const std::string project = gbk("[1001]淘金商城(0.5)");
     list.append(listed("13900000014", gbk("正在第3次获取短信")));
-    for (const char* answer : {"0|该号码正在被占用", "", "1|"}) {
+    const UserMessage network{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information};
+    const std::vector<std::pair<std::string, UserMessage>> cases{
+        {"0|该号码已被你加入黑名单", {gbk("0|该号码已被你加入黑名单"), MessageIcon::Information}},
+        {"1|号码池已空", {gbk("1|号码池已空"), MessageIcon::Information}},
+        {"", network},
+    };
+    for (const auto& [answer, message] : cases) {
         answerPhones({answer});
         const AcquisitionOutcome outcome =
-            obtainParticularNumber(client, list, "13900000001", gbk("[1001]淘金商城(0.5)"), hooks());
-        EXPECT_FALSE(outcome.message.has_value()) << answer;
+            obtainParticularNumber(client, list, "13900000001", project, hooks());
+        EXPECT_EQ(outcome.message, message) << answer;
         EXPECT_FALSE(outcome.timerPeriodMs.has_value()) << answer;
         EXPECT_EQ(list.size(), 0u) << answer;
     }
+}
+
+TEST_F(AcquisitionTest, ParticularNumberLosesSpacesAndHyphensNeverDigits)
+{
+    const std::string project = gbk("[1001]淘金商城(0.5)");
+    EXPECT_EQ(particularNumber("138 0013-8000"), "13800138000");
+    EXPECT_FALSE(checkParticularNumber("138 0013 8000", project).has_value());
+    EXPECT_FALSE(checkParticularNumber("138-0013-8000", project).has_value());
+    // Too long after the spaces are gone: refused, never cut to 11.
+    EXPECT_EQ(checkParticularNumber("138 0013 80001", project),
+              (UserMessage{gbk("请填写正确的手机号"), MessageIcon::Information}));
+
+    answerPhones({"1|13800138000|广东|7"});
+    obtainParticularNumber(client, list, "138 0013 8000", project, hooks());
+    EXPECT_EQ(platform.calls().back().value("phone"), std::optional<std::string>("13800138000"));
+    EXPECT_EQ(list.rows().front().phone, "13800138000");
 }
 
 } // namespace

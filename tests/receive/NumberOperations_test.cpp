@@ -78,6 +78,24 @@ TEST_F(NumberOperationsTest, ReleaseAndBlacklistOneRemoveTheRowTheyStartedOn)
     EXPECT_EQ(sent("addBlacklist"), std::vector<std::string>{"13900000003"});
 }
 
+TEST_F(NumberOperationsTest, RowWhoseCodeArrivedAfterTheClickIsKeptAndNothingSent)
+{
+    for (const bool blacklist : {false, true}) {
+        const RowId id = list.append(rowOf("13900000001", waitingStatus(2)));
+        const ReceiveRow clicked = *list.row(id);
+        list.update(id, [](ReceiveRow& row) {
+            row.status = statusSuccess();
+            row.code = "4711";
+        });
+        blacklist ? blacklistOne(client, list, clicked) : releaseOne(client, list, clicked);
+        ASSERT_TRUE(list.row(id).has_value()) << blacklist;
+        EXPECT_EQ(list.row(id)->status, statusSuccess());
+        EXPECT_EQ(list.row(id)->code, "4711");
+        list.clear();
+    }
+    EXPECT_TRUE(platform.calls().empty());
+}
+
 TEST_F(NumberOperationsTest, BlacklistAllSkipsReceivedRowsAndRowsWithoutNumber)
 {
     list.append(rowOf("13900000001", waitingStatus(2)));
@@ -100,11 +118,16 @@ TEST_F(NumberOperationsTest, ReleaseAllEmptiesTheListOnlyOnTheExactAnswer)
     EXPECT_EQ(releaseAllQuestion(gbk("用户01")), gbk("提示：确认释放【用户01】下所有锁定手机号？"));
     list.append(rowOf("13900000001", waitingStatus(2)));
 
-    for (const char* answer : {"0|没有可以释放的号码", "1|操作成功了", ""}) {
+    for (const char* answer : {"0|没有可以释放的号码", "1|操作成功了"}) {
         releaseAllAnswer = answer;
         EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("当前没有可以释放的手机号")})) << answer;
         EXPECT_EQ(list.size(), 1u);
     }
+    // No answer at all: the numbers are still there, and the user is told why.
+    releaseAllAnswer = "";
+    EXPECT_EQ(releaseAll(client, list),
+              (UserMessage{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information}));
+    EXPECT_EQ(list.size(), 1u);
     releaseAllAnswer = "1|操作成功";
     EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("操作成功")}));
     EXPECT_EQ(list.size(), 0u);

@@ -307,6 +307,34 @@ TEST_F(PollingTest, MultiReceiveWithoutANumberStopsThePass)
     EXPECT_EQ(list.row(nameless)->status, gbk("成功"));
 }
 
+TEST_F(PollingTest, MultiReceiveStepIsSkippedAfterABalanceRefusal)
+{
+    settings.multiReceive = true;
+    waiting("13900000001");
+    const RowId received = waiting("13900000002", gbk("成功"));
+    answerMessage("13900000001", "0|余额不足，请充值后获取短信");
+    pollPass(client, list, settings);
+    // Taken again at its own step (position 2), not at the refused row's.
+    EXPECT_EQ(list.row(received)->status, gbk("第2次已完成"));
+    EXPECT_EQ(requested("getPhone"), std::vector<std::string>{"13900000002"});
+}
+
+TEST_F(PollingTest, EachMessageIsHandedOverBeforeTheNextRowIsPolled)
+{
+    waiting("13900000001");
+    waiting("13900000002");
+    answerMessage("13900000001", "1|验证码 1111 。");
+    answerMessage("13900000002", "1|验证码 2222 。");
+    settings.copyCode = true;
+    std::vector<std::pair<std::string, std::size_t>> handed; // code, getMessage calls by then
+    const PollResult result = pollPass(client, list, settings, [&](const ReceivedCode& received) {
+        handed.emplace_back(received.code, requested("getMessage").size());
+        EXPECT_TRUE(received.copy);
+    });
+    EXPECT_EQ(handed, (std::vector<std::pair<std::string, std::size_t>>{{"1111", 1}, {"2222", 2}}));
+    EXPECT_EQ(result.received.size(), 2u);
+}
+
 // Holds the platform's answer to getMessage until the test lets it go.
 class HeldPollTest : public PollingTest {
 protected:

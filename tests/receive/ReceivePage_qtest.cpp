@@ -17,12 +17,12 @@
 #include <optional>
 
 #include "gui/GbkText.h"
-#include "support/gui/ClientFixture.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/RuleEditor.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
 using namespace orvane;
@@ -180,14 +180,18 @@ private slots:
 
         QVERIFY(deliver(0, "【测试】您的验证码是 246810，5分钟内有效"));
         QVERIFY(deliver(1, "验证码：97531，请勿泄露"));
+        fixture_->clipboard.copied.clear();
         QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(1, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
         QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("成功"));
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("246810"));
         QCOMPARE(cell(0, ReceiveColumn::Message), QStringLiteral("【测试】您的验证码是246810，5分钟内有效"));
         QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("97531"));
-        // Both codes went to the clipboard in list order, each with its sound.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture_->clipboard.text(), QStringLiteral("97531"), kWaitMs);
+        // Each code went to the clipboard in list order, each with its sound (that each is copied
+        // as its row turns 成功, not when the pass ends, ReceivePageScripted_qtest holds a
+        // server's answer to see).
+        QCOMPARE(fixture_->clipboard.copied, (QStringList{"246810", "97531"}));
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("97531"));
         QCOMPARE(fixture_->sound.played, 2);
         QCOMPARE(stateOf(phone(0)), std::string("received"));
     }

@@ -196,5 +196,39 @@ TEST_F(SettingsTest, ChineseTextIsStoredAsUtf8)
     EXPECT_EQ(load().account, test::kGbkCode);
 }
 
+TEST_F(SettingsTest, MissingPreferencesRowComesBackWithTheDefaults)
+{
+    // Only a failed read stops the start-up; a file that lost its row gets the new file's row.
+    ASSERT_TRUE(store.execute("delete from user_info"));
+    const Settings settings = load();
+    EXPECT_EQ(settings.id, 1);
+    EXPECT_EQ(settings.pollIntervalSeconds, 8);
+    EXPECT_EQ(settings.timeoutMinutes, 10);
+    EXPECT_EQ(settings.refreshSeconds, 15);
+    EXPECT_TRUE(settings.copyCode);
+    EXPECT_EQ(storedColumn("overtime"), "10");
+    // Later saves land in that row.
+    store.saveSettings({.pollIntervalSeconds = std::string("12")});
+    EXPECT_EQ(load().pollIntervalSeconds, 12);
+}
+
+TEST_F(SettingsTest, PasswordThatCannotBeProtectedIsNotClaimedAsRemembered)
+{
+    // The key file's folder cannot be made: /proc takes no new folders, not even from root.
+    LocalStore keyless(folder.path().string(), makeUserSecretProtector("/proc/orvane-none/secret.key"));
+    ASSERT_TRUE(keyless.prepare());
+    ASSERT_TRUE(keyless.saveSettings({.login = RememberedLogin{"account1", "secret-pw", true}}));
+    const std::optional<std::string> why = keyless.passwordNotKept();
+    ASSERT_TRUE(why.has_value());
+    EXPECT_NE(why->find("/proc/orvane-none/secret.key"), std::string::npos) << *why;
+    EXPECT_EQ(storedColumn("zh"), "account1");
+    EXPECT_EQ(storedColumn("mm"), "");
+    EXPECT_EQ(storedColumn("Preservation"), "0");
+
+    remember("account1", "secret-pw");
+    EXPECT_FALSE(store.passwordNotKept().has_value());
+    EXPECT_EQ(storedColumn("Preservation"), "1");
+}
+
 } // namespace
 } // namespace orvane

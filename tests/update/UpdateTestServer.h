@@ -66,6 +66,12 @@ public:
         files_[kFileTarget] = content;
         files_[kSignatureTarget] = signature;
     }
+    // The signature request is taken and never answered.
+    void stallSignature()
+    {
+        std::lock_guard lock(mutex_);
+        stallSignature_ = true;
+    }
     void removeSignature()
     {
         std::lock_guard lock(mutex_);
@@ -91,6 +97,9 @@ private:
     support::Reply reply(const std::string& target)
     {
         std::lock_guard lock(mutex_);
+        if (stallSignature_ && target == kSignatureTarget) {
+            return support::Reply{"", support::Ending::Stall};
+        }
         const auto found = files_.find(target);
         if (found == files_.end()) {
             return support::Reply::answer(404, "Not Found", "");
@@ -101,6 +110,7 @@ private:
     SigningKey key_;
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    bool stallSignature_ = false;
     support::RecordingServer server_; // last: stops before the files it serves go
 };
 

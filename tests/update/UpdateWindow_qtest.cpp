@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -61,6 +62,20 @@ private slots:
         // The last refresh shows the whole file and a speed in the window's unit.
         QCOMPARE(bar(*window)->value(), 100);
         QVERIFY(speed(*window)->text().endsWith(QStringLiteral("kb/秒")));
+    }
+
+    void closingTheWindowEndsAStalledRequestAtOnce()
+    {
+        server_->offer(newClient_);
+        server_->stallSignature();
+        auto window = makeWindow("v2");
+        QTRY_COMPARE(server_->hits(test::UpdateTestServer::kSignatureTarget), 1L);
+        QElapsedTimer closing;
+        closing.start();
+        window.reset();
+        // Far below the transfer's own time-out of 15 s: the request was cancelled, not waited for.
+        QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(exitCodes_.empty());
     }
 
     void failedDownloadKeepsTheWindowOpen()

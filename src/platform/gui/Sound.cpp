@@ -36,6 +36,15 @@ bool Sound::loadModule()
     return module_.isLoaded();
 }
 
+bool Sound::playing()
+{
+    if (!module_.isLoaded()) {
+        return false;
+    }
+    auto playing = reinterpret_cast<OrvaneClipPlaying>(module_.resolve(kClipPlayingSymbol));
+    return playing != nullptr && playing();
+}
+
 void Sound::playNotification()
 {
     lastPlayed_ = false;

@@ -15,6 +15,8 @@ public:
 
     // GUI thread only. A clip that is still playing starts again from the beginning.
     virtual void playNotification();
+    // Whether the clip is being played now (never without an audio output).
+    bool playing();
 
     // Whether the last notification reached an audio output.
     bool lastPlayed() const { return lastPlayed_; }

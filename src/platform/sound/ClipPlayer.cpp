@@ -56,6 +56,12 @@ extern "C" Q_DECL_EXPORT bool orvanePlayClip(const char* samples, std::int64_t s
     return true;
 }
 
+extern "C" Q_DECL_EXPORT bool orvaneClipPlaying()
+{
+    const std::unique_ptr<Player>& current = player();
+    return current && current->sink->state() == QAudio::ActiveState;
+}
+
 extern "C" Q_DECL_EXPORT void orvaneReleaseClips()
 {
     std::unique_ptr<Player>& current = player();

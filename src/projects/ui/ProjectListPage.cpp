@@ -1,5 +1,6 @@
 #include "projects/ui/ProjectListPage.h"
 
+#include "api/UserMessage.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -90,10 +91,18 @@ void ProjectListPage::startCatalogue(const std::string& keyword, bool showLoadin
 {
     catalogue_.start(
         [this, client = context_.client(), keyword](TaskRun& run) {
-            std::vector<ProjectRow> rows = searchCatalogue(client, keyword, favourites_);
+            std::optional<std::vector<ProjectRow>> rows =
+                searchCatalogue(client.withStop(run.stopToken()), keyword, favourites_);
+            if (!rows) {
+                // The list and the project box keep what they show.
+                run.post([this, hold = run.hold()] {
+                    PageMessages(context_.messages, this).show(networkFailureMessage(), hold);
+                });
+                return;
+            }
             // The rebuild runs while this command still counts as running, so the search it may
             // start for the receive tab's keyword is not started a second time.
-            run.post([this, rows = std::move(rows)] {
+            run.post([this, rows = std::move(*rows)] {
                 projects_->replaceRows(rows);
                 rebuildChoicesFromRows();
             });

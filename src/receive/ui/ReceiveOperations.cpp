@@ -127,12 +127,13 @@ void ReceiveOperations::actOnSelected(BackgroundTask& task, QAction* entry, bool
         return;
     }
     task.start(
-        [this, client = context_.client(), row = *row, blacklist](TaskRun&) {
+        [this, client = context_.client(), row = *row, blacklist](TaskRun& run) {
             // The row removed is the one the operation started on, whatever is selected by then.
+            const PlatformClient stoppable = client.withStop(run.stopToken());
             if (blacklist) {
-                blacklistOne(client, list_, row);
+                blacklistOne(stoppable, list_, row);
             } else {
-                releaseOne(client, list_, row);
+                releaseOne(stoppable, list_, row);
             }
         },
         {{}, nullptr, {entry}});
@@ -146,7 +147,9 @@ void ReceiveOperations::blacklistAll()
     messages_.confirm(fromGbk(blacklistAllQuestion()), [this](bool accepted) {
         if (accepted) {
             blacklistAll_.start(
-                [this, client = context_.client()](TaskRun&) { orvane::blacklistAll(client, list_); },
+                [this, client = context_.client()](TaskRun& run) {
+                    orvane::blacklistAll(client.withStop(run.stopToken()), list_);
+                },
                 {{&blacklistAllButton_}});
         }
     });
@@ -163,7 +166,7 @@ void ReceiveOperations::releaseAll()
         }
         releaseAll_.start(
             [this, client = context_.client()](TaskRun& run) {
-                const UserMessage outcome = orvane::releaseAll(client, list_);
+                const UserMessage outcome = orvane::releaseAll(client.withStop(run.stopToken()), list_);
                 run.post([this, outcome, hold = run.hold()] { messages_.show(outcome, hold); });
             },
             {{&releaseAllButton_}});

@@ -108,10 +108,17 @@ void ReceivePage::showProjectChoices(const ChoiceItems& choices)
 
 void ReceivePage::reloadProjectChoices()
 {
-    choices_.start([this, client = context_.client()](TaskRun& run) {
-        ChoiceItems choices = reloadFavouriteChoices(client);
-        run.post([this, choices = std::move(choices)] { showProjectChoices(choices); });
-    });
+    choices_.start(
+        [this, client = context_.client()](TaskRun& run) {
+            std::optional<ChoiceItems> choices = reloadFavouriteChoices(client.withStop(run.stopToken()));
+            if (!choices) {
+                // The box keeps its items and the chosen project.
+                run.post([this, hold = run.hold()] { messages_->show(networkFailureMessage(), hold); });
+                return;
+            }
+            run.post([this, choices = std::move(*choices)] { showProjectChoices(choices); });
+        },
+        {{ui_->超级按钮1}});
 }
 
 QString ReceivePage::projectKeyword() const
@@ -159,7 +166,8 @@ void ReceivePage::obtainNumbers()
                     context_.clock.sleepFor(pause, run.stopToken());
                 },
             };
-            const AcquisitionOutcome outcome = orvane::obtainNumbers(client, list_, input, hooks);
+            const AcquisitionOutcome outcome =
+                orvane::obtainNumbers(client.withStop(run.stopToken()), list_, input, hooks);
             run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
         },
         {{ui_->按钮3}});
@@ -185,8 +193,9 @@ void ReceivePage::obtainParticularNumber()
     }
     // The button stays enabled; a click while the previous request runs is ignored.
     particular_.start([this, client = context_.client(), phone, project](TaskRun& run) {
-        const AcquisitionOutcome outcome = orvane::obtainParticularNumber(
-            client, list_, phone, project, {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
+        const AcquisitionOutcome outcome =
+            orvane::obtainParticularNumber(client.withStop(run.stopToken()), list_, phone, project,
+                                           {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
         run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
     });
 }

@@ -38,22 +38,27 @@ void ReceivePolling::tick()
         return;
     }
     pass_.start([this, client = context_.client(), settings = settings_()](TaskRun& run) {
-        PollResult result = pollPass(client, list_, settings);
+        PollResult result = pollPass(client.withStop(run.stopToken()), list_, settings,
+                                     [this, &run](const ReceivedCode& received) {
+                                         run.post([this, received] { carryOut(received); });
+                                     });
         // The pass lasts until its message box (if any) is closed: no tick starts another meanwhile.
         run.post([this, result = std::move(result), hold = run.hold()] { passEnded(result, hold); });
     });
 }
 
+void ReceivePolling::carryOut(const ReceivedCode& received)
+{
+    if (received.copy) {
+        context_.clipboard.setText(fromGbk(received.code));
+    }
+    if (received.sound) {
+        context_.sound.playNotification();
+    }
+}
+
 void ReceivePolling::passEnded(const PollResult& result, const TaskHold& hold)
 {
-    for (const ReceivedCode& received : result.received) {
-        if (received.copy) {
-            context_.clipboard.setText(fromGbk(received.code));
-        }
-        if (received.sound) {
-            context_.sound.playNotification();
-        }
-    }
     if (result.timerPeriodMs) {
         setPeriod(*result.timerPeriodMs);
     }

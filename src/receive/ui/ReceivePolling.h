@@ -1,7 +1,8 @@
 #pragma once
 // The polling timer of the receive list ("获取验证码时钟"). Each tick starts one polling pass on a
-// worker, unless the previous pass still runs; the pass changes the list by row id, and what it
-// reports (codes to copy, sounds, a message, a new timer period) is carried out on the GUI thread.
+// worker, unless the previous pass still runs; the pass changes the list by row id. Each code is
+// copied (and its sound played) on the GUI thread as its message arrives; the pass's message and
+// new timer period when it ends.
 #include <QObject>
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
 
 private:
     void tick();
+    // A message's code to the clipboard and its sound, as soon as its row shows it.
+    void carryOut(const ReceivedCode& received);
     void passEnded(const PollResult& result, const TaskHold& hold);
 
     AppContext& context_;

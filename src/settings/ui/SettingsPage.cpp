@@ -5,6 +5,10 @@
 #include "gui/MessageService.h"
 #include "settings/ui/RuleEditor.h"
 #include "store/LocalStore.h"
+#include "store/SettingNumbers.h"
+
+#include <array>
+#include <utility>
 
 #include "ui_SettingsPage.h"
 
@@ -20,11 +24,11 @@ void checkWhenSet(QCheckBox* box, bool flag)
     }
 }
 
-// As typed; an empty box leaves its column unchanged.
-std::optional<std::string> typedNumber(const QLineEdit* box)
+// The whole number a box holds, as decimal text; nullopt when it holds none in its range.
+std::optional<std::string> typedNumber(const QLineEdit* box, SettingNumber number)
 {
-    const std::string text = toGbk(box->text());
-    return text.empty() ? std::nullopt : std::optional(text);
+    const std::optional<int> value = readSettingNumber(number, toGbk(box->text()));
+    return value ? std::optional(std::to_string(*value)) : std::nullopt;
 }
 
 } // namespace
@@ -50,11 +54,22 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
 
 SettingsPage::~SettingsPage() = default;
 
+std::array<SettingsPage::NumberBox, 3> SettingsPage::numberBoxes() const
+{
+    return {{{ui_->编辑框_短信间隔, ui_->标签_短信间隔, SettingNumber::PollInterval},
+             {ui_->编辑框_短信超时, ui_->标签_短信超时, SettingNumber::Timeout},
+             {ui_->编辑框_余额刷新, ui_->标签_余额刷新, SettingNumber::Refresh}}};
+}
+
 void SettingsPage::applySettings(const Settings& settings)
 {
-    ui_->编辑框_余额刷新->setText(QString::number(settings.refreshSeconds));
-    ui_->编辑框_短信间隔->setText(QString::number(settings.pollIntervalSeconds));
-    ui_->编辑框_短信超时->setText(QString::number(settings.timeoutMinutes));
+    // A stored number outside its range shows (and is used as) a new file's value.
+    ui_->编辑框_余额刷新->setText(
+        QString::number(usableSettingNumber(SettingNumber::Refresh, settings.refreshSeconds)));
+    ui_->编辑框_短信间隔->setText(
+        QString::number(usableSettingNumber(SettingNumber::PollInterval, settings.pollIntervalSeconds)));
+    ui_->编辑框_短信超时->setText(
+        QString::number(usableSettingNumber(SettingNumber::Timeout, settings.timeoutMinutes)));
     checkWhenSet(ui_->选择框_复制手机号, settings.copyNumber);
     checkWhenSet(ui_->选择框_点击复制, settings.clickCopy);
     checkWhenSet(ui_->选择框_复制验证码, settings.copyCode);
@@ -70,20 +85,47 @@ SettingsUpdate SettingsPage::preferences() const
     update.clickCopy = ui_->选择框_点击复制->isChecked();
     update.copyCode = ui_->选择框_复制验证码->isChecked();
     update.copyNumber = ui_->选择框_复制手机号->isChecked();
-    update.pollIntervalSeconds = typedNumber(ui_->编辑框_短信间隔);
-    update.timeoutMinutes = typedNumber(ui_->编辑框_短信超时);
-    update.refreshSeconds = typedNumber(ui_->编辑框_余额刷新);
+    update.pollIntervalSeconds = typedNumber(ui_->编辑框_短信间隔, SettingNumber::PollInterval);
+    update.timeoutMinutes = typedNumber(ui_->编辑框_短信超时, SettingNumber::Timeout);
+    update.refreshSeconds = typedNumber(ui_->编辑框_余额刷新, SettingNumber::Refresh);
     return update;
 }
 
 void SettingsPage::publish()
 {
-    context_.preferences.setOptions(preferences());
+    // A box that holds no usable number (yet) leaves the value the other pages use as it was.
+    SettingsUpdate update = preferences();
+    const SettingsUpdate& before = context_.preferences.options();
+    for (auto [now, previous] : {std::pair{&update.pollIntervalSeconds, &before.pollIntervalSeconds},
+                                 std::pair{&update.timeoutMinutes, &before.timeoutMinutes},
+                                 std::pair{&update.refreshSeconds, &before.refreshSeconds}}) {
+        if (!*now) {
+            *now = *previous;
+        }
+    }
+    context_.preferences.setOptions(std::move(update));
 }
 
 void SettingsPage::save()
 {
-    context_.store.saveSettings(preferences());
+    for (const NumberBox& box : numberBoxes()) {
+        if (!readSettingNumber(box.number, toGbk(box.edit->text()))) {
+            const SettingRange range = settingRange(box.number);
+            QString name = box.label->text();
+            name.remove(QChar(u'：'));
+            context_.messages.inform(this, QStringLiteral("%1请填写%2到%3之间的整数，设置未保存")
+                                               .arg(name)
+                                               .arg(range.min)
+                                               .arg(range.max));
+            box.edit->setFocus();
+            return;
+        }
+    }
+    if (!context_.store.saveSettings(preferences())) {
+        context_.messages.inform(this, QStringLiteral("保存失败：设置文件 %1 现在无法写入，设置未保存")
+                                           .arg(QString::fromStdString(context_.store.path())));
+        return;
+    }
     context_.messages.inform(this, QStringLiteral("保存成功"));
 }
 

@@ -3,7 +3,13 @@
 // the code-extraction rule editor in its container 规则编辑器容器.
 #include "gui/MainPage.h"
 
+#include <array>
 #include <memory>
+
+#include "store/SettingNumbers.h"
+
+class QLabel;
+class QLineEdit;
 
 namespace Ui {
 class SettingsPage;
@@ -29,7 +35,15 @@ public:
     SettingsUpdate preferences() const;
 
 private:
+    struct NumberBox {
+        QLineEdit* edit;
+        QLabel* label;
+        SettingNumber number;
+    };
+    std::array<NumberBox, 3> numberBoxes() const;
+    // The boxes as the other pages use them; a box without a usable number keeps its last value.
     void publish();
+    // Refuses a number box without a whole number in its range, naming it; nothing is saved then.
     void save();
 
     std::unique_ptr<Ui::SettingsPage> ui_;

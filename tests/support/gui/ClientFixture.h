@@ -44,6 +44,17 @@ public:
     int played = 0;
 };
 
+// The real clipboard, remembering every text put on it, in order.
+class RecordingClipboard final : public Clipboard {
+public:
+    void setText(const QString& text) override
+    {
+        copied << text;
+        Clipboard::setText(text);
+    }
+    QStringList copied;
+};
+
 class RecordingHost final : public PageHost {
 public:
     void setLoading(bool on) override
@@ -169,7 +180,7 @@ public:
     std::shared_ptr<SecretProtector> protector;
     LocalStore store;
     MessageService messages;
-    Clipboard clipboard;
+    RecordingClipboard clipboard;
     CountingSound sound;
     ManualClock clock;
     AppContext context;

@@ -1,0 +1,121 @@
+// The settings page's number boxes: what is refused with a message naming the box, what the other
+// pages go on using meanwhile, a stored number no timer could run with, and a file that cannot be
+// written just now.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "settings/ui/SettingsPage.h"
+#include "store/SqliteHandle.h"
+#include "support/gui/ClientFixture.h"
+
+using namespace orvane;
+using orvane::test::child;
+using orvane::test::ClientFixture;
+
+class SettingsPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    static PlatformConfig config() { return test::configFor(test::endpointsAt("http://127.0.0.1:9")); }
+
+    static void save(SettingsPage& page)
+    {
+        QTest::mouseClick(child<QPushButton>(&page, "按钮23"), Qt::LeftButton);
+    }
+
+private slots:
+    void numberThatIsNoWholeNumberInRangeIsRefusedNamingItsBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString interval = QStringLiteral("获取短信间隔(秒)请填写1到3600之间的整数，设置未保存");
+        QTest::newRow("letters") << "编辑框_短信间隔"
+                                 << "abc" << interval;
+        QTest::newRow("zero") << "编辑框_短信间隔"
+                              << "0" << interval;
+        QTest::newRow("empty") << "编辑框_短信间隔"
+                               << "" << interval;
+        QTest::newRow("fraction") << "编辑框_短信间隔"
+                                  << "2.5" << interval;
+        QTest::newRow("time-out negative")
+            << "编辑框_短信超时"
+            << "-1" << QStringLiteral("短信超时时间(分钟)请填写1到1440之间的整数，设置未保存");
+        QTest::newRow("refresh too large")
+            << "编辑框_余额刷新"
+            << "86400" << QStringLiteral("余额刷新的时间(秒)请填写1到3600之间的整数，设置未保存");
+    }
+
+    void numberThatIsNoWholeNumberInRangeIsRefusedNamingItsBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ClientFixture fixture(config());
+        fixture.storeSettings({});
+        QVERIFY(fixture.context.loadSettings());
+        SettingsPage page(fixture.context, fixture.host);
+        page.applySettings(*fixture.context.settings);
+        const SettingsUpdate before = fixture.context.preferences.options();
+
+        child<QLineEdit>(&page, "编辑框_短信超时")->setText(QStringLiteral("30"));
+        child<QLineEdit>(&page, box.toUtf8().constData())->setText(typed);
+        save(page);
+        QCOMPARE(fixture.messages.last().text, message);
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+        // Nothing is saved, not even the good box.
+        QCOMPARE(fixture.storedColumn("interval"), std::string("8"));
+        QCOMPARE(fixture.storedColumn("overtime"), std::string("10"));
+        QCOMPARE(fixture.storedColumn("Refresh"), std::string("15"));
+        // The polling goes on with the last usable value of the refused box.
+        const SettingsUpdate& now = fixture.context.preferences.options();
+        if (box == QStringLiteral("编辑框_短信间隔")) {
+            QCOMPARE(now.pollIntervalSeconds, before.pollIntervalSeconds);
+        }
+
+        // Once the box holds a number again, it is saved and used.
+        child<QLineEdit>(&page, box.toUtf8().constData())->setText(QStringLiteral("12"));
+        save(page);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
+        QCOMPARE(fixture.storedColumn("overtime"),
+                 std::string(box == QStringLiteral("编辑框_短信超时") ? "12" : "30"));
+    }
+
+    void storedNumberNoTimerCouldRunWithShowsTheNewFilesValue()
+    {
+        ClientFixture fixture(config());
+        fixture.storeSettings(
+            {.pollIntervalSeconds = std::string("abc"), .timeoutMinutes = std::string("0")});
+        QVERIFY(fixture.context.loadSettings());
+        QCOMPARE(fixture.context.preferences.options().pollIntervalSeconds, std::optional<std::string>("8"));
+        SettingsPage page(fixture.context, fixture.host);
+        page.applySettings(*fixture.context.settings);
+        QCOMPARE(child<QLineEdit>(&page, "编辑框_短信间隔")->text(), QStringLiteral("8"));
+        QCOMPARE(child<QLineEdit>(&page, "编辑框_短信超时")->text(), QStringLiteral("10"));
+        QCOMPARE(fixture.context.preferences.options().timeoutMinutes, std::optional<std::string>("10"));
+    }
+
+    void fileThatCannotBeWrittenIsReported()
+    {
+        ClientFixture fixture(config());
+        fixture.storeSettings({});
+        QVERIFY(fixture.context.loadSettings());
+        SettingsPage page(fixture.context, fixture.host);
+        page.applySettings(*fixture.context.settings);
+        child<QLineEdit>(&page, "编辑框_短信间隔")->setText(QStringLiteral("20"));
+
+        // Another program holds the file locked for writing.
+        SqliteDatabase other(fixture.store.path(), SQLITE_OPEN_READWRITE);
+        QVERIFY(other.execute("BEGIN EXCLUSIVE"));
+        save(page);
+        const QString text = fixture.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("保存失败")), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(fixture.store.path())), qPrintable(text));
+        QVERIFY(other.execute("ROLLBACK"));
+        QCOMPARE(fixture.storedColumn("interval"), std::string("8"));
+    }
+};
+
+QTEST_MAIN(SettingsPageTest)
+#include "SettingsPage_qtest.moc"
