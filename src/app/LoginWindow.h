@@ -8,6 +8,7 @@
 // shows a busy cursor, and the steps go on in their order when the answer arrives.
 #include "gui/BackgroundTask.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,7 @@ namespace orvane {
 
 class AppContext;
 class MainWindow;
+class RegisterWindow;
 class Timer;
 struct ServerConfig;
 struct LoginResult;
@@ -59,6 +61,7 @@ private:
     template <typename Result>
     void runBlocked(std::function<Result()> request, std::function<void(const Result&)> continuation);
     void setBlocked(bool blocked);
+    void openRegistration();
 
     AppContext& context_;
     std::unique_ptr<Ui::LoginWindow> ui_;
@@ -67,7 +70,8 @@ private:
     bool rememberFlag_ = false;
     bool autoLoginFlag_ = false;
     bool blocked_ = false;
-    BackgroundTask request_; // last member: its worker ends before the rest goes
+    QPointer<RegisterWindow> registration_; // while open, no automatic login
+    BackgroundTask request_;                // last member: its worker ends before the rest goes
 };
 
 } // namespace orvane
