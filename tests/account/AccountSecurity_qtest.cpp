@@ -233,11 +233,11 @@ private slots:
         QVERIFY(qobject_cast<SecurityCheckWindow*>(check.data()) != nullptr);
         QCOMPARE(opened, 0);
 
-        // A wrong answer: the typed question and answer are kept, the window stays.
+        // A wrong answer stores nothing; the window stays.
         answerCheck(*fixture, static_cast<SecurityCheckWindow*>(check.data()),
                     QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("红色"));
         QCOMPARE(fixture->messages.last().text, QStringLiteral("你的密保答案不正确！"));
-        QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("红色"));
+        QCOMPARE(fixture->context.login.securityAnswer, std::string());
         QVERIFY(!securityCheckPassed(fixture->context));
         QVERIFY(!check.isNull());
         QVERIFY(fixture->finish(button(check, "按钮1")));
@@ -248,6 +248,7 @@ private slots:
         QCOMPARE(fixture->messages.last().icon, MessageIcon::Information);
         QVERIFY(QTest::qWaitFor([&] { return check.isNull(); }, kWaitMs));
         QVERIFY(securityCheckPassed(fixture->context));
+        QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("蓝色"));
         QCOMPARE(opened, 0); // the user opens the function again
 
         QCOMPARE(openAfterSecurityCheck(fixture->context, &parent, open, GateModality::Modal), nullptr);

@@ -34,28 +34,31 @@ void SecurityCheckWindow::confirm()
     if (task_.isRunning()) {
         return;
     }
-    // Kept even when the check fails: the changes send what was entered last.
-    context_.login.securityQuestion = toGbk(ui_->组合框1->currentText());
-    context_.login.securityAnswer = toGbk(ui_->编辑框1->text());
+    const std::string question = toGbk(ui_->组合框1->currentText());
+    const std::string answer = toGbk(ui_->编辑框1->text());
     const LoginState& login = context_.login;
     task_.start(
-        [this, client = context_.client(), account = login.account, password = login.password,
-         question = login.securityQuestion, answer = login.securityAnswer](TaskRun& run) {
+        [this, client = context_.client(), account = login.account, password = login.password, question,
+         answer](TaskRun& run) {
             const std::string reply =
                 requestSecurityCheck(client.withStop(run.stopToken()), account, password, question, answer);
-            run.post([this, accepted = securityCheckAccepted(reply), hold = run.hold()] {
-                answered(accepted, hold);
+            run.post([this, accepted = securityCheckAccepted(reply), question, answer, hold = run.hold()] {
+                answered(accepted, question, answer, hold);
             });
         },
         {.controls = {ui_->按钮1}});
 }
 
-void SecurityCheckWindow::answered(bool accepted, TaskHold hold)
+void SecurityCheckWindow::answered(bool accepted, const std::string& question, const std::string& answer,
+                                   TaskHold hold)
 {
     if (!accepted) {
         messages_->show(securityCheckRefusal(), std::move(hold));
         return;
     }
+    // Only what the platform confirmed proves the later changes; a failed check stores nothing.
+    context_.login.securityQuestion = question;
+    context_.login.securityAnswer = answer;
     context_.securityCheckPassed = true;
     // The box outlives this window, which closes now.
     context_.messages.inform(parentWidget(), QStringLiteral("验证成功,请重新打开相应功能."));

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace Ui {
 class SecurityCheckWindow;
@@ -34,7 +35,7 @@ signals:
 
 private:
     void confirm();
-    void answered(bool accepted, TaskHold hold);
+    void answered(bool accepted, const std::string& question, const std::string& answer, TaskHold hold);
 
     AppContext& context_;
     std::unique_ptr<Ui::SecurityCheckWindow> ui_;
