@@ -39,7 +39,7 @@ SandboxProcess* QrImageAtSandbox::sandbox_ = nullptr;
 
 TEST_F(QrImageAtSandbox, DownloadedPictureHoldsExactlyTheText)
 {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("http://127.0.0.1/pay.php?order=CZ1&amount=10#x"), utf8ToGbk("二维码 + 100%")}) {
         const std::string png = downloadQrImage(qrImageAddress(qrBase(), text));
         ASSERT_TRUE(looksLikePng(png));
