@@ -229,8 +229,17 @@ private slots:
             ++opened;
         };
 
+        // The member centre's link asks modally, the menu entries without blocking.
+        QPointer<QWidget> modal =
+            openAfterSecurityCheck(fixture->context, &parent, open, GateModality::Modal);
+        QVERIFY(qobject_cast<SecurityCheckWindow*>(modal.data()) != nullptr);
+        QVERIFY(modal->isModal());
+        modal->close();
+        QVERIFY(QTest::qWaitFor([&] { return modal.isNull(); }, kWaitMs));
+
         QPointer<QWidget> check = openAfterSecurityCheck(fixture->context, &parent, open);
         QVERIFY(qobject_cast<SecurityCheckWindow*>(check.data()) != nullptr);
+        QVERIFY(!check->isModal());
         QCOMPARE(opened, 0);
 
         // A wrong answer stores nothing; the window stays.
