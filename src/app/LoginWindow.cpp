@@ -1,9 +1,9 @@
 #include "app/LoginWindow.h"
 
+#include "account/ui/RegisterWindow.h"
 #include "api/Session.h"
 #include "api/StartupRequests.h"
 #include "app/MainWindow.h"
-#include "app/PlaceholderPage.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
@@ -49,16 +49,16 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
 
     autoLoginTimer_ = context_.clock.createTimer(this, [this] {
         autoLoginTimer_->stop(); // once per start
-        login();
+        if (!registration_) {
+            login();
+        }
     });
 
     connect(ui_->按钮1, &QPushButton::clicked, this, &LoginWindow::login);
     connect(ui_->编辑框2, &QLineEdit::returnPressed, this, &LoginWindow::login);
     connect(ui_->选择框1, &QCheckBox::clicked, this, [this](bool checked) { rememberFlag_ = checked; });
     connect(ui_->选择框2, &QCheckBox::clicked, this, [this](bool checked) { autoLoginFlag_ = checked; });
-    connect(ui_->超级按钮1, &QPushButton::clicked, this, [this] {
-        context_.messages.inform(this, PlaceholderPage::notAvailableText(ui_->超级按钮1->text()));
-    });
+    connect(ui_->超级按钮1, &QPushButton::clicked, this, &LoginWindow::openRegistration);
     connect(ui_->超级按钮2, &QPushButton::clicked, this, [this] {
         context_.messages.inform(this, QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
     });
@@ -70,6 +70,18 @@ LoginWindow::~LoginWindow()
     if (blocked_) {
         QApplication::restoreOverrideCursor();
     }
+}
+
+void LoginWindow::openRegistration()
+{
+    autoLoginTimer_->stop();
+    registration_ = new RegisterWindow(context_, this);
+    connect(registration_, &RegisterWindow::registered, this,
+            [this](const QString& account, const QString& password) {
+                ui_->编辑框1->setText(account);
+                ui_->编辑框2->setText(password);
+            });
+    registration_->show();
 }
 
 void LoginWindow::showEvent(QShowEvent* event)

@@ -8,6 +8,7 @@
 // shows a busy cursor, and the steps go on in their order when the answer arrives.
 #include "gui/BackgroundTask.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,7 @@ namespace orvane {
 class AppContext;
 class MainWindow;
 class PlatformClient;
+class RegisterWindow;
 class Timer;
 struct ServerConfig;
 struct LoginResult;
@@ -61,6 +63,7 @@ private:
     void runBlocked(std::function<Result(const PlatformClient&)> request,
                     std::function<void(const Result&)> continuation);
     void setBlocked(bool blocked);
+    void openRegistration();
 
     AppContext& context_;
     std::unique_ptr<Ui::LoginWindow> ui_;
@@ -69,7 +72,8 @@ private:
     bool rememberFlag_ = false;
     bool autoLoginFlag_ = false;
     bool blocked_ = false;
-    BackgroundTask request_; // last member: its worker ends before the rest goes
+    QPointer<RegisterWindow> registration_; // while open, no automatic login
+    BackgroundTask request_;                // last member: its worker ends before the rest goes
 };
 
 } // namespace orvane

@@ -1,5 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "account/ui/ChangePasswordWindow.h"
+#include "account/ui/RechargePage.h"
+#include "account/ui/SecurityCheckPassed.h"
+#include "account/ui/SecurityQuestionWindow.h"
 #include "app/LoadingWindow.h"
 #include "app/NoticeWindow.h"
 #include "app/PlaceholderPage.h"
@@ -45,7 +49,7 @@ bool isUserType(const std::string& userTypeGbk, const QString& type)
 } // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>())
+    : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()), summaryOnce_(this)
 {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral("Orvane用户端v1"));
@@ -84,6 +88,8 @@ void MainWindow::createPages()
     auto* receive = new orvane::ReceivePage(context_, *this);
     auto* projects = new orvane::ProjectListPage(context_, *this);
     auto* settings = new orvane::SettingsPage(context_, *this);
+    auto* recharge = new orvane::RechargePage(context_, *this);
+    connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
     // The project list answers the receive tab's project search and rebuilds its project box.
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
@@ -99,6 +105,8 @@ void MainWindow::createPages()
             page = projects;
         } else if (index == PageHost::SettingsPage) {
             page = settings;
+        } else if (index == PageHost::RechargePage) {
+            page = recharge;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }
@@ -173,8 +181,7 @@ void MainWindow::connectMenus()
     toPage(ui_->菜单_收支统计, PageHost::StatisticsPage);
     toPageCommand(ui_->菜单_会员中心, PageHost::MemberPage);
     // The windows behind the security check.
-    notYet(ui_->菜单_修改密码);
-    notYet(ui_->菜单_修改安全问题);
+    connectAccountSecurity();
     notYet(ui_->菜单_查看API账号名);
     toPageCommand(ui_->菜单_扫码充值, PageHost::RechargePage);
     toPageCommand(ui_->菜单_查看邀请链接, PageHost::ReferralPage);
@@ -185,6 +192,22 @@ void MainWindow::connectMenus()
     toPage(ui_->菜单_提现查询, PageHost::WithdrawalsPage);
     connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);
     connect(ui_->菜单_注销账号, &QAction::triggered, this, &MainWindow::logOut);
+}
+
+void MainWindow::connectAccountSecurity()
+{
+    connect(ui_->菜单_修改密码, &QAction::triggered, this, [this] {
+        openAfterSecurityCheck(context_, this, [this] {
+            auto* window = new ChangePasswordWindow(context_, this);
+            connect(window, &ChangePasswordWindow::passwordChanged, this, &MainWindow::credentialsChanged);
+            showGuardedWindow(window, GateModality::Modeless);
+        });
+    });
+    connect(ui_->菜单_修改安全问题, &QAction::triggered, this, [this] {
+        openAfterSecurityCheck(context_, this, [this] {
+            showGuardedWindow(new SecurityQuestionWindow(context_, this), GateModality::Modeless);
+        });
+    });
 }
 
 void MainWindow::showPage(int index)
@@ -255,6 +278,15 @@ void MainWindow::startSummaryRefresher()
     refreshers_.push_back(std::make_unique<SummaryRefresher>(
         context_.client(), context_.clock, this,
         [this](const AccountSummary& summary) { summaryArrived(summary); }));
+}
+
+void MainWindow::refreshSummaryOnce()
+{
+    summaryOnce_.start([this, client = context_.client()](TaskRun& run) {
+        if (std::optional<AccountSummary> summary = requestSummary(client.withStop(run.stopToken()))) {
+            run.post([this, summary = *summary] { summaryArrived(summary); });
+        }
+    });
 }
 
 void MainWindow::credentialsChanged()

@@ -3,6 +3,7 @@
 // 高级选择夹2 with the twelve pages, and the status bar 状态条1 (notice, balance, level, account,
 // uptime). It lives until the process ends.
 #include "app/UptimeCounter.h"
+#include "gui/BackgroundTask.h"
 #include "gui/PageHost.h"
 
 #include <QMainWindow>
@@ -71,6 +72,9 @@ private:
     void uptimeTick();
     void summaryArrived(const AccountSummary& summary);
     void frameShown();
+    // One summary pass now (after a payment), besides the periodic refreshers.
+    void refreshSummaryOnce();
+    void connectAccountSecurity();
 
     AppContext& context_;
     std::unique_ptr<Ui::MainWindow> ui_;
@@ -81,7 +85,8 @@ private:
     QPointer<LoadingWindow> loading_;
     QPointer<NoticeWindow> notice_;
     bool shownOnce_ = false;
-    std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // last: stopped first
+    std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // stopped first
+    BackgroundTask summaryOnce_;                                // last: its worker ends first
 };
 
 } // namespace orvane

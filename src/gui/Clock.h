@@ -30,6 +30,8 @@ public:
     // Blocks the calling worker thread for the given time. Returns false as soon as a stop is
     // requested on the token (at once when it already is), true when the time passed.
     virtual bool sleepFor(std::chrono::milliseconds duration, std::stop_token stop) = 0;
+    // Time since an arbitrary start that never goes back, for deadlines measured on this clock.
+    virtual std::chrono::milliseconds now() const = 0;
 };
 
 } // namespace orvane

@@ -41,4 +41,10 @@ bool SystemClock::sleepFor(std::chrono::milliseconds duration, std::stop_token s
     return !stop.stop_requested();
 }
 
+std::chrono::milliseconds SystemClock::now() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 } // namespace orvane

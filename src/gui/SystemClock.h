@@ -8,6 +8,7 @@ class SystemClock final : public Clock {
 public:
     std::unique_ptr<Timer> createTimer(QObject* context, std::function<void()> callback) override;
     bool sleepFor(std::chrono::milliseconds duration, std::stop_token stop) override;
+    std::chrono::milliseconds now() const override;
 };
 
 } // namespace orvane

@@ -195,10 +195,10 @@ private slots:
         QTest::newRow("短信记录") << "菜单_短信记录" << 4 << none;
         QTest::newRow("收支统计") << "菜单_收支统计" << 5 << none;
         QTest::newRow("会员中心") << "菜单_会员中心" << 11 << notYet("会员中心");
-        QTest::newRow("修改密码") << "菜单_修改密码" << 10 << notYet("修改密码");
-        QTest::newRow("修改安全问题") << "菜单_修改安全问题" << 10 << notYet("修改安全问题");
+        QTest::newRow("修改密码") << "菜单_修改密码" << 10 << none; // the security check opens
+        QTest::newRow("修改安全问题") << "菜单_修改安全问题" << 10 << none;
         QTest::newRow("查看API账号名") << "菜单_查看API账号名" << 10 << notYet("查看API账号名");
-        QTest::newRow("扫码充值") << "菜单_扫码充值" << 8 << notYet("扫码充值");
+        QTest::newRow("扫码充值") << "菜单_扫码充值" << 8 << none;
         QTest::newRow("查看邀请链接") << "菜单_查看邀请链接" << 9 << notYet("查看邀请链接");
         QTest::newRow("设置中心") << "菜单_设置中心" << 10 << none;
         QTest::newRow("API对接文档") << "菜单_API对接文档" << 10 << notYet("API对接文档");

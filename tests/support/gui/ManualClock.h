@@ -24,7 +24,7 @@ public:
     // (a timer with period p fires at each multiple of p after its start), and waking the sleepers
     // whose time has come.
     void advance(std::chrono::milliseconds duration);
-    std::chrono::milliseconds now() const;
+    std::chrono::milliseconds now() const override;
     // Number of worker threads currently inside sleepFor.
     int sleepers() const;
     // Waits (bounded by the real-time limit) until at least count workers sleep.

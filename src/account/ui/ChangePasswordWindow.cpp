@@ -1,0 +1,53 @@
+#include "account/ui/ChangePasswordWindow.h"
+
+#include "account/PasswordChange.h"
+#include "account/SecurityAnswers.h"
+#include "account/SecurityRequests.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
+
+#include "ui_ChangePasswordWindow.h"
+
+namespace orvane {
+
+ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::ChangePasswordWindow>()),
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui_->按钮1, &QPushButton::clicked, this, &ChangePasswordWindow::submit);
+}
+
+ChangePasswordWindow::~ChangePasswordWindow() = default;
+
+void ChangePasswordWindow::submit()
+{
+    if (task_.isRunning()) {
+        return;
+    }
+    const std::string password = toGbk(ui_->编辑框2->text());
+    const std::string confirmation = toGbk(ui_->编辑框3->text());
+    if (const std::optional<UserMessage> refused = checkPasswordChange(password, confirmation)) {
+        messages_->show(*refused);
+        return;
+    }
+    const LoginState& login = context_.login;
+    const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer};
+    task_.start(
+        [this, client = context_.client(), proof, password, confirmation](TaskRun& run) {
+            const ChangeResult result = changeResult(
+                requestPasswordChange(client.withStop(run.stopToken()), proof, password, confirmation));
+            run.post([this, result, password, hold = run.hold()]() mutable {
+                if (result.changed) {
+                    takeNewPassword(context_.login, context_.store, password);
+                    emit passwordChanged();
+                }
+                messages_->show(result.message, std::move(hold));
+            });
+        },
+        {.controls = {ui_->按钮1}});
+}
+
+} // namespace orvane

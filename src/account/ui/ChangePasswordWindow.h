@@ -1,0 +1,39 @@
+#pragma once
+// "修改密码": changes the platform password. The request proves itself with the question and
+// answer of the last security check; on success the new password takes effect for every request
+// that starts afterwards and replaces a remembered one. The window stays open.
+#include "gui/BackgroundTask.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class ChangePasswordWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+class PageMessages;
+
+class ChangePasswordWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChangePasswordWindow(AppContext& context, QWidget* parent = nullptr);
+    ~ChangePasswordWindow() override;
+
+signals:
+    // The login holds the new password: running refreshers should take it.
+    void passwordChanged();
+
+private:
+    void submit();
+
+    AppContext& context_;
+    std::unique_ptr<Ui::ChangePasswordWindow> ui_;
+    std::unique_ptr<PageMessages> messages_;
+    BackgroundTask task_; // last member: its worker ends before the rest goes
+};
+
+} // namespace orvane

@@ -1,0 +1,45 @@
+#pragma once
+// "用户注册": creates a new platform account from the login window. The account type "开发用户"
+// shows the bank fields; the form is checked in its order before the request is sent. A
+// registration the platform accepts hands the account and password to the login window (signal
+// registered) and closes this window.
+#include "gui/BackgroundTask.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class RegisterWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+class PageMessages;
+struct RegistrationForm;
+struct RegistrationResult;
+
+class RegisterWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // A modal window of its own above parent, deleted when closed.
+    explicit RegisterWindow(AppContext& context, QWidget* parent = nullptr);
+    ~RegisterWindow() override;
+
+signals:
+    void registered(const QString& account, const QString& password);
+
+private:
+    void typeChosen(int index);
+    RegistrationForm form() const;
+    void submit();
+    void answered(const RegistrationResult& result, const RegistrationForm& form, TaskHold hold);
+
+    AppContext& context_;
+    std::unique_ptr<Ui::RegisterWindow> ui_;
+    std::unique_ptr<PageMessages> messages_;
+    BackgroundTask task_; // last member: its worker ends before the rest goes
+};
+
+} // namespace orvane

@@ -1,0 +1,35 @@
+#pragma once
+// "修改密保": changes the security question and answer. The request proves itself with the
+// question and answer of the last security check; on success those become the new ones as typed
+// and the window closes.
+#include "gui/BackgroundTask.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class SecurityQuestionWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+class PageMessages;
+
+class SecurityQuestionWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SecurityQuestionWindow(AppContext& context, QWidget* parent = nullptr);
+    ~SecurityQuestionWindow() override;
+
+private:
+    void submit();
+
+    AppContext& context_;
+    std::unique_ptr<Ui::SecurityQuestionWindow> ui_;
+    std::unique_ptr<PageMessages> messages_;
+    BackgroundTask task_; // last member: its worker ends before the rest goes
+};
+
+} // namespace orvane
