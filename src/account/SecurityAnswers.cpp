@@ -1,0 +1,54 @@
+#include "account/SecurityAnswers.h"
+
+#include "account/AccountRules.h"
+#include "api/Text.h"
+
+namespace orvane {
+
+bool securityCheckAccepted(std::string_view answer)
+{
+    return contains(answer, "yes");
+}
+
+UserMessage securityCheckRefusal()
+{
+    return {utf8ToGbk("你的密保答案不正确！")};
+}
+
+std::string statusWord(std::string_view answer)
+{
+    const std::string trimmed = trim(answer);
+    return trim(std::string_view(trimmed).substr(0, findText(trimmed, "|")));
+}
+
+ChangeResult changeResult(std::string_view answer)
+{
+    if (contains(answer, "-1")) {
+        return {false, {utf8ToGbk("修改失败！请核对资料是否正确，或重新登录后再试")}};
+    }
+    if (contains(answer, "-2")) {
+        return {false, {utf8ToGbk("系统出错了")}};
+    }
+    if (statusWord(answer) == "1") {
+        return {true, {utf8ToGbk("修改成功了！")}};
+    }
+    return {false, {utf8ToGbk("未知错误")}};
+}
+
+std::optional<UserMessage> checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer)
+{
+    if (newQuestion.empty()) {
+        return UserMessage{utf8ToGbk("新的密保问题格式错误")};
+    }
+    if (newAnswer.empty()) {
+        return UserMessage{utf8ToGbk("新的密保答案格式错误")};
+    }
+    return std::nullopt;
+}
+
+std::optional<UserMessage> checkPasswordChange(std::string_view password, std::string_view confirmation)
+{
+    return checkNewPassword(password, confirmation);
+}
+
+} // namespace orvane

@@ -1,0 +1,66 @@
+#include "account/ui/SecurityCheckWindow.h"
+
+#include "account/SecurityAnswers.h"
+#include "account/SecurityRequests.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
+
+#include "ui_SecurityCheckWindow.h"
+
+namespace orvane {
+
+SecurityCheckWindow::SecurityCheckWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityCheckWindow>()),
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui_->按钮1, &QPushButton::clicked, this, &SecurityCheckWindow::confirm);
+    connect(ui_->按钮2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+SecurityCheckWindow::~SecurityCheckWindow() = default;
+
+QStringList SecurityCheckWindow::questions()
+{
+    return {QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("你小学老师名字是什么"),
+            QStringLiteral("你喜欢的音乐叫什么"), QStringLiteral("你的偶像名字是什么")};
+}
+
+void SecurityCheckWindow::confirm()
+{
+    if (task_.isRunning()) {
+        return;
+    }
+    // Kept even when the check fails: the changes send what was entered last.
+    context_.login.securityQuestion = toGbk(ui_->组合框1->currentText());
+    context_.login.securityAnswer = toGbk(ui_->编辑框1->text());
+    const LoginState& login = context_.login;
+    task_.start(
+        [this, client = context_.client(), account = login.account, password = login.password,
+         question = login.securityQuestion, answer = login.securityAnswer](TaskRun& run) {
+            const std::string reply =
+                requestSecurityCheck(client.withStop(run.stopToken()), account, password, question, answer);
+            run.post([this, accepted = securityCheckAccepted(reply), hold = run.hold()] {
+                answered(accepted, hold);
+            });
+        },
+        {.controls = {ui_->按钮1}});
+}
+
+void SecurityCheckWindow::answered(bool accepted, TaskHold hold)
+{
+    if (!accepted) {
+        messages_->show(securityCheckRefusal(), std::move(hold));
+        return;
+    }
+    context_.securityCheckPassed = true;
+    // The box outlives this window, which closes now.
+    context_.messages.inform(parentWidget(), QStringLiteral("验证成功,请重新打开相应功能."));
+    emit passed();
+    close();
+}
+
+} // namespace orvane

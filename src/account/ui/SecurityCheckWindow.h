@@ -1,0 +1,45 @@
+#pragma once
+// "密保验证": asks for the account's security question and answer. Once the platform confirms
+// them, SecurityCheckPassed is set for the rest of the run (see SecurityCheckPassed.h) and the
+// user opens the guarded function again.
+#include "gui/BackgroundTask.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class SecurityCheckWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+class PageMessages;
+
+class SecurityCheckWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own above parent, deleted when closed.
+    explicit SecurityCheckWindow(AppContext& context, QWidget* parent = nullptr);
+    ~SecurityCheckWindow() override;
+
+    // The entries of the question list, shared with the registration form.
+    static QStringList questions();
+
+signals:
+    // The platform confirmed the question and answer; the window closes.
+    void passed();
+
+private:
+    void confirm();
+    void answered(bool accepted, TaskHold hold);
+
+    AppContext& context_;
+    std::unique_ptr<Ui::SecurityCheckWindow> ui_;
+    std::unique_ptr<PageMessages> messages_;
+    BackgroundTask task_; // last member: its worker ends before the rest goes
+};
+
+} // namespace orvane
