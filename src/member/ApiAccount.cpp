@@ -59,7 +59,7 @@ std::optional<std::string> savedApiToken(std::string_view answer)
 }
 
 ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view newName,
-                              const SecurityProof& proof)
+                              const ApiAccountProof& proof)
 {
     const Params params{{"t", "edit_api"},
                         {"apizh", std::string(newName)},

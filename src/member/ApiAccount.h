@@ -22,7 +22,7 @@ std::optional<std::string> savedApiToken(std::string_view answer);
 
 // The question and answer as typed (GBK); they travel encoded through UTF-8, as the security check
 // sends them.
-struct SecurityProof {
+struct ApiAccountProof {
     std::string question;
     std::string answer;
 };
@@ -34,6 +34,6 @@ struct ApiAccountSave {
 // Sends the new name and returns what to show. Success: "保存成功,请重新登录API获取Token";
 // otherwise "失败了，请重试"; both with the information icon.
 ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view newName,
-                              const SecurityProof& proof);
+                              const ApiAccountProof& proof);
 
 } // namespace orvane

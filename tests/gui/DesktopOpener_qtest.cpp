@@ -38,7 +38,9 @@ private slots:
             QCOMPARE(handed.size(), c.opened ? std::size_t{1} : std::size_t{0});
         }
 
-        desktop.handOver = [](const QUrl&) { return false; };
+        desktop.handOver = [](const QUrl&) {
+            return false;
+        };
         QVERIFY(!desktop.openUrl(QUrl(QStringLiteral("https://docs.host.test/"))));
     }
 };

@@ -7,6 +7,7 @@
 
 #include "api/Text.h"
 #include "member/ApiAccount.h"
+#include "member/LinkShortening.h"
 #include "member/MemberInfo.h"
 #include "member/OpenIdBinding.h"
 #include "member/Referral.h"
@@ -165,6 +166,30 @@ TEST(Referral, LinkKeepsTheSchemeReplacesEveryApiAndEncodesTheAccount)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(referralLink(c.base, gbk(c.account)), c.link) << c.base;
+    }
+}
+
+TEST(Referral, ShorteningSendsTheLinkAsAComponentAndReadsDwz1)
+{
+    EXPECT_EQ(shortenerRequestBody("http://h.test/reg/?action=a%26b"),
+              "type=1&url=http%3A%2F%2Fh.test%2Freg%2F%3Faction%3Da%2526b");
+    struct Case {
+        const char* answer;
+        std::optional<std::string> link;
+        const char* failure;
+    } cases[] = {
+        {R"({"code":1,"msg":"succ","dwz1":"http://s.test/dwz/s/Ab12Cd"})", "http://s.test/dwz/s/Ab12Cd", ""},
+        {R"({"code":-1,"msg":"链接格式错误"})", std::nullopt, "缩短推广链接失败，已保留原链接：链接格式错误"},
+        {R"({"code":1,"dwz1":""})", std::nullopt, "缩短推广链接失败，已保留原链接"},
+        {"<html>502</html>", std::nullopt, "缩短推广链接失败，已保留原链接"},
+        {"", std::nullopt, "网络连接失败，请检查网络后重试"},
+    };
+    for (const Case& c : cases) {
+        const ShortenedLink shortened = shortenedLinkOf(gbk(c.answer));
+        EXPECT_EQ(shortened.link, c.link) << c.answer;
+        if (!c.link) {
+            EXPECT_EQ(shortened.failure.text, gbk(c.failure)) << c.answer;
+        }
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(MemberSandbox, MemberInfoAndLevelTable)
 TEST_F(MemberSandbox, NewApiAccountNameGivesTheTokenThatWorksFromThenOn)
 {
     PlatformClient client = demo();
-    const SecurityProof wrong{gbk("你喜欢的颜色是什么"), gbk("红色")};
+    const ApiAccountProof wrong{gbk("你喜欢的颜色是什么"), gbk("红色")};
     const ApiAccountSave refused = saveApiAccount(client, drawApiAccountName(), wrong);
     EXPECT_FALSE(refused.token);
     EXPECT_EQ(refused.message.text, gbk("失败了，请重试"));

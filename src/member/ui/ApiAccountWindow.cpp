@@ -31,7 +31,7 @@ void ApiAccountWindow::renew()
     }
     const std::string name = drawApiAccountName();
     ui_->编辑框1->setText(fromGbk(name));
-    const SecurityProof proof{context_.login.securityQuestion, context_.login.securityAnswer};
+    const ApiAccountProof proof{context_.login.securityQuestion, context_.login.securityAnswer};
     save_.start(
         [this, client = context_.client(), name, proof](TaskRun& run) {
             ApiAccountSave save = saveApiAccount(client, name, proof);
@@ -55,7 +55,7 @@ void ApiAccountWindow::saved(const std::string& name, const ApiAccountSave& save
 void ApiAccountWindow::copy()
 {
     context_.clipboard.setText(ui_->编辑框1->text());
-    context_.messages.say(this, QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
+    PageMessages(context_.messages, this).say(QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
 }
 
 void ApiAccountWindow::reject()
