@@ -156,8 +156,7 @@ TEST(Referral, LinkKeepsTheSchemeReplacesEveryApiAndEncodesTheAccount)
         const char* account;
         const char* link;
     } cases[] = {
-        {"http://api.rapid-api.test:8080/api/", "demo01",
-         "http://www.rapid-www.test:8080/reg/?action=demo01"},
+        {"http://api.myapi.test:8080/api/", "demo01", "http://www.mywww.test:8080/reg/?action=demo01"},
         {"https://api.host.test/api/", "demo01", "https://www.host.test/reg/?action=demo01"},
         {"http://127.0.0.1:18480/api/", "a&b#c d", "http://127.0.0.1:18480/reg/?action=a%26b%23c%20d"},
         {"http://host.test/api/", "张三", "http://host.test/reg/?action=%D5%C5%C8%FD"},

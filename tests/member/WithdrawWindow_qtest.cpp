@@ -135,8 +135,8 @@ private slots:
         auto* button = child<QPushButton>(window, "按钮1");
 
         fixture.messages.setNextAnswer(MessageAnswer::No);
-        withdraw(window, QStringLiteral("100.1"));
-        QCOMPARE(fixture.messages.last().text, QStringLiteral("您提现了：100.1 手续费：2.002"));
+        withdraw(window, QStringLiteral("50.1"));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("您提现了：50.1 手续费：1.002"));
         withdraw(window, QStringLiteral("abc"));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("请输入正确的提现金额（大于0，最多两位小数）"));
         withdraw(window, QStringLiteral("100.5"));
@@ -204,9 +204,11 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(window->width(), 351, kWaitMs);
         QCOMPARE(fixture.messages.shown().size(), std::size_t{1});
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBinding(), kWaitMs);
 
         // A second binding, ended by closing the window.
         QTest::mouseClick(bind, Qt::LeftButton);
+        QCOMPARE(window->width(), 550);
         QVERIFY(tick(fixture));
         QTRY_COMPARE_WITH_TIMEOUT(queries(platform), 4, kWaitMs);
         QVERIFY(fixture.clock.waitForSleepers(1));
