@@ -5,6 +5,7 @@
 #include "account/ui/SecurityCheckPassed.h"
 #include "account/ui/SecurityQuestionWindow.h"
 #include "app/LoadingWindow.h"
+#include "app/MemberWindows.h"
 #include "app/NoticeWindow.h"
 #include "app/PlaceholderPage.h"
 #include "app/SummaryRefresher.h"
@@ -13,6 +14,7 @@
 #include "gui/GbkText.h"
 #include "gui/MainPage.h"
 #include "gui/MessageService.h"
+#include "member/ui/MemberPage.h"
 #include "platform/Restart.h"
 #include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
@@ -49,7 +51,8 @@ bool isUserType(const std::string& userTypeGbk, const QString& type)
 } // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()), summaryOnce_(this)
+    : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()),
+      memberWindows_(std::make_unique<MemberWindows>(context, *this, this)), summaryOnce_(this)
 {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral("Orvane用户端v1"));
@@ -90,6 +93,8 @@ void MainWindow::createPages()
     auto* settings = new orvane::SettingsPage(context_, *this);
     auto* recharge = new orvane::RechargePage(context_, *this);
     connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
+    auto* member = new orvane::MemberPage(context_, *this);
+    connect(member, &MemberPage::apiAccountRequested, this, [this] { memberWindows_->openApiAccount(true); });
     // The project list answers the receive tab's project search and rebuilds its project box.
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
@@ -107,6 +112,8 @@ void MainWindow::createPages()
             page = settings;
         } else if (index == PageHost::RechargePage) {
             page = recharge;
+        } else if (index == PageHost::MemberPage) {
+            page = member;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }
@@ -182,13 +189,15 @@ void MainWindow::connectMenus()
     toPageCommand(ui_->菜单_会员中心, PageHost::MemberPage);
     // The windows behind the security check.
     connectAccountSecurity();
-    notYet(ui_->菜单_查看API账号名);
+    connect(ui_->菜单_查看API账号名, &QAction::triggered, this,
+            [this] { memberWindows_->openApiAccount(false); });
     toPageCommand(ui_->菜单_扫码充值, PageHost::RechargePage);
     toPageCommand(ui_->菜单_查看邀请链接, PageHost::ReferralPage);
     toPage(ui_->菜单_设置中心, PageHost::SettingsPage);
     connect(ui_->菜单_前端显示, &QAction::toggled, this, &MainWindow::toggleOnTop);
-    notYet(ui_->菜单_API对接文档);
-    notYet(ui_->菜单_提现);
+    connect(ui_->菜单_API对接文档, &QAction::triggered, this,
+            [this] { memberWindows_->openApiDocumentation(); });
+    connect(ui_->菜单_提现, &QAction::triggered, this, [this] { memberWindows_->openWithdrawal(); });
     toPage(ui_->菜单_提现查询, PageHost::WithdrawalsPage);
     connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);
     connect(ui_->菜单_注销账号, &QAction::triggered, this, &MainWindow::logOut);
@@ -301,6 +310,7 @@ void MainWindow::summaryArrived(const AccountSummary& summary)
     setStatusText(1, QStringLiteral("余额：") + fromGbk(summary.balance));
     setStatusText(2, QStringLiteral("等级：") + fromGbk(summary.level));
     setStatusText(0, kPlatformNotice);
+    memberWindows_->summaryArrived(summary);
     for (MainPage* page : pages_) {
         page->summaryArrived(summary);
     }

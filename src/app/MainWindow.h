@@ -25,6 +25,7 @@ namespace orvane {
 class AppContext;
 class LoadingWindow;
 class MainPage;
+class MemberWindows;
 class NoticeWindow;
 class SummaryRefresher;
 class Timer;
@@ -78,6 +79,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::MainWindow> ui_;
+    std::unique_ptr<MemberWindows> memberWindows_; // API account, withdrawal, API documentation
     std::array<MainPage*, kPageCount> pages_{};
     std::array<QLabel*, kStatusParts> statusParts_{};
     UptimeCounter uptime_;

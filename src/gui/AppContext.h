@@ -11,6 +11,7 @@
 #include "api/Session.h"
 #include "api/StartupRequests.h"
 #include "platform/Restart.h"
+#include "platform/gui/DesktopOpener.h"
 #include "store/LocalStore.h"
 #include "store/Preferences.h"
 
@@ -45,6 +46,7 @@ public:
     LoginState login;                 // filled by the successful login
     bool securityCheckPassed = false; // set once the security question was answered in this run
     ProcessControl process;           // how the client ends and restarts itself; tests replace it
+    DesktopOpener desktop;            // opens web addresses in the browser; tests replace its hand-over
 
     // Reads the preferences row into settings and, when it could be read, the stored options and
     // rules into preferences. False when the row could not be read.

@@ -4,12 +4,13 @@
 #include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
 #include "app/NoticeWindow.h"
-#include "support/gui/ClientFixture.h"
 #include "gui/GbkText.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,15 +195,15 @@ private slots:
         QTest::newRow("资金明细") << "菜单_资金明细" << 3 << none;
         QTest::newRow("短信记录") << "菜单_短信记录" << 4 << none;
         QTest::newRow("收支统计") << "菜单_收支统计" << 5 << none;
-        QTest::newRow("会员中心") << "菜单_会员中心" << 11 << notYet("会员中心");
+        QTest::newRow("会员中心") << "菜单_会员中心" << 11 << none;
         QTest::newRow("修改密码") << "菜单_修改密码" << 10 << none; // the security check opens
         QTest::newRow("修改安全问题") << "菜单_修改安全问题" << 10 << none;
-        QTest::newRow("查看API账号名") << "菜单_查看API账号名" << 10 << notYet("查看API账号名");
+        QTest::newRow("查看API账号名") << "菜单_查看API账号名" << 10 << none;
         QTest::newRow("扫码充值") << "菜单_扫码充值" << 8 << none;
         QTest::newRow("查看邀请链接") << "菜单_查看邀请链接" << 9 << notYet("查看邀请链接");
         QTest::newRow("设置中心") << "菜单_设置中心" << 10 << none;
-        QTest::newRow("API对接文档") << "菜单_API对接文档" << 10 << notYet("API对接文档");
-        QTest::newRow("提现") << "菜单_提现" << 10 << notYet("提现");
+        QTest::newRow("API对接文档") << "菜单_API对接文档" << 10 << none;
+        QTest::newRow("提现") << "菜单_提现" << 10 << none;
         QTest::newRow("提现查询") << "菜单_提现查询" << 6 << none;
     }
 
@@ -220,6 +221,51 @@ private slots:
         QCOMPARE(window->findChild<QStatusBar*>(QStringLiteral("状态条1"))->currentMessage(), status);
         QVERIFY(fixture.exitCodes.empty());
         QVERIFY(fixture.messages.shown().empty());
+    }
+
+    void memberEntriesOpenTheirWindowsBehindTheSecurityCheck()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        const auto shown = [](const char* className) {
+            QList<QWidget*> windows;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->inherits(className)) {
+                    windows << widget;
+                }
+            }
+            return windows;
+        };
+        const auto visible = [&](const char* className) {
+            return static_cast<int>(shown(className).size());
+        };
+
+        action(window, "菜单_API对接文档")->trigger();
+        QCOMPARE(fixture.openedUrls,
+                 (std::vector<QUrl>{QUrl(QString::fromStdString(fixture.context.config.apiDocUrl))}));
+
+        action(window, "菜单_查看API账号名")->trigger();
+        action(window, "菜单_提现")->trigger();
+        QCOMPARE(visible("orvane::SecurityCheckWindow"), 2);
+        QCOMPARE(visible("orvane::ApiAccountWindow"), 0);
+        QCOMPARE(visible("orvane::WithdrawWindow"), 0);
+
+        fixture.context.securityCheckPassed = true;
+        action(window, "菜单_查看API账号名")->trigger();
+        QCOMPARE(visible("orvane::ApiAccountWindow"), 1);
+        QWidget* apiAccount = shown("orvane::ApiAccountWindow").front();
+        QCOMPARE(apiAccount->windowModality(), Qt::NonModal);
+        QCOMPARE(control<QLineEdit>(apiAccount, "编辑框1")->text(), QStringLiteral("api01"));
+        apiAccount->close();
+
+        // The member centre's link opens it modally.
+        emit control<QLabel>(window, "超级链接框5")->linkActivated(QStringLiteral("#"));
+        QTRY_COMPARE(visible("orvane::ApiAccountWindow"), 1);
+        QCOMPARE(shown("orvane::ApiAccountWindow").front()->windowModality(), Qt::ApplicationModal);
+        shown("orvane::ApiAccountWindow").front()->close();
+
+        action(window, "菜单_提现")->trigger();
+        QCOMPARE(visible("orvane::WithdrawWindow"), 1);
     }
 
     void alwaysOnTopFollowsItsCheckMark()
@@ -299,8 +345,8 @@ private slots:
 
         fixture.clock.advance(milliseconds(1000));
         QVERIFY(fixture.clock.waitForSleepers(1));
-        QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); },
-                                kWaitMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); }, kWaitMs));
         {
             std::lock_guard lock(mutex);
             QCOMPARE(lastSummary, std::string("/api/?action=getSummary&token=token01"));
@@ -310,15 +356,14 @@ private slots:
         fixture.clock.advance(milliseconds(19999));
         QCOMPARE(passes(), std::size_t{1});
         fixture.clock.advance(milliseconds(1));
-        QVERIFY(
-            QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kWaitMs));
         QTest::qWait(0);
         QCOMPARE(window->statusText(1), QStringLiteral("余额：10.00"));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP1"));
 
         fixture.clock.advance(milliseconds(20000));
-        QVERIFY(QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); },
-                                kWaitMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); }, kWaitMs));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
         // The window closes while the refresher sleeps: it ends at once.
     }

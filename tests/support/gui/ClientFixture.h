@@ -1,9 +1,9 @@
 #pragma once
 // What the window tests share: a client context on a temporary run directory with a fresh settings
 // file, recorded message boxes, a manual clock, a sound that only counts, a process control that
-// records instead of ending or restarting the test, and a page host that records the status bar and
-// the LoadingWindow. PageFixture is the same context already prepared for a page, as the main
-// window leaves it.
+// records instead of ending or restarting the test, a desktop that records the addresses handed to
+// the browser, and a page host that records the status bar and the LoadingWindow. PageFixture is
+// the same context already prepared for a page, as the main window leaves it.
 #include "api/PlatformConfig.h"
 #include "api/Text.h"
 #include "gui/AppContext.h"
@@ -103,6 +103,10 @@ public:
         context.process.endProcess = [this](int exitCode) {
             exitCodes.push_back(exitCode);
         };
+        context.desktop.handOver = [this](const QUrl& url) {
+            openedUrls.push_back(url);
+            return true;
+        };
     }
 
     // Windows the test opened (MainWindow, UpdateWindow...) go before the context they use.
@@ -187,6 +191,7 @@ public:
     RecordingHost host;
     std::vector<int> exitCodes;
     std::vector<StartedScript> startedScripts;
+    std::vector<QUrl> openedUrls; // handed to the desktop's browser
 };
 
 // The context as the main window leaves it for its pages: settings file prepared and read, the

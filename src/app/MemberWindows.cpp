@@ -1,0 +1,44 @@
+#include "app/MemberWindows.h"
+
+#include "account/ui/SecurityCheckPassed.h"
+#include "api/StartupRequests.h"
+#include "gui/AppContext.h"
+#include "member/ui/ApiAccountWindow.h"
+#include "member/ui/WithdrawWindow.h"
+
+#include <QUrl>
+
+namespace orvane {
+
+MemberWindows::MemberWindows(AppContext& context, PageHost& host, QWidget* parent)
+    : QObject(parent), context_(context), host_(host), parent_(parent)
+{
+}
+
+void MemberWindows::openApiAccount(bool modal)
+{
+    const GateModality modality = modal ? GateModality::Modal : GateModality::Modeless;
+    openAfterSecurityCheck(
+        context_, parent_,
+        [this, modality] { showGuardedWindow(new ApiAccountWindow(context_, host_, parent_), modality); },
+        modality);
+}
+
+void MemberWindows::openWithdrawal()
+{
+    openAfterSecurityCheck(context_, parent_, [this] {
+        showGuardedWindow(new WithdrawWindow(context_, balance_, parent_), GateModality::Modeless);
+    });
+}
+
+void MemberWindows::openApiDocumentation()
+{
+    context_.desktop.openUrl(QUrl(QString::fromStdString(context_.config.apiDocUrl)));
+}
+
+void MemberWindows::summaryArrived(const AccountSummary& summary)
+{
+    balance_ = parseMoney(summary.balance);
+}
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#include "member/LinkShortening.h"
+
+#include "api/JsonReader.h"
+#include "api/Text.h"
+#include "api/Transport.h"
+#include "member/NetworkFailure.h"
+
+namespace orvane {
+
+std::string shortenerRequestBody(std::string_view link)
+{
+    return "type=1&url=" + urlEncode(link, UrlSafe::KeepSafe, UrlBytes::AsIs);
+}
+
+ShortenedLink shortenedLinkOf(std::string_view answer)
+{
+    if (trim(answer).empty()) {
+        return {std::nullopt, networkFailureMessage()};
+    }
+    JsonReader reader;
+    reader.parse(answer);
+    std::string shortLink = reader.text("dwz1");
+    if (!shortLink.empty()) {
+        return {std::move(shortLink), {}};
+    }
+    const std::string reason = reader.text("msg");
+    return {std::nullopt,
+            {utf8ToGbk("缩短推广链接失败，已保留原链接") + (reason.empty() ? "" : utf8ToGbk("：") + reason)}};
+}
+
+ShortenedLink shortenLink(std::string_view shortenerBase, std::string_view link, std::stop_token stop)
+{
+    HttpRequest request;
+    request.url = std::string(shortenerBase) + "/ajax.php?act=creat";
+    request.method = HttpMethod::Post;
+    request.body = shortenerRequestBody(link);
+    request.stop = std::move(stop);
+    const HttpResponse response = sessionTransport(request);
+    // JSON travels as UTF-8.
+    return shortenedLinkOf(response.status == 200 ? utf8ToGbk(response.body) : std::string());
+}
+
+} // namespace orvane

@@ -1,0 +1,13 @@
+#pragma once
+// The text a transport failure of the member and money requests is reported with, never an empty box.
+#include "api/Text.h"
+#include "api/UserMessage.h"
+
+namespace orvane {
+
+inline UserMessage networkFailureMessage()
+{
+    return {utf8ToGbk("网络连接失败，请检查网络后重试")};
+}
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+#include "member/OpenIdBinding.h"
+
+#include "api/Text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string component(std::string_view text)
+{
+    return urlEncode(text, UrlSafe::KeepSafe, UrlBytes::AsIs);
+}
+
+std::string openIdRequest(const PlatformClient& client, const char* type)
+{
+    return client.formOnSession("?t=openid", {{"type", type}, {"zh", client.credentials().account}},
+                                HttpMethod::Get);
+}
+
+} // namespace
+
+std::string openIdBindingAddress(std::string_view brokerBase, std::string_view returnBase,
+                                 std::string_view account)
+{
+    const std::string returnAddress = std::string(returnBase) + "/openid.php?zh=" + component(account);
+    return std::string(brokerBase) + "/api/api/getOpenid?redirect_uri=" + component(returnAddress);
+}
+
+void startOpenIdBinding(const PlatformClient& client)
+{
+    openIdRequest(client, "set");
+}
+
+bool isOpenIdBoundAnswer(std::string_view answer)
+{
+    return trim(answer) == "1";
+}
+
+bool queryOpenIdBound(const PlatformClient& client)
+{
+    return isOpenIdBoundAnswer(openIdRequest(client, "query"));
+}
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#pragma once
+// A withdrawal of part of the balance to the bound WeChat OpenID, with its 2 % fee: the checks of
+// the amount before anything is sent, the confirmation, the request and its answer rule.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/Money.h"
+#include "api/PlatformClient.h"
+#include "api/UserMessage.h"
+
+namespace orvane {
+
+// 2 % of the amount, exact ("2" for 100, "2.002" for 100.1).
+Money withdrawalFee(Money amount);
+
+// An amount the user may ask for, with its fee and the texts the request carries.
+struct WithdrawalRequest {
+    std::string amountText; // as typed, surrounding spaces removed
+    std::string feeText;    // the fee's shortest exact text
+};
+
+struct WithdrawalCheck {
+    std::optional<WithdrawalRequest> request; // set when the amount may be sent
+    std::optional<UserMessage> refusal;       // why not, otherwise
+};
+// The amount must be a positive number of yuan with at most two decimals and, when the balance is
+// known, not above it.
+WithdrawalCheck checkWithdrawal(std::string_view amountText, std::optional<Money> balance);
+
+// "您提现了：" amount " 手续费：" fee: asked with Yes and No.
+std::string withdrawalQuestion(const WithdrawalRequest& request);
+
+struct WithdrawalOutcome {
+    bool succeeded = false;
+    UserMessage message;
+};
+// Success when the answer contains "1|yes"; any other answer is shown as it stands, and a
+// transport failure is reported with its own text.
+WithdrawalOutcome withdrawalOutcome(std::string_view answer, const WithdrawalRequest& request);
+WithdrawalOutcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request);
+
+} // namespace orvane

@@ -1,0 +1,111 @@
+#include "member/ui/WithdrawWindow.h"
+
+#include "api/QrImage.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
+#include "gui/PngPicture.h"
+#include "member/OpenIdBinding.h"
+#include "member/Withdrawal.h"
+
+#include "ui_WithdrawWindow.h"
+
+namespace orvane {
+
+WithdrawWindow::WithdrawWindow(AppContext& context, std::optional<Money> balance, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), balance_(balance),
+      ui_(std::make_unique<Ui::WithdrawWindow>())
+{
+    ui_->setupUi(this);
+    setWide(false);
+    connect(ui_->按钮1, &QPushButton::clicked, this, &WithdrawWindow::confirm);
+    connect(ui_->按钮2, &QPushButton::clicked, this, &WithdrawWindow::bind);
+}
+
+WithdrawWindow::~WithdrawWindow() = default;
+
+void WithdrawWindow::setWide(bool wide)
+{
+    wide_ = wide;
+    setFixedSize(wide ? kWideWidth : kNarrowWidth, kHeight);
+}
+
+void WithdrawWindow::confirm()
+{
+    if (withdrawal_.isRunning()) {
+        return;
+    }
+    const WithdrawalCheck check = checkWithdrawal(toGbk(ui_->编辑框1->text()), balance_);
+    if (!check.request) {
+        PageMessages(context_.messages, this).show(*check.refusal);
+        return;
+    }
+    const WithdrawalRequest request = *check.request;
+    context_.messages.open(this, fromGbk(withdrawalQuestion(request)), MessageIcon::None,
+                           MessageButtons::YesNo, [this, request](MessageAnswer answer) {
+                               if (answer == MessageAnswer::Yes) {
+                                   withdraw(request);
+                               }
+                           });
+}
+
+void WithdrawWindow::withdraw(const WithdrawalRequest& request)
+{
+    withdrawal_.start(
+        [this, client = context_.client(), request](TaskRun& run) {
+            WithdrawalOutcome outcome = requestWithdrawal(client, request);
+            run.post([this, outcome = std::move(outcome), hold = run.hold()] {
+                if (!outcome.succeeded) {
+                    PageMessages(context_.messages, this).show(outcome.message, hold);
+                    return;
+                }
+                // The window goes once the user has read the confirmation.
+                context_.messages.open(this, fromGbk(outcome.message.text), outcome.message.icon,
+                                       MessageButtons::Ok, [this, hold](MessageAnswer) { close(); });
+            });
+        },
+        {{ui_->按钮1}});
+}
+
+void WithdrawWindow::bind()
+{
+    if (binding_.isRunning()) {
+        return;
+    }
+    setWide(true);
+    const PlatformConfig& config = context_.config;
+    const std::string qrAddress = qrImageAddress(
+        config.qrImageBase,
+        openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, context_.login.account));
+    binding_.startRepeating(
+        [this, client = context_.client(), qrAddress, pass = 0](TaskRun& run) mutable {
+            const PlatformClient stoppable = client.withStop(run.stopToken());
+            const int current = pass++;
+            if (current == 0) {
+                std::string png = downloadQrImage(qrAddress, run.stopToken());
+                run.post([this, png = std::move(png)] { showPicture(ui_->图片框1, png); });
+                startOpenIdBinding(stoppable);
+            } else if (current > kMaxPolls) {
+                run.post([this] { bindingEnded(false); });
+            } else if (queryOpenIdBound(stoppable)) {
+                run.post([this] { bindingEnded(true); });
+            }
+        },
+        kPollPeriod, context_.clock);
+}
+
+void WithdrawWindow::bindingEnded(bool bound)
+{
+    // A pass that ended while the stop of an earlier one was on its way.
+    if (!wide_) {
+        return;
+    }
+    binding_.stop();
+    setWide(false);
+    PageMessages(context_.messages, this)
+        .inform(bound ? QStringLiteral("绑定成功，可以提现啦，下次如果需要更换微信，点击绑定OPENID即可！")
+                      : QStringLiteral("绑定超时，请重新点击绑定微信OPENID"));
+}
+
+} // namespace orvane

@@ -1,0 +1,188 @@
+// The API account window: a new name saved against the sandbox, whose token the receive tab's
+// next requests use (a polling pass may be running at the switch); a refused save and one without
+// a token keep the name and token in force; the copy; no closing while the save runs.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "api/Text.h"
+#include "gui/GbkText.h"
+#include "member/ui/ApiAccountWindow.h"
+#include "receive/ReceiveList.h"
+#include "receive/ui/ReceivePage.h"
+#include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
+#include "support/gui/ClientFixture.h"
+#include "support/gui/ListView.h"
+
+using namespace orvane;
+using orvane::support::SandboxProcess;
+using orvane::test::child;
+using orvane::test::kWaitMs;
+
+namespace {
+
+constexpr std::chrono::milliseconds kInterval{8000}; // the interval box of a new settings file
+
+QLineEdit* nameBox(const QWidget* window)
+{
+    return child<QLineEdit>(window, "编辑框1");
+}
+
+QPushButton* renewButton(const QWidget* window)
+{
+    return child<QPushButton>(window, "按钮_随机生产API账号");
+}
+
+bool isApiAccountName(const QString& name)
+{
+    if (name.size() != 14) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class ApiAccountWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newNameAndItsTokenServeTheNextRequests()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.started(), sandbox.error().c_str());
+        test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
+        QVERIFY(fixture.logIn("demo01", "demo123456"));
+        fixture.context.login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
+        fixture.context.login.securityAnswer = utf8ToGbk("蓝色");
+        const std::string oldToken = fixture.context.login.token;
+
+        ReceivePage receive(fixture.context, fixture.host);
+        receive.show();
+        receive.frameShown();
+        auto* projects = child<QComboBox>(&receive, "收码_项目");
+        QTRY_VERIFY_WITH_TIMEOUT(projects->count() > 1, kWaitMs);
+        projects->setCurrentIndex(projects->findText(QStringLiteral("[1001]"), Qt::MatchStartsWith));
+        child<QLineEdit>(&receive, "编辑框4")->setText(QStringLiteral("1"));
+        auto* obtain = child<QPushButton>(&receive, "按钮3");
+        QTest::mouseClick(obtain, Qt::LeftButton);
+        QVERIFY(fixture.finish(obtain));
+        const auto* list = child<QTableView>(&receive, "超级列表框1");
+        QCOMPARE(test::rowCount(list), 1);
+        const QString phone = test::cellText(list, 0, static_cast<int>(ReceiveColumn::Phone));
+
+        ApiAccountWindow window(fixture.context, fixture.host);
+        window.show();
+        QCOMPARE(nameBox(&window)->text(), QStringLiteral("api_demo01"));
+
+        // A polling pass starts with the old token and may still run when the token changes.
+        fixture.clock.advance(kInterval);
+        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+        QVERIFY(fixture.finish(renewButton(&window)));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功,请重新登录API获取Token"));
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+        const QString name = nameBox(&window)->text();
+        QVERIFY2(isApiAccountName(name), qPrintable(name));
+        QCOMPARE(fromGbk(fixture.context.login.apiAccount), name);
+        QVERIFY(!fixture.context.login.token.empty());
+        QVERIFY(fixture.context.login.token != oldToken);
+
+        // The code arrives through the passes that follow, which carry the new token.
+        QTRY_VERIFY_WITH_TIMEOUT(!receive.pollPassRunning(), kWaitMs);
+        QVERIFY(sandbox.deliver(toGbk(phone), utf8ToGbk("验证码：654321，请勿泄露")));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!receive.pollPassRunning()) {
+                    fixture.clock.advance(kInterval);
+                }
+                return test::cellText(list, 0, static_cast<int>(ReceiveColumn::Status)) ==
+                       QStringLiteral("成功");
+            },
+            kWaitMs));
+        QCOMPARE(test::cellText(list, 0, static_cast<int>(ReceiveColumn::Code)), QStringLiteral("654321"));
+    }
+
+    void refusedSaveKeepsTheNameInForce()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.started(), sandbox.error().c_str());
+        test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
+        QVERIFY(fixture.logIn("demo01", "demo123456"));
+        fixture.context.login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
+        fixture.context.login.securityAnswer = utf8ToGbk("红色");
+        const std::string token = fixture.context.login.token;
+
+        ApiAccountWindow window(fixture.context, fixture.host);
+        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+        QVERIFY(fixture.finish(renewButton(&window)));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("失败了，请重试"));
+        QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
+        QCOMPARE(nameBox(&window)->text(), QStringLiteral("api_demo01"));
+        QCOMPARE(fixture.context.login.apiAccount, std::string("api_demo01"));
+        QCOMPARE(fixture.context.login.token, token);
+    }
+
+    void answerWithoutTokenIsAFailureAndTheWindowStaysWhileSaving()
+    {
+        std::atomic<bool> release = false;
+        std::atomic<int> saves = 0;
+        test::ScriptedPlatform platform([&](const test::PlatformCall& call) -> std::string {
+            if (++saves == 1) {
+                return "1|" + *call.value("apizh") + "|";
+            }
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return "1|" + *call.value("apizh") + "|NEWTOKEN";
+        });
+        test::PageFixture fixture(platform.endpoints());
+        fixture.context.login = {"user01", "secret", "api_user01", "OLDTOKEN", {}, "q", "a"};
+
+        ApiAccountWindow window(fixture.context, fixture.host);
+        window.show();
+        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+        QVERIFY(fixture.finish(renewButton(&window)));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("失败了，请重试"));
+        QCOMPARE(nameBox(&window)->text(), QStringLiteral("api_user01"));
+        QCOMPARE(fixture.context.login.token, std::string("OLDTOKEN"));
+
+        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(saves.load(), 2, kWaitMs);
+        QVERIFY(!window.close());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        release = true;
+        QVERIFY(fixture.finish(renewButton(&window)));
+        QCOMPARE(fixture.context.login.token, std::string("NEWTOKEN"));
+        QCOMPARE(fromGbk(fixture.context.login.apiAccount), nameBox(&window)->text());
+        const test::PlatformCall save = platform.calls().back();
+        QCOMPARE(save.names(), (std::vector<std::string>{"t", "apizh", "zh", "mbwt", "mbda"}));
+        QVERIFY(window.close());
+    }
+
+    void copyPutsTheNameOnTheClipboard()
+    {
+        test::ScriptedPlatform platform;
+        test::PageFixture fixture(platform.endpoints());
+        fixture.context.login.apiAccount = "api_user01";
+        ApiAccountWindow window(fixture.context, fixture.host);
+        QTest::mouseClick(child<QPushButton>(&window, "按钮_复制"), Qt::LeftButton);
+        QCOMPARE(fixture.clipboard.text(), QStringLiteral("api_user01"));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
+    }
+};
+
+QTEST_MAIN(ApiAccountWindowTest)
+#include "ApiAccountWindow_qtest.moc"
