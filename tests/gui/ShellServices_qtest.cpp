@@ -10,6 +10,7 @@
 #include "support/gui/ManualClock.h"
 
 #include <QAbstractButton>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QObject>
@@ -287,8 +288,9 @@ private slots:
     {
         // The clip plays exactly when there is an output to play it on, and nothing is complained
         // about either way.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        // Asked first: the system's audio service may complain once while it is looked for.
         const bool hasOutput = !QMediaDevices::defaultAudioOutput().isNull();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         Sound sound;
         QVERIFY(!sound.playing());
         sound.playNotification();
