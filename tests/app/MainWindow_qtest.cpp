@@ -514,15 +514,16 @@ private slots:
         QVERIFY(!control<QCheckBox>(window, "选择框_复制验证码")->isChecked());
     }
 
-    void savingStoresThePreferencesAsTyped()
+    void savingStoresThePreferences()
     {
+        // Boxes without a whole number in range are refused (SettingsPage_qtest).
         FrameFixture fixture;
         {
             MainWindow* window = fixture.open();
             control<QCheckBox>(window, "选择框_复制验证码")->setChecked(false);
             control<QCheckBox>(window, "选择框_播放声音")->setChecked(true);
-            control<QLineEdit>(window, "编辑框_短信间隔")->clear();
-            control<QLineEdit>(window, "编辑框_短信超时")->setText(QStringLiteral("abc"));
+            control<QLineEdit>(window, "编辑框_短信间隔")->setText(QStringLiteral("12"));
+            control<QLineEdit>(window, "编辑框_短信超时")->setText(QStringLiteral("25"));
             control<QLineEdit>(window, "编辑框_余额刷新")->setText(QStringLiteral("30"));
             QTest::mouseClick(control<QPushButton>(window, "按钮23"), Qt::LeftButton);
             QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
@@ -533,20 +534,18 @@ private slots:
         QCOMPARE(fixture.storedColumn("playsound"), std::string("1"));
         QCOMPARE(fixture.storedColumn("copy_mobile"), std::string("1"));
         QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
-        QCOMPARE(fixture.storedColumn("interval"), std::string("8")); // empty: unchanged
-        QCOMPARE(fixture.storedColumn("overtime"), std::string("abc"));
+        QCOMPARE(fixture.storedColumn("interval"), std::string("12"));
+        QCOMPARE(fixture.storedColumn("overtime"), std::string("25"));
         QCOMPARE(fixture.storedColumn("Refresh"), std::string("30"));
         QVERIFY(!stored.copyCode);
         QVERIFY(stored.playSound);
-        QCOMPARE(stored.pollIntervalSeconds, 8);
-        QCOMPARE(stored.timeoutMinutes, 0);
-        QCOMPARE(stored.refreshSeconds, 30);
 
-        // The next start reads them back; a text that is no number shows 0.
+        // The next start reads them back.
         ClientFixture::deleteWindows();
         fixture.context.settings = stored;
         MainWindow* next = fixture.open();
-        QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLineEdit>(next, "编辑框_短信间隔")->text(), QStringLiteral("12"));
+        QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("25"));
         QCOMPARE(control<QLineEdit>(next, "编辑框_余额刷新")->text(), QStringLiteral("30"));
         QVERIFY(!control<QCheckBox>(next, "选择框_复制验证码")->isChecked());
         QVERIFY(control<QCheckBox>(next, "选择框_播放声音")->isChecked());

@@ -14,10 +14,10 @@
 
 #include "gui/GbkText.h"
 #include "projects/ui/ProjectListPage.h"
-#include "support/gui/ClientFixture.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
 using namespace orvane;
