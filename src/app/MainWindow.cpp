@@ -4,6 +4,8 @@
 #include "app/NoticeWindow.h"
 #include "app/PlaceholderPage.h"
 #include "app/SummaryRefresher.h"
+#include "dockings/ui/DockingPage.h"
+#include "dockings/ui/PublicDockingPage.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
@@ -84,6 +86,10 @@ void MainWindow::createPages()
     auto* receive = new orvane::ReceivePage(context_, *this);
     auto* projects = new orvane::ProjectListPage(context_, *this);
     auto* settings = new orvane::SettingsPage(context_, *this);
+    auto* dockings = new orvane::DockingPage(context_, *this);
+    auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
+    // Joining a public docking reloads the exclusive docking list.
+    connect(publicDockings, &PublicDockingPage::dockingJoined, dockings, &DockingPage::reload);
     // The project list answers the receive tab's project search and rebuilds its project box.
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
@@ -99,6 +105,10 @@ void MainWindow::createPages()
             page = projects;
         } else if (index == PageHost::SettingsPage) {
             page = settings;
+        } else if (index == PageHost::DockingPage) {
+            page = dockings;
+        } else if (index == PageHost::PublicDockingPage) {
+            page = publicDockings;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }
