@@ -19,7 +19,6 @@
 #include "dockings/ui/DockingRemarkWindow.h"
 #include "dockings/ui/JoinDockingWindow.h"
 #include "gui/GbkText.h"
-#include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -99,11 +98,20 @@ private:
                fixture_->finish(button("按钮15")) && rowOf(code) >= 0;
     }
 
-    PhoneAnswer takeNumber(const char* projectId) const
+    // A number of the project as the receive tab obtains it: "1|<phone>|..." on success.
+    struct TakenNumber {
+        bool hasNumber = false;
+        std::string numberOrMessage;
+    };
+    TakenNumber takeNumber(const char* projectId) const
     {
-        PhoneQuery query;
-        query.projectId = projectId;
-        return requestPhone(fixture_->context.client(), query);
+        const std::string answer =
+            fixture_->context.client().action("getPhone", {{"sid", projectId}, tokenSlot(), {"qx", "1"}});
+        const std::vector<std::string> fields = splitText(answer, "|");
+        if (fields.size() >= 2 && fields[0] == "1") {
+            return {true, fields[1]};
+        }
+        return {false, answer};
     }
 
     bool rightClick(const QString& code) const
@@ -158,7 +166,7 @@ private slots:
         QCOMPARE(cell(row, StateColumn), QStringLiteral("已对接"));
         QVERIFY(!button("按钮13")->isEnabled());
 
-        const PhoneAnswer dealer = takeNumber("1005");
+        const TakenNumber dealer = takeNumber("1005");
         QVERIFY2(dealer.hasNumber, dealer.numberOrMessage.c_str());
         QCOMPARE(findDockingOfNumber(fixture_->context.client(), dealer.numberOrMessage),
                  std::optional<std::string>("1005-EXC003"));
@@ -169,7 +177,7 @@ private slots:
         QVERIFY(fixture_->finish(button("按钮13")));
         QCOMPARE(cell(row, StateColumn), QStringLiteral("已暂停"));
         QCOMPARE(button("按钮13")->text(), QStringLiteral("恢复对接"));
-        const PhoneAnswer platform = takeNumber("1005");
+        const TakenNumber platform = takeNumber("1005");
         QVERIFY2(platform.hasNumber, platform.numberOrMessage.c_str());
         QCOMPARE(findDockingOfNumber(fixture_->context.client(), platform.numberOrMessage), std::nullopt);
 
@@ -238,7 +246,7 @@ private slots:
     {
         QVERIFY(joinAndReload(QStringLiteral("1001-EXA001")));
         QVERIFY(joinAndReload(QStringLiteral("1005-EXC003")));
-        const PhoneAnswer dealer = takeNumber("1005");
+        const TakenNumber dealer = takeNumber("1005");
         QVERIFY(dealer.hasNumber);
 
         struct Case {
@@ -271,7 +279,7 @@ private slots:
     {
         QVERIFY(joinAndReload(QStringLiteral("1001-EXA001")));
         QVERIFY(joinAndReload(QStringLiteral("1005-EXC003")));
-        const PhoneAnswer dealer = takeNumber("1005");
+        const TakenNumber dealer = takeNumber("1005");
         QVERIFY(dealer.hasNumber);
         QTest::mouseClick(button("按钮16"), Qt::LeftButton);
         QPointer<DockingLookupWindow> window = test::topLevel<DockingLookupWindow>();
@@ -299,8 +307,8 @@ private slots:
         QCOMPARE(fixture_->clipboard.text(), QStringLiteral("1005-EXC003"));
         QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("复制成功，快捷键CTLR+V即可粘贴出来！"));
 
-        const PhoneAnswer first = takeNumber("1005");
-        const PhoneAnswer second = takeNumber("1005");
+        const TakenNumber first = takeNumber("1005");
+        const TakenNumber second = takeNumber("1005");
         QVERIFY(first.hasNumber && second.hasNumber);
         fixture_->messages.setNextAnswer(MessageAnswer::Cancel);
         menuEntry(QStringLiteral("释放该专属对接所有号码"))->trigger();
