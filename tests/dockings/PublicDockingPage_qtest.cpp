@@ -101,14 +101,17 @@ private slots:
         QCOMPARE(test::columnLayout(list()), (QStringList{"项目ID 70", "项目名称 210", "对接码 100",
                                                           "单价 70", "卡商供卡状态 170", "创建时间 180"}));
         QVERIFY(!pageBox()->isVisible());
+        // Before the first query the label is there to say so.
+        QVERIFY(clickPaging("透明标签18"));
+        QCOMPARE(fixture_->shownTexts(), QStringList{"已经在第一页了无法翻页了！"});
+        QCOMPARE(rowCount(list()), 0);
         QVERIFY(query());
         QCOMPARE(rowCount(list()), 10);
         QCOMPARE(cell(0, 2), QStringLiteral("1001-PUB01"));
         QCOMPARE(label("透明标签28")->text(), QStringLiteral("第 1 页"));
         QVERIFY(!label("透明标签18")->isEnabled());
-
         QVERIFY(clickPaging("透明标签18"));
-        QCOMPARE(fixture_->shownTexts(), QStringList{"已经在第一页了无法翻页了！"});
+        QCOMPARE(fixture_->shownTexts().size(), 1);
 
         QVERIFY(clickPaging("透明标签26"));
         QVERIFY(clickPaging("透明标签26"));

@@ -70,8 +70,9 @@ PublicDockingPage::~PublicDockingPage() = default;
 
 bool PublicDockingPage::eventFilter(QObject* watched, QEvent* event)
 {
-    // The paging labels act on a left click, like links.
-    if (event->type() == QEvent::MouseButtonRelease &&
+    // The paging labels act on a left click, like links; a disabled label does nothing.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonRelease && widget != nullptr && widget->isEnabled() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui_->透明标签18) {
             previousPage();
