@@ -1,6 +1,7 @@
 #include "dockings/DockingRequests.h"
 
 #include "api/Text.h"
+#include "api/Transport.h"
 
 #include <cctype>
 
@@ -9,6 +10,7 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kDockingFields = 8;
+constexpr int kHttpOk = 200;
 
 std::string changeFailureText()
 {
@@ -71,9 +73,18 @@ std::vector<DockingRow> parseDockingList(std::string_view answer)
     return rows;
 }
 
-std::vector<DockingRow> listDockings(const PlatformClient& client)
+std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client)
 {
-    return parseDockingList(client.form("?u=vip", keyedParams(client, {})));
+    // The form request by hand, for its status: a server that is down must not empty the list.
+    HttpRequest request;
+    request.url = client.endpoints().accountBase + "?u=vip";
+    request.method = HttpMethod::Post;
+    request.body = joinParams(keyedParams(client, {}));
+    const HttpResponse response = requestObjectTransport(request);
+    if (response.status != kHttpOk) {
+        return std::nullopt;
+    }
+    return parseDockingList(formAnswer(response.body));
 }
 
 std::string dockingCodePrefix(std::string_view code)

@@ -37,7 +37,9 @@ struct DockingOutcome {
 // Form "?u=vip": rows separated by "</br></br>", fields by "</td></td>"; rows of fewer than 8
 // fields are skipped.
 std::vector<DockingRow> parseDockingList(std::string_view answer);
-std::vector<DockingRow> listDockings(const PlatformClient& client);
+// The list, or nullopt when the platform did not answer (an account without dockings gets an
+// empty answer, which is an empty list).
+std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client);
 
 // The part of a code before its first "-"; empty when the code has no "-".
 std::string dockingCodePrefix(std::string_view code);

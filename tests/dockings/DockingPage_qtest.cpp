@@ -379,6 +379,11 @@ private slots:
         QVERIFY(joinAndReload(QStringLiteral("1005-EXC003")));
         select(QStringLiteral("1005-EXC003"));
         sandbox_->stop();
+        QTest::mouseClick(button("按钮15"), Qt::LeftButton);
+        QVERIFY(fixture_->finish(button("按钮15")));
+        QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("网络连接失败，请检查网络后重试"));
+        QCOMPARE(rowOf(QStringLiteral("1005-EXC003")), 0);
+        select(QStringLiteral("1005-EXC003"));
         QTest::mouseClick(button("按钮13"), Qt::LeftButton);
         QVERIFY(fixture_->finish(button("按钮13")));
         QCOMPARE(fixture_->shownTexts().last(),

@@ -115,6 +115,15 @@ TEST(DockingRequests, ListRowsNeedEightFields)
     EXPECT_TRUE(parseDockingList("").empty());
 }
 
+TEST(DockingRequests, AnEmptyListIsAnAnswerButNoAnswerIsNone)
+{
+    ScriptedPlatform platform([](const PlatformCall&) { return ""; });
+    EXPECT_EQ(listDockings(platform.client()), std::vector<DockingRow>{});
+    const PlatformClient down({"http://127.0.0.1:1/api/", "http://127.0.0.1:1/api/cv1/"}, "582716",
+                              Credentials{"user01", "secret", "tok"});
+    EXPECT_EQ(listDockings(down), std::nullopt);
+}
+
 TEST(DockingRequests, CodePrefixAndStates)
 {
     EXPECT_EQ(dockingCodePrefix("1001-EXA-1"), "1001");

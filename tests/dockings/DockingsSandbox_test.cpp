@@ -59,7 +59,7 @@ SandboxProcess* DockingsSandbox::sandbox_ = nullptr;
 TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
 {
     ASSERT_TRUE(joinDockingExclusively(demo_, "1005-EXC003", true).ok);
-    const std::vector<DockingRow> rows = listDockings(demo_);
+    const std::vector<DockingRow> rows = listDockings(demo_).value();
     const DockingRow* row = rowOf(rows, "1005-EXC003");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->state, gbk("已对接"));
@@ -72,13 +72,13 @@ TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
     EXPECT_TRUE(contains(releaseDockingNumbers(demo_, "1005-EXC003"), "1"));
 
     EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", nextDockingState(row->state)).ok);
-    EXPECT_EQ(rowOf(listDockings(demo_), "1005-EXC003")->state, gbk("已暂停"));
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1005-EXC003")->state, gbk("已暂停"));
     const PhoneAnswer platform = takeNumber("1005");
     ASSERT_TRUE(platform.hasNumber) << platform.numberOrMessage;
     EXPECT_NE(platform.numberOrMessage.substr(3, 2), "83");
 
     EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", "1").ok);
-    EXPECT_EQ(rowOf(listDockings(demo_), "1005-EXC003")->state, gbk("已对接"));
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1005-EXC003")->state, gbk("已对接"));
     EXPECT_EQ(joinDocking(demo_, "1005-EXC003").failure, gbk("你已经添加了该专属对接，无需再次添加！"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(DockingsSandbox, JoiningWithPauseLeavesOnlyTheNewDockingOfTheProjectRunni
 {
     ASSERT_TRUE(joinDocking(demo_, "1001-EXA001").ok);
     ASSERT_TRUE(joinDockingExclusively(demo_, "1001-EXB004", true).ok);
-    const std::vector<DockingRow> rows = listDockings(demo_);
+    const std::vector<DockingRow> rows = listDockings(demo_).value();
     EXPECT_EQ(rowOf(rows, "1001-EXA001")->state, gbk("已暂停"));
     EXPECT_EQ(rowOf(rows, "1001-EXB004")->state, gbk("已对接"));
 
@@ -94,7 +94,7 @@ TEST_F(DockingsSandbox, JoiningWithPauseLeavesOnlyTheNewDockingOfTheProjectRunni
     ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", "1").ok);
     EXPECT_EQ(joinDockingExclusively(demo_, "1001-NOSUCH", true).failure,
               gbk("对接码不存在，或者作者已经删除了！"));
-    EXPECT_EQ(rowOf(listDockings(demo_), "1001-EXA001")->state, gbk("已对接"));
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1001-EXA001")->state, gbk("已对接"));
 }
 
 TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)
@@ -102,9 +102,9 @@ TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)
     ASSERT_TRUE(joinDocking(demo_, "1003-EXB002").ok);
     const std::string remark = gbk("卡商QQ 123&x=1 %20");
     ASSERT_TRUE(setDockingRemark(demo_, "1003-EXB002", remark).ok);
-    EXPECT_EQ(rowOf(listDockings(demo_), "1003-EXB002")->remark, remark);
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1003-EXB002")->remark, remark);
     EXPECT_TRUE(deleteDocking(demo_, "1003-EXB002").ok);
-    EXPECT_EQ(rowOf(listDockings(demo_), "1003-EXB002"), nullptr);
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1003-EXB002"), nullptr);
     EXPECT_FALSE(deleteDocking(demo_, "1003-EXB002").ok);
     EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", "1").ok);
     EXPECT_EQ(findDockingOfNumber(demo_, "13800000000"), std::nullopt);

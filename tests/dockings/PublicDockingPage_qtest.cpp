@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("添加成功"));
         QCOMPARE(joined_, 1);
         bool listed = false;
-        for (const DockingRow& row : listDockings(fixture_->context.client())) {
+        const std::vector<DockingRow> rows = listDockings(fixture_->context.client()).value();
+        for (const DockingRow& row : rows) {
             listed = listed || fromGbk(row.code) == code;
         }
         QVERIFY(listed);

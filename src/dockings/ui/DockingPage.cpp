@@ -123,8 +123,15 @@ void DockingPage::reload()
 {
     reload_.start(
         [this, client = context_.client()](TaskRun& run) {
-            std::vector<DockingRow> rows = listDockings(client);
-            run.post([this, rows = std::move(rows)] { dockings_->replaceRows(rows); });
+            std::optional<std::vector<DockingRow>> rows = listDockings(client);
+            run.post([this, rows = std::move(rows), hold = run.hold()] {
+                if (!rows) {
+                    // The rows shown stay.
+                    PageMessages(context_.messages, this).say(fromGbk(networkFailureText()), hold);
+                    return;
+                }
+                dockings_->replaceRows(*rows);
+            });
         },
         {{ui_->按钮15}, &host_});
 }
