@@ -9,6 +9,8 @@
 #include "app/NoticeWindow.h"
 #include "app/PlaceholderPage.h"
 #include "app/SummaryRefresher.h"
+#include "dockings/ui/DockingPage.h"
+#include "dockings/ui/PublicDockingPage.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
@@ -95,6 +97,10 @@ void MainWindow::createPages()
     connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
     auto* member = new orvane::MemberPage(context_, *this);
     connect(member, &MemberPage::apiAccountRequested, this, [this] { memberWindows_->openApiAccount(true); });
+    auto* dockings = new orvane::DockingPage(context_, *this);
+    auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
+    // Joining a public docking reloads the exclusive docking list.
+    connect(publicDockings, &PublicDockingPage::dockingJoined, dockings, &DockingPage::reload);
     // The project list answers the receive tab's project search and rebuilds its project box.
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
@@ -114,6 +120,10 @@ void MainWindow::createPages()
             page = recharge;
         } else if (index == PageHost::MemberPage) {
             page = member;
+        } else if (index == PageHost::DockingPage) {
+            page = dockings;
+        } else if (index == PageHost::PublicDockingPage) {
+            page = publicDockings;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }

@@ -190,8 +190,8 @@ private slots:
         QTest::newRow("收码项目") << "工具_收码项目" << 0 << none;
         QTest::newRow("发码项目") << "工具_发码项目" << 0 << none;
         QTest::newRow("项目列表") << "工具_项目列表" << 1 << none;
-        QTest::newRow("专属对接") << "工具_专属对接" << 2 << notYet("专属对接");
-        QTest::newRow("公开对接") << "工具_公开对接" << 7 << notYet("公开对接");
+        QTest::newRow("专属对接") << "工具_专属对接" << 2 << none;
+        QTest::newRow("公开对接") << "工具_公开对接" << 7 << none;
         QTest::newRow("资金明细") << "菜单_资金明细" << 3 << none;
         QTest::newRow("短信记录") << "菜单_短信记录" << 4 << none;
         QTest::newRow("收支统计") << "菜单_收支统计" << 5 << none;

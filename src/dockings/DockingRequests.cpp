@@ -1,0 +1,214 @@
+#include "dockings/DockingRequests.h"
+
+#include "api/Text.h"
+#include "api/Transport.h"
+
+#include <cctype>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kDockingFields = 8;
+constexpr int kHttpOk = 200;
+
+std::string changeFailureText()
+{
+    return utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！");
+}
+
+std::string emptyCodeText()
+{
+    return utf8ToGbk("请输入对接码！");
+}
+
+// "-1", "-2", ...: the platform's refusal codes, which contain a "1" but never mean success.
+bool isNegativeCode(std::string_view answer)
+{
+    const std::string text = trim(answer);
+    return text.size() >= 2 && text[0] == '-' && std::isdigit(static_cast<unsigned char>(text[1])) != 0;
+}
+
+// zh, mm, the pairs, key, then the pairs that follow the key.
+Params keyedParams(const PlatformClient& client, Params pairs, Params afterKey = {})
+{
+    const Credentials& user = client.credentials();
+    Params params{{"zh", user.account}, {"mm", user.password}};
+    params.insert(params.end(), pairs.begin(), pairs.end());
+    params.push_back({"key", client.key()});
+    params.insert(params.end(), afterKey.begin(), afterKey.end());
+    return params;
+}
+
+// Every printable ASCII character except "|" and blanks: a code is never a refusal text.
+bool looksLikeCode(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || c == '|') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string networkFailureText()
+{
+    return utf8ToGbk("网络连接失败，请检查网络后重试");
+}
+
+std::vector<DockingRow> parseDockingList(std::string_view answer)
+{
+    std::vector<DockingRow> rows;
+    for (const std::string& line : splitText(answer, "</br></br>")) {
+        std::vector<std::string> f = splitText(line, "</td></td>");
+        if (f.size() < kDockingFields) {
+            continue;
+        }
+        rows.push_back({std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4]),
+                        std::move(f[5]), std::move(f[6]), std::move(f[7])});
+    }
+    return rows;
+}
+
+std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client)
+{
+    // The form request by hand, for its status: a server that is down must not empty the list.
+    HttpRequest request;
+    request.url = client.endpoints().accountBase + "?u=vip";
+    request.method = HttpMethod::Post;
+    request.body = joinParams(keyedParams(client, {}));
+    const HttpResponse response = requestObjectTransport(request);
+    if (response.status != kHttpOk) {
+        return std::nullopt;
+    }
+    return parseDockingList(formAnswer(response.body));
+}
+
+std::string dockingCodePrefix(std::string_view code)
+{
+    const std::size_t dash = code.find('-');
+    return dash == std::string_view::npos ? std::string() : std::string(code.substr(0, dash));
+}
+
+DockingOutcome judgeJoinAnswer(std::string_view answer)
+{
+    if (contains(answer, "-1")) {
+        return {false, utf8ToGbk("登录超时，请重新登录！")};
+    }
+    if (contains(answer, "-2")) {
+        return {false, utf8ToGbk("对接码不存在，或者作者已经删除了！")};
+    }
+    if (contains(answer, "-3")) {
+        return {false, utf8ToGbk("你已经添加了该专属对接，无需再次添加！")};
+    }
+    if (contains(answer, "1")) {
+        return {true, {}};
+    }
+    return {false, changeFailureText()};
+}
+
+DockingOutcome joinDocking(const PlatformClient& client, std::string_view code)
+{
+    if (code.empty()) {
+        return {false, emptyCodeText()};
+    }
+    const Credentials& user = client.credentials();
+    return judgeJoinAnswer(
+        client.form("?u=addvip", {{"zh", user.account}, {"mm", user.password}, {"djm", std::string(code)}}));
+}
+
+bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix)
+{
+    if (prefix.empty()) {
+        return false;
+    }
+    return contains(client.form("?u=xg_myvip", keyedParams(client, {{"djm", std::string(prefix)}})), "1");
+}
+
+DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers)
+{
+    DockingOutcome joined = joinDocking(client, code);
+    const std::string prefix = dockingCodePrefix(code);
+    if (joined.ok && pauseOthers && !prefix.empty()) {
+        // The pause takes the new docking along; it is resumed at once.
+        pauseDockingsOfPrefix(client, prefix);
+        setDockingState(client, code, "1");
+    }
+    return joined;
+}
+
+std::string nextDockingState(std::string_view currentState)
+{
+    return currentState == utf8ToGbk("已对接") ? "0" : "1";
+}
+
+std::string dockingStateText(std::string_view newState)
+{
+    return utf8ToGbk(newState == "1" ? "已对接" : "已暂停");
+}
+
+DockingOutcome judgeChangeAnswer(std::string_view answer)
+{
+    if (contains(answer, "1") && !isNegativeCode(answer)) {
+        return {true, {}};
+    }
+    return {false, changeFailureText()};
+}
+
+DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, std::string_view newState)
+{
+    if (code.empty()) {
+        return {false, emptyCodeText()};
+    }
+    return judgeChangeAnswer(client.form(
+        "?u=xg_vip", keyedParams(client, {{"djm", std::string(code)}}, {{"zt", std::string(newState)}})));
+}
+
+DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code)
+{
+    if (code.empty()) {
+        return {false, emptyCodeText()};
+    }
+    return judgeChangeAnswer(client.form("?u=delvip", keyedParams(client, {{"djm", std::string(code)}})));
+}
+
+DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark)
+{
+    if (code.empty()) {
+        return {false, emptyCodeText()};
+    }
+    return judgeChangeAnswer(client.form(
+        "?u=bz_vip", keyedParams(client, {{"djm", std::string(code)}}, {{"bz", std::string(remark)}})));
+}
+
+std::optional<std::string> parseDockingCode(std::string_view answer)
+{
+    std::string code = trim(answer);
+    // A negative code ("-1") or a refusal text is no docking code either.
+    if (!contains(code, "-") || code.starts_with('-') || !looksLikeCode(code)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone)
+{
+    return parseDockingCode(client.form("?u=getvipid", keyedParams(client, {{"sjh", std::string(phone)}})));
+}
+
+void sendTakeCardFlag(const PlatformClient& client, bool takeCard)
+{
+    const Credentials& user = client.credentials();
+    client.form("?u=newqx", {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
+}
+
+std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code)
+{
+    std::string answer = client.action("cancelAllRecvvip", {tokenSlot(), {"uid", std::string(code)}});
+    return trim(answer).empty() ? networkFailureText() : answer;
+}
+
+} // namespace orvane

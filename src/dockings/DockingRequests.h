@@ -1,0 +1,87 @@
+#pragma once
+// The exclusive dockings of the account on the platform: the list, joining, pausing and resuming,
+// the remark, leaving, the docking of a phone number, the take-card flag and the release of every
+// number taken through a docking. Wrappers send one request each with the client's account and
+// return what the command needs; texts are GBK.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/PlatformClient.h"
+
+namespace orvane {
+
+// One line of the docking list 超级列表框3, as the platform lists it.
+struct DockingRow {
+    std::string code;
+    std::string project;
+    std::string projectPrice;
+    std::string dealerPrice;
+    std::string supply;
+    std::string state; // "已对接" (running) or "已暂停"
+    std::string kind;  // the docking's own state ("专属对接" / "公开对接")
+    std::string remark;
+
+    bool operator==(const DockingRow&) const = default;
+};
+
+// A request that either succeeds or has a text to show.
+struct DockingOutcome {
+    bool ok = false;
+    std::string failure; // GBK, shown when not ok
+
+    bool operator==(const DockingOutcome&) const = default;
+};
+
+// Form "?u=vip": rows separated by "</br></br>", fields by "</td></td>"; rows of fewer than 8
+// fields are skipped.
+std::vector<DockingRow> parseDockingList(std::string_view answer);
+// The list, or nullopt when the platform did not answer (an account without dockings gets an
+// empty answer, which is an empty list).
+std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client);
+
+// The part of a code before its first "-"; empty when the code has no "-".
+std::string dockingCodePrefix(std::string_view code);
+
+// The join answer: "-1", "-2", "-3" refuse with their texts, then a "1" succeeds.
+DockingOutcome judgeJoinAnswer(std::string_view answer);
+// Form "?u=addvip". An empty code fails at once with "请输入对接码！" and sends nothing.
+DockingOutcome joinDocking(const PlatformClient& client, std::string_view code);
+// Form "?u=xg_myvip" with the code's prefix: pauses every docking of the account whose code starts
+// with it. An empty prefix sends nothing and fails.
+bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix);
+// Joins and, when pauseOthers is set, then pauses the account's earlier dockings of the code's
+// project and resumes the new one. The pause follows a successful join so that a refused join
+// leaves the earlier dockings running.
+DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers);
+
+// "1" resumes a row that is not "已对接", "0" pauses one that is.
+std::string nextDockingState(std::string_view currentState);
+// The state column after a successful change to newState.
+std::string dockingStateText(std::string_view newState);
+
+// The answer rule of "?u=xg_vip", "?u=delvip" and "?u=bz_vip": a "1" succeeds unless the answer is
+// a negative code; the failure text is "服务器响应超时！可能你收藏项目超过服务器储存！".
+DockingOutcome judgeChangeAnswer(std::string_view answer);
+DockingOutcome setDockingState(const PlatformClient& client, std::string_view code,
+                               std::string_view newState);
+DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code);
+DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark);
+
+// "?u=getvipid": the code of the docking through which the account took the number; nullopt
+// when the answer is no code (no "-", a negative code, a refusal text).
+std::optional<std::string> parseDockingCode(std::string_view answer);
+std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone);
+
+// "?u=newqx": the account flag "对接为空平台取号". The answer is not used.
+void sendTakeCardFlag(const PlatformClient& client, bool takeCard);
+
+// Action "cancelAllRecvvip": the answer to show as it is, or the network failure text when none
+// came.
+std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code);
+
+// "网络连接失败，请检查网络后重试".
+std::string networkFailureText();
+
+} // namespace orvane

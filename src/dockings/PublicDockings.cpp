@@ -1,0 +1,211 @@
+#include "dockings/PublicDockings.h"
+
+#include "api/IntegerText.h"
+#include "api/Text.h"
+#include "dockings/DockingRequests.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kPublicFields = 6;
+constexpr std::size_t kMarkupPieces = 5;
+constexpr std::size_t kShortestChoice = 3;
+
+Param fixed(std::string name, std::string value)
+{
+    return {std::move(name), std::move(value), true};
+}
+
+// A rule text as an amount; anything else counts as 0.
+Money ruleAmount(std::string_view text)
+{
+    return parseSignedMoney(trim(text)).value_or(Money());
+}
+
+// 128 bits: both factors of a percentage may have twelve whole digits.
+__extension__ using Wide = __int128;
+
+// amount × percent / 100, rounded half away from zero to a whole unit.
+Money percentOf(Money amount, Money percent)
+{
+    const Wide product = static_cast<Wide>(amount.units()) * percent.units();
+    const Wide divisor = static_cast<Wide>(100) * Money::kUnitsPerYuan;
+    const Wide half = divisor / 2;
+    const Wide rounded = product >= 0 ? (product + half) / divisor : (product - half) / divisor;
+    return Money::fromUnits(static_cast<std::int64_t>(rounded));
+}
+
+} // namespace
+
+Params publicListParams(const PlatformClient& client, std::string_view projectId, std::string_view page)
+{
+    const Credentials& user = client.credentials();
+    Params params{fixed("u", "vip1")};
+    if (!projectId.empty()) {
+        params.push_back(fixed("xmid", urlEncode(projectId, UrlSafe::EncodeAll, UrlBytes::Utf8)));
+    }
+    params.insert(
+        params.end(),
+        {{"zh", user.account}, {"mm", user.password}, {"key", client.key()}, {"page", std::string(page)}});
+    return params;
+}
+
+PublicPage parsePublicList(std::string_view answer)
+{
+    PublicPage page;
+    const std::vector<std::string> lines = splitText(answer, "</br></br>");
+    page.empty = lines.empty();
+    for (const std::string& line : lines) {
+        std::vector<std::string> f = splitText(line, "</td></td>");
+        if (f.size() < kPublicFields) {
+            continue;
+        }
+        page.rows.push_back({std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]),
+                             std::move(f[4]), std::move(f[5])});
+    }
+    return page;
+}
+
+PublicPage requestPublicList(const PlatformClient& client, std::string_view projectId, std::string_view page)
+{
+    return parsePublicList(client.sealed(publicListParams(client, projectId, page)));
+}
+
+PageStep previousPage(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    if (page < 2) {
+        return {std::nullopt, utf8ToGbk("已经在第一页了无法翻页了！")};
+    }
+    return {std::to_string(page - 1), std::nullopt};
+}
+
+PageStep nextPage(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    return {std::to_string(page < 0 ? 1 : page + 1), std::nullopt};
+}
+
+std::string pageAfterEmptyAnswer(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    return page > 1 ? std::to_string(page - 1) : std::string(pageText);
+}
+
+bool previousPageEnabled(std::string_view pageText)
+{
+    return pageText != "1";
+}
+
+std::string pageLabelText(std::string_view pageText)
+{
+    return utf8ToGbk("第 ") + std::string(pageText) + utf8ToGbk(" 页");
+}
+
+std::optional<MarkupRule> parseMarkupRule(std::string_view answer)
+{
+    std::vector<std::string> pieces = splitText(answer, "</br>");
+    if (pieces.size() < kMarkupPieces) {
+        return std::nullopt;
+    }
+    return MarkupRule{std::move(pieces[1]), std::move(pieces[2]), std::move(pieces[3]), std::move(pieces[4])};
+}
+
+std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const SignatureRule& rule,
+                                            std::string_view signatureKey)
+{
+    const std::string& account = client.credentials().account;
+    const std::string signature = publicSignature(rule, client.endpoints().accountBase, account);
+    return parseMarkupRule(client.form(signedQuery("getxp", signatureKey, signature), {{"zh", account}}));
+}
+
+std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount)
+{
+    const Money byPercent = dealerAmount + percentOf(dealerAmount, ruleAmount(rule.percentage));
+    const Money byAddend = dealerAmount + ruleAmount(rule.addend);
+    if (rule.mode == "0") {
+        return byPercent;
+    }
+    if (rule.mode == "1") {
+        return byAddend;
+    }
+    if (rule.mode == "2") {
+        return dealerAmount >= ruleAmount(rule.threshold) ? byPercent : byAddend;
+    }
+    return std::nullopt;
+}
+
+ProjectSearch parseProjectSearch(std::string_view answer)
+{
+    ProjectSearch search;
+    if (trim(answer).empty()) {
+        search.failed = true;
+        return search;
+    }
+    const std::vector<std::string> pieces = splitText(answer, "</br></br>");
+    search.items.push_back(utf8ToGbk("找到相关项目(") +
+                           std::to_string(static_cast<long long>(pieces.size()) - 1) + utf8ToGbk(")个"));
+    for (const std::string& piece : pieces) {
+        if (piece.size() >= kShortestChoice) {
+            search.items.push_back(piece);
+        }
+    }
+    return search;
+}
+
+ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& rule,
+                             std::string_view signatureKey, std::string_view keyword)
+{
+    const std::string& account = client.credentials().account;
+    const std::string signature = publicSignature(rule, client.endpoints().accountBase, account);
+    return parseProjectSearch(client.form(signedQuery("shop", signatureKey, signature),
+                                          {{"gjc", std::string(keyword)}, {"zh", account}}));
+}
+
+std::optional<UserMessage> checkDockingRequest(const std::optional<MarkupRule>& rule,
+                                               std::string_view dealerAmount)
+{
+    if (trim(dealerAmount).empty()) {
+        return UserMessage{utf8ToGbk("请填入卡商实收")};
+    }
+    const std::optional<Money> amount = parseMoney(dealerAmount);
+    if (!amount || !amount->isPositive()) {
+        return UserMessage{utf8ToGbk("卡商实收须为大于0的金额，如 0.5，最多四位小数")};
+    }
+    if (!rule || !userPrice(*rule, *amount)) {
+        return UserMessage{utf8ToGbk("未获取到平台加价规则，请关闭窗口后重新打开")};
+    }
+    return std::nullopt;
+}
+
+DockingRequestOutcome judgeDockingRequestAnswer(std::string_view answer)
+{
+    const std::string status = trim(answer);
+    if (status.empty()) {
+        return {UserMessage{networkFailureText()}, false};
+    }
+    if (status == "1") {
+        return {UserMessage{utf8ToGbk("申请成功")}, true};
+    }
+    if (status == "0") {
+        return {UserMessage{utf8ToGbk("项目ID不存在")}, true};
+    }
+    if (status == "-1") {
+        return {UserMessage{utf8ToGbk("该项目10分钟内已更新过，请等待卡商查看！")}, true};
+    }
+    return {std::nullopt, true};
+}
+
+DockingRequestOutcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
+                                           std::string_view projectId)
+{
+    const Credentials& user = client.credentials();
+    return judgeDockingRequestAnswer(
+        client.formOnSession("?s=public&type=addgk", {{"zh", user.account},
+                                                      {"mm", user.password},
+                                                      {"kh_dj", std::string(dealerAmount)},
+                                                      {"uid", std::string(projectId)}}));
+}
+
+} // namespace orvane

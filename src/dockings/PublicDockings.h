@@ -1,0 +1,98 @@
+#pragma once
+// The public dockings: the paged public list, the markup rule and the user price it gives, the
+// project search and the docking request of the request window. Texts are GBK.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/Money.h"
+#include "api/PlatformClient.h"
+#include "api/UserMessage.h"
+#include "dockings/PublicSignature.h"
+
+namespace orvane {
+
+// One line of the public docking list 超级列表框8.
+struct PublicDockingRow {
+    std::string projectId;
+    std::string projectName;
+    std::string code;
+    std::string unitPrice;
+    std::string supply;
+    std::string created;
+
+    bool operator==(const PublicDockingRow&) const = default;
+};
+
+// One page of the public list. An answer without any row is empty; a row of fewer than 6 fields
+// is skipped, so a page may be non-empty and still list nothing.
+struct PublicPage {
+    bool empty = true;
+    std::vector<PublicDockingRow> rows;
+};
+
+// Sealed "u=vip1": with a project id (sent as escapes of its UTF-8 bytes) only that project's
+// dockings; page as typed.
+Params publicListParams(const PlatformClient& client, std::string_view projectId, std::string_view page);
+PublicPage parsePublicList(std::string_view answer);
+PublicPage requestPublicList(const PlatformClient& client, std::string_view projectId, std::string_view page);
+
+// The paging of the list by its page box. Page texts that are no number count as 0.
+struct PageStep {
+    std::optional<std::string> page;    // the page box's new text, and the list query runs
+    std::optional<std::string> message; // shown instead (GBK)
+};
+PageStep previousPage(std::string_view pageText);
+PageStep nextPage(std::string_view pageText);
+// After an empty answer: one page back, but never below 1.
+std::string pageAfterEmptyAnswer(std::string_view pageText);
+// After rows arrived: "<上一页" is enabled unless the page box reads "1".
+bool previousPageEnabled(std::string_view pageText);
+// "第 " + page + " 页".
+std::string pageLabelText(std::string_view pageText);
+
+// The platform's markup rule: mode "0" percentage, "1" fixed addend, "2" percentage from the
+// threshold on and the addend below it. Kept as the texts the platform sent.
+struct MarkupRule {
+    std::string mode;
+    std::string addend;
+    std::string percentage;
+    std::string threshold;
+
+    bool operator==(const MarkupRule&) const = default;
+};
+
+// "?s=getxp": pieces separated by "</br>", pieces 1 to 4; nullopt with fewer than 5 pieces.
+std::optional<MarkupRule> parseMarkupRule(std::string_view answer);
+std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const SignatureRule& rule,
+                                            std::string_view signatureKey);
+
+// The amount the user pays for a dealer amount, to four decimals (rounded half up); nullopt when
+// the mode is none of the three. A rule text that is no amount counts as 0.
+std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount);
+
+// "?s=shop": the project box's items, header first.
+struct ProjectSearch {
+    std::vector<std::string> items;
+    bool failed = false; // no answer came
+};
+ProjectSearch parseProjectSearch(std::string_view answer);
+ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& rule,
+                             std::string_view signatureKey, std::string_view keyword);
+
+// The checks of "确认申请" before anything is sent: the dealer amount must be a positive amount
+// and the markup rule known. nullopt: the request may go.
+std::optional<UserMessage> checkDockingRequest(const std::optional<MarkupRule>& rule,
+                                               std::string_view dealerAmount);
+
+// "?s=public&type=addgk" on the session transport. closeWindow is false only when no answer came.
+struct DockingRequestOutcome {
+    std::optional<UserMessage> message;
+    bool closeWindow = true;
+};
+DockingRequestOutcome judgeDockingRequestAnswer(std::string_view answer);
+DockingRequestOutcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
+                                           std::string_view projectId);
+
+} // namespace orvane

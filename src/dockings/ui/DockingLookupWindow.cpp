@@ -1,0 +1,52 @@
+#include "dockings/ui/DockingLookupWindow.h"
+
+#include "dockings/DockingRequests.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
+
+#include "ui_DockingLookupWindow.h"
+
+namespace orvane {
+
+DockingLookupWindow::DockingLookupWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingLookupWindow>())
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    ui_->标签_提示->setText(
+        QStringLiteral("本功能是查询你获取到的手机号是对应哪个专属对接码，即是获取那个卡商的卡！\n\n"
+                       "如果不是你对接卡商的卡，你将无法获取到！"));
+    connect(ui_->按钮1, &QPushButton::clicked, this, &DockingLookupWindow::lookUp);
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, &DockingLookupWindow::lookUp);
+}
+
+DockingLookupWindow::~DockingLookupWindow() = default;
+
+void DockingLookupWindow::lookUp()
+{
+    const std::string phone = toGbk(ui_->编辑框1->text().trimmed());
+    if (phone.empty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请输入你获取到的手机号"));
+        return;
+    }
+    lookup_.start(
+        [this, client = context_.client(), phone](TaskRun& run) {
+            const std::optional<std::string> code = findDockingOfNumber(client, phone);
+            run.post([this, code] {
+                // The page shows the result: this window closes.
+                PageMessages messages(context_.messages, parentWidget());
+                if (code) {
+                    emit dockingFound(fromGbk(*code));
+                    messages.say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
+                } else {
+                    messages.say(QStringLiteral("未查询到"));
+                }
+                close();
+            });
+        },
+        {{ui_->按钮1}});
+}
+
+} // namespace orvane

@@ -1,0 +1,36 @@
+#pragma once
+// "查询对接码": finds the docking through which the account took a phone number. Modal; closes
+// itself after each lookup.
+#include <QWidget>
+
+#include <memory>
+
+#include "gui/BackgroundTask.h"
+
+namespace Ui {
+class DockingLookupWindow;
+}
+
+namespace orvane {
+
+class AppContext;
+
+class DockingLookupWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the page that selects the docking found and shows the result.
+    DockingLookupWindow(AppContext& context, QWidget* parent);
+    ~DockingLookupWindow() override;
+
+signals:
+    void dockingFound(const QString& code);
+
+private:
+    void lookUp();
+
+    AppContext& context_;
+    std::unique_ptr<Ui::DockingLookupWindow> ui_;
+    BackgroundTask lookup_{this}; // last: its worker ends before the rest goes
+};
+
+} // namespace orvane

@@ -1,0 +1,315 @@
+#include "dockings/ui/DockingPage.h"
+
+#include "api/StartupRequests.h"
+#include "dockings/ui/DockingLookupWindow.h"
+#include "dockings/ui/DockingRemarkWindow.h"
+#include "dockings/ui/JoinDockingWindow.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "gui/PageHost.h"
+#include "gui/PageMessages.h"
+#include "gui/RowTableModel.h"
+#include "platform/gui/Clipboard.h"
+#include "store/LocalStore.h"
+
+#include "ui_DockingPage.h"
+
+#include <QMenu>
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kColumnCount = 8;
+
+constexpr std::array<ListColumn, kColumnCount> kColumns{{
+    {"对接码", 100},
+    {"对接项目", 150},
+    {"项目价", 60},
+    {"卡商价", 60},
+    {"卡商供卡状态", 150},
+    {"状态", 60},
+    {"对接状态", 80},
+    {"备注", 140},
+}};
+
+constexpr std::array<std::string DockingRow::*, kColumnCount> kFields{
+    &DockingRow::code,   &DockingRow::project, &DockingRow::projectPrice, &DockingRow::dealerPrice,
+    &DockingRow::supply, &DockingRow::state,   &DockingRow::kind,         &DockingRow::remark,
+};
+
+const QString kWarningTitle = QStringLiteral("警告");
+
+} // namespace
+
+DockingPage::DockingPage(AppContext& context, PageHost& host, QWidget* parent)
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::DockingPage>())
+{
+    ui_->setupUi(this);
+    QTableView* list = ui_->超级列表框3;
+    dockings_ = new DockingModel(
+        kColumns,
+        [](const DockingRow& row, int column) { return row.*kFields[static_cast<std::size_t>(column)]; },
+        list);
+    dockings_->showIn(*list);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DockingPage::updateButtons);
+    connect(dockings_, &QAbstractItemModel::modelReset, this, &DockingPage::updateButtons);
+
+    menu_ = new QMenu(QStringLiteral("专属对接"), list);
+    menu_->setObjectName(QStringLiteral("专属对接"));
+    menu_->addAction(QStringLiteral("复制对接码"), this, &DockingPage::copyCode);
+    pauseEntry_ = menu_->addAction(QStringLiteral("暂停对接"), this, &DockingPage::changeState);
+    resumeEntry_ = menu_->addAction(QStringLiteral("恢复对接"), this, &DockingPage::changeState);
+    menu_->addAction(QStringLiteral("删除对接"), this, &DockingPage::askDelete);
+    menu_->addAction(QStringLiteral("加入对接"), this, &DockingPage::openJoinWindow);
+    menu_->addAction(QStringLiteral("对接统计")); // no action
+    menu_->addAction(QStringLiteral("刷新更新"), this, &DockingPage::reload);
+    menu_->addAction(QStringLiteral("修改备注"), this, &DockingPage::openRemarkWindow);
+    menu_->addAction(QStringLiteral("释放该专属对接所有号码"), this, &DockingPage::askRelease);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &DockingPage::showMenu);
+
+    connect(ui_->按钮14, &QPushButton::clicked, this, &DockingPage::openJoinWindow);
+    connect(ui_->按钮13, &QPushButton::clicked, this, &DockingPage::changeState);
+    connect(ui_->按钮12, &QPushButton::clicked, this, &DockingPage::askDelete);
+    connect(ui_->按钮15, &QPushButton::clicked, this, &DockingPage::reload);
+    connect(ui_->按钮16, &QPushButton::clicked, this, &DockingPage::openLookupWindow);
+    // clicked, not toggled: only the user's click sends the flag.
+    connect(ui_->选择框_缺卡暂停, &QCheckBox::clicked, this, &DockingPage::takeCardClicked);
+}
+
+DockingPage::~DockingPage() = default;
+
+void DockingPage::applySettings(const Settings& settings)
+{
+    ui_->选择框_缺卡暂停->setChecked(settings.takeCard);
+}
+
+void DockingPage::summaryArrived(const AccountSummary& summary)
+{
+    if (summary.takeCard) {
+        ui_->选择框_缺卡暂停->setChecked(true);
+    }
+}
+
+bool DockingPage::startEntryCommand()
+{
+    reload();
+    return true;
+}
+
+const DockingRow* DockingPage::selected() const
+{
+    return dockings_->selectedRow(*ui_->超级列表框3);
+}
+
+void DockingPage::updateButtons()
+{
+    const DockingRow* row = selected();
+    const bool usable = row != nullptr && !row->code.empty();
+    ui_->按钮12->setEnabled(usable && !delete_.isRunning());
+    ui_->按钮13->setEnabled(usable && !stateChange_.isRunning());
+    if (usable) {
+        ui_->按钮13->setText(nextDockingState(row->state) == "1" ? QStringLiteral("恢复对接")
+                                                                 : QStringLiteral("暂停对接"));
+    }
+}
+
+void DockingPage::reload()
+{
+    reload_.start(
+        [this, client = context_.client()](TaskRun& run) {
+            std::optional<std::vector<DockingRow>> rows = listDockings(client);
+            run.post([this, rows = std::move(rows), hold = run.hold()] {
+                if (!rows) {
+                    // The rows shown stay.
+                    PageMessages(context_.messages, this).say(fromGbk(networkFailureText()), hold);
+                    return;
+                }
+                dockings_->replaceRows(*rows);
+            });
+        },
+        {{ui_->按钮15}, &host_});
+}
+
+void DockingPage::openJoinWindow()
+{
+    auto* window = new JoinDockingWindow(context_, this);
+    connect(window, &JoinDockingWindow::joined, this, &DockingPage::reload);
+    window->show();
+}
+
+void DockingPage::changeState()
+{
+    const DockingRow* row = selected();
+    if (stateChange_.isRunning()) {
+        return;
+    }
+    if (row == nullptr || row->code.empty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请选择要更改状态的专属对接"));
+        return;
+    }
+    stateChange_.start(
+        [this, client = context_.client(), code = row->code,
+         state = nextDockingState(row->state)](TaskRun& run) {
+            const DockingOutcome outcome = setDockingState(client, code, state);
+            run.post([this, outcome, code, state, hold = run.hold()] {
+                if (!outcome.ok) {
+                    PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                    return;
+                }
+                // Found again by its code: the list may have been reloaded meanwhile.
+                dockings_->updateWhere([&](const DockingRow& r) { return r.code == code; },
+                                       [&](DockingRow& r) { r.state = dockingStateText(state); });
+            });
+            run.then([this] { updateButtons(); });
+        },
+        {{ui_->按钮13}});
+}
+
+void DockingPage::askDelete()
+{
+    const DockingRow* row = selected();
+    if (row == nullptr || row->code.empty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请选择要删除的专属对接"));
+        return;
+    }
+    context_.messages.open(
+        this, QStringLiteral("你确认要删除？"), MessageIcon::None, MessageButtons::OkCancel,
+        [this, code = row->code](MessageAnswer answer) {
+            if (answer != MessageAnswer::Ok) {
+                return;
+            }
+            delete_.start(
+                [this, client = context_.client(), code](TaskRun& run) {
+                    const DockingOutcome outcome = deleteDocking(client, code);
+                    run.post([this, outcome, code, hold = run.hold()] {
+                        if (!outcome.ok) {
+                            PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                            return;
+                        }
+                        if (const auto index =
+                                dockings_->indexWhere([&](const DockingRow& r) { return r.code == code; })) {
+                            dockings_->removeAt(*index);
+                        }
+                    });
+                    run.then([this] { updateButtons(); });
+                },
+                {{ui_->按钮12}});
+        },
+        kWarningTitle);
+}
+
+void DockingPage::openLookupWindow()
+{
+    auto* window = new DockingLookupWindow(context_, this);
+    connect(window, &DockingLookupWindow::dockingFound, this,
+            [this](const QString& code) { selectCode(toGbk(code)); });
+    window->show();
+}
+
+void DockingPage::selectCode(const std::string& code)
+{
+    const auto index = dockings_->indexWhere([&](const DockingRow& r) { return r.code == code; });
+    if (index) {
+        ui_->超级列表框3->selectRow(*index);
+    }
+}
+
+void DockingPage::openRemarkWindow()
+{
+    const DockingRow* row = selected();
+    if (row == nullptr || row->code.empty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请选择要备注的专属对接"));
+        return;
+    }
+    auto* window = new DockingRemarkWindow(context_, *row, dockings_->selectedIndex(*ui_->超级列表框3), this);
+    connect(window, &DockingRemarkWindow::remarkChanged, this,
+            [this](const QString& code, const QString& remark) { setRemark(toGbk(code), toGbk(remark)); });
+    window->show();
+}
+
+void DockingPage::setRemark(const std::string& code, const std::string& remark)
+{
+    // By code: a reload since the window opened may have moved or removed the row.
+    dockings_->updateWhere([&](const DockingRow& r) { return r.code == code; },
+                           [&](DockingRow& r) { r.remark = remark; });
+}
+
+void DockingPage::copyCode()
+{
+    const DockingRow* row = selected();
+    if (row == nullptr || row->code.empty()) {
+        return;
+    }
+    context_.clipboard.setText(fromGbk(row->code));
+    PageMessages(context_.messages, this).say(QStringLiteral("复制成功，快捷键CTLR+V即可粘贴出来！"));
+}
+
+void DockingPage::askRelease()
+{
+    const DockingRow* row = selected();
+    if (row == nullptr || row->code.empty()) {
+        return;
+    }
+    context_.messages.open(
+        this, QStringLiteral("你确认释放该对接下面全部号码？释放后操作过的号码，又可以获取到操作相同项目！"),
+        MessageIcon::None, MessageButtons::OkCancel,
+        [this, code = row->code](MessageAnswer answer) {
+            if (answer != MessageAnswer::Ok) {
+                return;
+            }
+            release_.start([this, client = context_.client(), code](TaskRun& run) {
+                const std::string answerText = releaseDockingNumbers(client, code);
+                run.post([this, answerText, hold = run.hold()] {
+                    PageMessages(context_.messages, this).say(fromGbk(answerText), hold);
+                });
+            });
+        },
+        kWarningTitle);
+}
+
+void DockingPage::takeCardClicked(bool checked)
+{
+    QCheckBox* box = ui_->选择框_缺卡暂停;
+    if (checked) {
+        SettingsUpdate update;
+        update.takeCard = true;
+        context_.store.saveSettings(update);
+    }
+    const bool started = takeCard_.start(
+        [this, client = context_.client(), checked](TaskRun& run) {
+            sendTakeCardFlag(client, checked);
+            if (!checked) {
+                run.post([this] {
+                    SettingsUpdate update;
+                    update.takeCard = false;
+                    context_.store.saveSettings(update);
+                });
+            }
+        },
+        {{box}});
+    if (!started) {
+        // The box is disabled while its request runs; a click that still got through is undone.
+        box->setChecked(!checked);
+    }
+}
+
+void DockingPage::showMenu(const QPoint& position)
+{
+    QTableView* list = ui_->超级列表框3;
+    const DockingRow* row = selected();
+    if (!list->indexAt(position).isValid() || row == nullptr || row->code.empty()) {
+        return;
+    }
+    const bool running = nextDockingState(row->state) == "0";
+    pauseEntry_->setVisible(running);
+    resumeEntry_->setVisible(!running);
+    menu_->popup(list->viewport()->mapToGlobal(position));
+}
+
+} // namespace orvane

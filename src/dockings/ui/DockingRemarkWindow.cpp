@@ -1,0 +1,54 @@
+#include "dockings/ui/DockingRemarkWindow.h"
+
+#include "dockings/DockingRequests.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
+
+#include "ui_DockingRemarkWindow.h"
+
+namespace orvane {
+
+DockingRemarkWindow::DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex,
+                                         QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingRemarkWindow>())
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->标签_提示->setText(
+        QStringLiteral("1，备注内容可以自由添加\n\n2，可以备注自己需要记住的信息，如卡商联系方式"));
+    ui_->编辑框1->setText(fromGbk(row.remark));
+    ui_->编辑框2->setText(fromGbk(row.code));
+    ui_->编辑框3->setText(QString::number(rowIndex));
+    connect(ui_->按钮1, &QPushButton::clicked, this, &DockingRemarkWindow::change);
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, &DockingRemarkWindow::change);
+}
+
+DockingRemarkWindow::~DockingRemarkWindow() = default;
+
+void DockingRemarkWindow::change()
+{
+    const QString remark = ui_->编辑框1->text();
+    if (remark.isEmpty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请输入要备注的内容"));
+        return;
+    }
+    const QString code = ui_->编辑框2->text();
+    remark_.start(
+        [this, client = context_.client(), code, remark, codeGbk = toGbk(code),
+         remarkGbk = toGbk(remark)](TaskRun& run) {
+            const DockingOutcome outcome = setDockingRemark(client, codeGbk, remarkGbk);
+            run.post([this, outcome, code, remark, hold = run.hold()] {
+                if (!outcome.ok) {
+                    PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                    return;
+                }
+                emit remarkChanged(code, remark);
+                PageMessages(context_.messages, parentWidget()).say(QStringLiteral("修改成功"));
+                close();
+            });
+        },
+        {{ui_->按钮1}});
+}
+
+} // namespace orvane

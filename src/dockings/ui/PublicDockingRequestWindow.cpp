@@ -1,0 +1,119 @@
+#include "dockings/ui/PublicDockingRequestWindow.h"
+
+#include "api/ProjectChoice.h"
+#include "dockings/DockingRequests.h"
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
+
+#include "ui_PublicDockingRequestWindow.h"
+
+namespace orvane {
+
+PublicDockingRequestWindow::PublicDockingRequestWindow(AppContext& context,
+                                                       std::optional<MarkupRule>& markupRule, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), markupRule_(markupRule),
+      ui_(std::make_unique<Ui::PublicDockingRequestWindow>())
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->项目->addItem(QStringLiteral("请输入搜索项目条件"));
+    connect(ui_->搜索, &QPushButton::clicked, this, &PublicDockingRequestWindow::search);
+    connect(ui_->项目关键词, &QLineEdit::returnPressed, this, &PublicDockingRequestWindow::search);
+    connect(ui_->单价, &QLineEdit::textChanged, this, &PublicDockingRequestWindow::showUserPrice);
+    connect(ui_->按钮1, &QPushButton::clicked, this, &PublicDockingRequestWindow::confirm);
+    fetchMarkupRule();
+}
+
+PublicDockingRequestWindow::~PublicDockingRequestWindow() = default;
+
+void PublicDockingRequestWindow::fetchMarkupRule()
+{
+    const PlatformConfig& config = context_.config;
+    markup_.start(
+        [this, client = context_.client(), rule = signatureRuleOf(config),
+         key = config.publicSignatureKey](TaskRun& run) {
+            std::optional<MarkupRule> markup = requestMarkupRule(client, rule, key);
+            run.post([this, markup = std::move(markup)] {
+                // An answer without a rule keeps the one from before.
+                if (markup) {
+                    markupRule_ = markup;
+                    showUserPrice();
+                }
+            });
+        },
+        {{ui_->按钮1}});
+}
+
+void PublicDockingRequestWindow::showUserPrice()
+{
+    const std::optional<Money> dealer = parseMoney(toGbk(ui_->单价->text()));
+    if (!markupRule_) {
+        return;
+    }
+    const std::optional<Money> user = dealer ? userPrice(*markupRule_, *dealer) : std::nullopt;
+    if (!dealer) {
+        ui_->单价1->setText(QStringLiteral("*"));
+    } else if (user) {
+        ui_->单价1->setText(fromGbk(user->text()));
+    }
+}
+
+void PublicDockingRequestWindow::search()
+{
+    const std::string keyword = toGbk(ui_->项目关键词->text());
+    if (keyword.empty()) {
+        PageMessages(context_.messages, this).say(QStringLiteral("请输入项目关键词！"));
+        return;
+    }
+    const PlatformConfig& config = context_.config;
+    search_.start(
+        [this, client = context_.client(), rule = signatureRuleOf(config), key = config.publicSignatureKey,
+         keyword](TaskRun& run) {
+            ProjectSearch found = searchProjects(client, rule, key, keyword);
+            run.post([this, found = std::move(found), hold = run.hold()] {
+                if (found.failed) {
+                    PageMessages(context_.messages, this).say(fromGbk(networkFailureText()), hold);
+                    return;
+                }
+                ui_->项目->clear();
+                for (const std::string& item : found.items) {
+                    ui_->项目->addItem(fromGbk(item));
+                }
+                ui_->项目->setCurrentIndex(0);
+            });
+        },
+        {{ui_->搜索}});
+}
+
+void PublicDockingRequestWindow::confirm()
+{
+    const std::string amountText = toGbk(ui_->单价->text());
+    if (const std::optional<UserMessage> refusal = checkDockingRequest(markupRule_, amountText)) {
+        PageMessages(context_.messages, this).show(*refusal);
+        return;
+    }
+    // The amount goes as it was checked, without the blanks around it.
+    const std::string amount = parseMoney(amountText)->text();
+    const std::string projectId = projectIdOf(toGbk(ui_->项目->currentText()));
+    request_.start(
+        [this, client = context_.client(), amount, projectId](TaskRun& run) {
+            const DockingRequestOutcome outcome = requestPublicDocking(client, amount, projectId);
+            run.post([this, outcome, hold = run.hold()] {
+                if (!outcome.closeWindow) {
+                    if (outcome.message) {
+                        PageMessages(context_.messages, this).show(*outcome.message, hold);
+                    }
+                    return;
+                }
+                // The page shows the answer: this window closes.
+                if (outcome.message) {
+                    PageMessages(context_.messages, parentWidget()).show(*outcome.message);
+                }
+                close();
+            });
+        },
+        {{ui_->按钮1}});
+}
+
+} // namespace orvane
