@@ -10,8 +10,10 @@
 #include "gui/MainPage.h"
 #include "gui/MessageService.h"
 #include "platform/Restart.h"
+#include "projects/ui/AddProjectWindow.h"
 #include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
+#include "records/ui/RecordPages.h"
 #include "settings/ui/SettingsPage.h"
 #include "store/LocalStore.h"
 
@@ -88,8 +90,11 @@ void MainWindow::createPages()
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
     connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
-    connect(projects, &ProjectListPage::addProjectRequested, this,
-            [this] { featureNotAvailable(QStringLiteral("添加新项目")); });
+    connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
+        auto* window = new AddProjectWindow(context_, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
     for (int index = 0; index < kPageCount; ++index) {
         const QString& title = kPageTitles[static_cast<std::size_t>(index)];
         MainPage* page = nullptr;
@@ -99,6 +104,8 @@ void MainWindow::createPages()
             page = projects;
         } else if (index == PageHost::SettingsPage) {
             page = settings;
+        } else if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
+            page = records;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }

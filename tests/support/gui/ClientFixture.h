@@ -92,6 +92,8 @@ public:
         context.process.endProcess = [this](int exitCode) {
             exitCodes.push_back(exitCode);
         };
+        context.files.setMode(FileChooser::Mode::Recorded);
+        context.desktop.setMode(DesktopOpener::Mode::Recorded);
     }
 
     // Windows the test opened (MainWindow, UpdateWindow...) go before the context they use.
