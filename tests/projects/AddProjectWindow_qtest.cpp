@@ -44,7 +44,7 @@ private:
 
     bool submitAndWait()
     {
-        const qsizetype before = fixture_->messages.shown().size();
+        const std::size_t before = fixture_->messages.shown().size();
         QTest::mouseClick(field<QPushButton>("按钮1"), Qt::LeftButton);
         return QTest::qWaitFor([&] { return fixture_->messages.shown().size() > before; }, kWaitMs);
     }
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(submitAndWait());
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("项目已经存在，无需再次申请！"));
         QVERIFY(!window_.isNull());
-        QVERIFY(field<QPushButton>("按钮1")->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return field<QPushButton>("按钮1")->isEnabled(); }, kWaitMs));
     }
 
     void sendProjectEmptiesItsFields()

@@ -64,7 +64,9 @@ TEST(RecordRows, ShapesPerList)
          "u</td>微信</td>5.00</td>oid</td>t</td>处理中",
          {"3", "u", "微信", "5.00", "oid", "t", "处理中", ""}},
         {"withdrawal five", RecordKind::Withdrawals, "u</td>微信</td>5.00</td>oid</td>t", {}},
-        {"empty cells count", RecordKind::Funds, "</td></td></td>", {"3", "", "", "", ""}},
+        {"empty cells count", RecordKind::Funds, "</td></td></td>x", {"3", "", "", "", "x"}},
+        // No piece after a final marker: three fields.
+        {"final marker", RecordKind::Funds, "a</td>b</td>c</td>", {}},
     };
     for (const RowCase& c : cases) {
         const auto row = recordRow(c.kind, g(c.piece), 3);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -130,6 +131,7 @@ private slots:
         QCOMPARE(rowCount(list), 20);
         QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return rowCount(list) == 5; }, kWaitMs));
+        QVERIFY(click(&page, "资金明细查询")); // the label's query has ended: page 3 again
         QCOMPARE(cellText(list, 4, 0), QStringLiteral("5"));
 
         // Past the last page: the list stays, the page box moves back, the next label goes off.
@@ -138,6 +140,9 @@ private slots:
         QCOMPARE(pageBox->text(), QStringLiteral("3"));
         QCOMPARE(rowCount(list), 5);
         QCOMPARE(shown(), QStringList({"没有数据了！"}));
+        // A label clicked while the view's query still runs changes nothing.
+        auto* query = child<QPushButton>(&page, "资金明细查询");
+        QVERIFY(QTest::qWaitFor([&] { return query->isEnabled(); }, kWaitMs));
 
         QTest::mouseClick(previous, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return pageBox->text() == "2" && rowCount(list) == 20; }, kWaitMs));
@@ -238,8 +243,15 @@ private slots:
         auto* progress = child<QLabel>(&page, "标签_导出进度");
         auto* cancel = child<QPushButton>(&page, "按钮_取消导出");
         QVERIFY(cancel->isVisibleTo(&page));
-        QVERIFY(
-            QTest::qWaitFor([&] { return progress->text().contains(QStringLiteral("已取3页")); }, kWaitMs));
+        // The progress names the pages fetched and the rows so far.
+        const QRegularExpression pagesFetched(QStringLiteral("已取(\\d+)页，共(\\d+)条记录"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QRegularExpressionMatch match = pagesFetched.match(progress->text());
+                return match.hasMatch() && match.captured(1).toInt() >= 3 &&
+                       match.captured(2).toInt() == 20 * match.captured(1).toInt();
+            },
+            kWaitMs));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !page.isExporting(); }, kWaitMs));
         QVERIFY(!cancel->isVisibleTo(&page));

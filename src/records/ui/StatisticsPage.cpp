@@ -34,6 +34,11 @@ StatisticsPage::~StatisticsPage() = default;
 
 void StatisticsPage::query()
 {
+    if (task_.isRunning()) {
+        return;
+    }
+    // The list empties at once; an answer without rows leaves it empty, without a message.
+    model_->replaceRows({});
     RecordFilters filters;
     filters.type = toGbk(ui_->组合框_收支统计->currentText());
     filters.from = recordDate(*ui_->日期框3);
