@@ -71,7 +71,7 @@ void ExportSmsPages(benchmark::State& state)
     state.counters["rows_per_second"] = benchmark::Counter(
         static_cast<double>(rows) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(ExportSmsPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExportSmsPages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 } // namespace orvane
