@@ -17,9 +17,13 @@
 #include "gui/MainPage.h"
 #include "gui/MessageService.h"
 #include "member/ui/MemberPage.h"
+#include "member/ui/ReferralLinkPanel.h"
 #include "platform/Restart.h"
+#include "projects/ui/AddProjectWindow.h"
 #include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
+#include "records/ui/RecordPages.h"
+#include "records/ui/ReferralPage.h"
 #include "settings/ui/SettingsPage.h"
 #include "store/LocalStore.h"
 
@@ -30,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvane {
 
@@ -105,8 +110,11 @@ void MainWindow::createPages()
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
     connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
-    connect(projects, &ProjectListPage::addProjectRequested, this,
-            [this] { featureNotAvailable(QStringLiteral("添加新项目")); });
+    connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
+        auto* window = new AddProjectWindow(context_, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
     for (int index = 0; index < kPageCount; ++index) {
         const QString& title = kPageTitles[static_cast<std::size_t>(index)];
         MainPage* page = nullptr;
@@ -124,12 +132,29 @@ void MainWindow::createPages()
             page = dockings;
         } else if (index == PageHost::PublicDockingPage) {
             page = publicDockings;
+        } else if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
+            page = records;
         } else {
             page = new PlaceholderPage(context_, *this, title);
         }
         pages_[static_cast<std::size_t>(index)] = page;
         ui_->高级选择夹2->addTab(page, title);
     }
+    addReferralLinkPanel();
+}
+
+void MainWindow::addReferralLinkPanel()
+{
+    // The referral link's panel sits at the top of the rebate page; entering the page fills it.
+    auto* referral = qobject_cast<ReferralPage*>(page(PageHost::ReferralPage));
+    if (referral == nullptr) {
+        return;
+    }
+    auto* panel = new ReferralLinkPanel(context_, referral->linkArea());
+    auto* layout = new QVBoxLayout(referral->linkArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    connect(referral, &ReferralPage::entered, panel, &ReferralLinkPanel::open);
 }
 
 void MainWindow::createStatusBar()

@@ -76,6 +76,7 @@ private:
     // One summary pass now (after a payment), besides the periodic refreshers.
     void refreshSummaryOnce();
     void connectAccountSecurity();
+    void addReferralLinkPanel();
 
     AppContext& context_;
     std::unique_ptr<Ui::MainWindow> ui_;

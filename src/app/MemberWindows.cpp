@@ -33,7 +33,7 @@ void MemberWindows::openWithdrawal()
 
 void MemberWindows::openApiDocumentation()
 {
-    context_.desktop.openUrl(QUrl(QString::fromStdString(context_.config.apiDocUrl)));
+    context_.desktop.openAddress(QString::fromStdString(context_.config.apiDocUrl));
 }
 
 void MemberWindows::summaryArrived(const AccountSummary& summary)

@@ -10,6 +10,7 @@
 #include "api/PlatformConfig.h"
 #include "api/Session.h"
 #include "api/StartupRequests.h"
+#include "gui/FileChooser.h"
 #include "platform/Restart.h"
 #include "platform/gui/DesktopOpener.h"
 #include "store/LocalStore.h"
@@ -46,7 +47,8 @@ public:
     LoginState login;                 // filled by the successful login
     bool securityCheckPassed = false; // set once the security question was answered in this run
     ProcessControl process;           // how the client ends and restarts itself; tests replace it
-    DesktopOpener desktop;            // opens web addresses in the browser; tests replace its hand-over
+    FileChooser files;                // the save-file dialog; tests answer it
+    DesktopOpener desktop;            // opens written files and web addresses; tests record it
 
     // Reads the preferences row into settings and, when it could be read, the stored options and
     // rules into preferences. False when the row could not be read.

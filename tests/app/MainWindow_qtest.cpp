@@ -200,7 +200,7 @@ private slots:
         QTest::newRow("修改安全问题") << "菜单_修改安全问题" << 10 << none;
         QTest::newRow("查看API账号名") << "菜单_查看API账号名" << 10 << none;
         QTest::newRow("扫码充值") << "菜单_扫码充值" << 8 << none;
-        QTest::newRow("查看邀请链接") << "菜单_查看邀请链接" << 9 << notYet("查看邀请链接");
+        QTest::newRow("查看邀请链接") << "菜单_查看邀请链接" << 9 << none;
         QTest::newRow("设置中心") << "菜单_设置中心" << 10 << none;
         QTest::newRow("API对接文档") << "菜单_API对接文档" << 10 << none;
         QTest::newRow("提现") << "菜单_提现" << 10 << none;
@@ -241,8 +241,8 @@ private slots:
         };
 
         action(window, "菜单_API对接文档")->trigger();
-        QCOMPARE(fixture.openedUrls,
-                 (std::vector<QUrl>{QUrl(QString::fromStdString(fixture.context.config.apiDocUrl))}));
+        QCOMPARE(fixture.context.desktop.opened(),
+                 QStringList{QString::fromStdString(fixture.context.config.apiDocUrl)});
 
         action(window, "菜单_查看API账号名")->trigger();
         action(window, "菜单_提现")->trigger();

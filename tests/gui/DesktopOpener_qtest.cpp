@@ -1,9 +1,11 @@
 // The desktop hand-over of web addresses: only valid http and https addresses reach the browser.
 #include "platform/gui/DesktopOpener.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <vector>
+#include <filesystem>
 
 using namespace orvane;
 
@@ -13,12 +15,7 @@ class DesktopOpenerTest : public QObject {
 private slots:
     void onlyWebAddressesAreHandedOver()
     {
-        DesktopOpener desktop;
-        std::vector<QUrl> handed;
-        desktop.handOver = [&](const QUrl& url) {
-            handed.push_back(url);
-            return true;
-        };
+        DesktopOpener desktop(DesktopOpener::Mode::Recorded);
         const struct {
             const char* address;
             bool opened;
@@ -32,16 +29,27 @@ private slots:
             {"", false},
             {"/doc/api.html", false},
         };
+        QStringList expected;
         for (const auto& c : cases) {
-            handed.clear();
-            QCOMPARE(desktop.openUrl(QUrl(QString::fromUtf8(c.address))), c.opened);
-            QCOMPARE(handed.size(), c.opened ? std::size_t{1} : std::size_t{0});
+            const QString address = QString::fromUtf8(c.address);
+            QCOMPARE(desktop.openAddress(address), c.opened);
+            if (c.opened) {
+                expected << address;
+            }
         }
+        QCOMPARE(desktop.opened(), expected);
+    }
 
-        desktop.handOver = [](const QUrl&) {
-            return false;
-        };
-        QVERIFY(!desktop.openUrl(QUrl(QStringLiteral("https://docs.host.test/"))));
+    void onlyRegularFilesAreOpened()
+    {
+        DesktopOpener desktop(DesktopOpener::Mode::Recorded);
+        QTemporaryDir folder;
+        const std::filesystem::path file = folder.filePath(QStringLiteral("a.txt")).toStdString();
+        QVERIFY(!desktop.openFile(file)); // not written yet
+        QFile(QString::fromStdString(file.string())).open(QIODevice::WriteOnly);
+        QVERIFY(desktop.openFile(file));
+        QVERIFY(!desktop.openFile(folder.path().toStdString())); // a folder is no file
+        QCOMPARE(desktop.opened(), QStringList{QString::fromStdString(file.string())});
     }
 };
 

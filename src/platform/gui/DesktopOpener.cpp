@@ -1,19 +1,37 @@
 #include "platform/gui/DesktopOpener.h"
 
 #include <QDesktopServices>
+#include <QUrl>
 
 namespace orvane {
 
-DesktopOpener::DesktopOpener() : handOver([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
-
-bool DesktopOpener::openUrl(const QUrl& url) const
+bool DesktopOpener::openFile(const std::filesystem::path& path)
 {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    return handOver(url);
+    const QString file = QString::fromStdString(std::filesystem::absolute(path, error).string());
+    if (mode_ == Mode::Recorded) {
+        opened_ << file;
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+bool DesktopOpener::openAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        return false;
+    }
+    if (mode_ == Mode::Recorded) {
+        opened_ << address;
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace orvane

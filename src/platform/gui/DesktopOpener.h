@@ -1,23 +1,34 @@
 #pragma once
-// Hands a web address to the desktop, which opens it in the default browser. Only http and https
-// addresses are handed over. The hand-over itself is replaceable so that tests record it instead
-// of starting a browser.
-#include <QUrl>
+// Hands a file the client wrote, or a web address, to the desktop to open with its associated
+// program. Recorded mode (tests) opens nothing and keeps what would have been opened.
+#include <QString>
+#include <QStringList>
 
-#include <functional>
+#include <filesystem>
 
 namespace orvane {
 
 class DesktopOpener {
 public:
-    // The desktop's own hand-over (QDesktopServices).
-    DesktopOpener();
+    enum class Mode { Interactive, Recorded };
 
-    // GUI thread. False, and nothing handed over, for an address that is not a valid http(s)
-    // URL; otherwise what the hand-over reports.
-    bool openUrl(const QUrl& url) const;
+    explicit DesktopOpener(Mode mode = Mode::Interactive) : mode_(mode) {}
+    DesktopOpener(const DesktopOpener&) = delete;
+    DesktopOpener& operator=(const DesktopOpener&) = delete;
 
-    std::function<bool(const QUrl&)> handOver;
+    void setMode(Mode mode) { mode_ = mode; }
+
+    // GUI thread. False when the path names no regular file or the desktop refused it.
+    bool openFile(const std::filesystem::path& path);
+    // GUI thread. Only http and https addresses are handed over; false for any other.
+    bool openAddress(const QString& address);
+
+    // Recorded mode: the files (absolute paths) and addresses, in order.
+    const QStringList& opened() const { return opened_; }
+
+private:
+    Mode mode_;
+    QStringList opened_;
 };
 
 } // namespace orvane

@@ -103,10 +103,8 @@ public:
         context.process.endProcess = [this](int exitCode) {
             exitCodes.push_back(exitCode);
         };
-        context.desktop.handOver = [this](const QUrl& url) {
-            openedUrls.push_back(url);
-            return true;
-        };
+        context.files.setMode(FileChooser::Mode::Recorded);
+        context.desktop.setMode(DesktopOpener::Mode::Recorded);
     }
 
     // Windows the test opened (MainWindow, UpdateWindow...) go before the context they use.
@@ -191,7 +189,6 @@ public:
     RecordingHost host;
     std::vector<int> exitCodes;
     std::vector<StartedScript> startedScripts;
-    std::vector<QUrl> openedUrls; // handed to the desktop's browser
 };
 
 // The context as the main window leaves it for its pages: settings file prepared and read, the

@@ -1,0 +1,21 @@
+#pragma once
+// Writing the export files: bytes (GBK text) to a path, replacing an earlier file; and the text of
+// a list page exported to a file the user chose.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/RecordRows.h"
+
+namespace orvane {
+
+// Writes the whole text, creating missing folders on the way; false when any step failed (the
+// file may then be partly written).
+bool writeExportFile(const std::filesystem::path& path, std::string_view bytes);
+
+// One line per row, the chosen columns separated by tabs, each line ending CR LF. Empty columns:
+// every column of the row.
+std::string listExportText(const std::vector<RecordRow>& rows, const std::vector<std::size_t>& columns = {});
+
+} // namespace orvane

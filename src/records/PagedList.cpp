@@ -1,0 +1,75 @@
+#include "records/PagedList.h"
+
+#include "api/IntegerText.h"
+#include "api/Regex.h"
+#include "api/Text.h"
+
+#include <climits>
+
+namespace orvane {
+
+namespace {
+
+std::string pageMinusOne(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    return std::to_string(page == INT_MIN ? page : page - 1);
+}
+
+} // namespace
+
+PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_view sentPage,
+                          const RecordDate& from)
+{
+    PagedOutcome outcome;
+    outcome.pageText = std::string(sentPage);
+    const bool rebates = kind == RecordKind::Rebates;
+    const std::vector<std::string> pieces = answerPieces(rebates ? cleanRebateAnswer(answer) : answer);
+    // Rebates empty the list at once, before the answer is looked at.
+    outcome.replaceRows = rebates;
+    if (pieces.size() >= (rebates ? 1U : 2U)) {
+        outcome.replaceRows = true;
+        outcome.rows = recordRows(kind, pieces);
+        outcome.previousEnabled = sentPage != "1";
+        outcome.nextEnabled = true;
+        return outcome;
+    }
+    outcome.pageText = pageMinusOne(sentPage);
+    if (rebates) {
+        outcome.message = from.displayText() + utf8ToGbk(" 没有数据！");
+        outcome.previousEnabled = false;
+    } else {
+        outcome.message = utf8ToGbk("没有数据了！");
+        outcome.nextEnabled = false;
+    }
+    return outcome;
+}
+
+std::string cleanRebateAnswer(std::string_view answer)
+{
+    if (answer.starts_with("\r\n")) {
+        answer.remove_prefix(2);
+    }
+    if (answer.ends_with("\r\n")) {
+        answer.remove_suffix(2);
+    }
+    const Regex lineJoin("\\n\\s*\\r");
+    return lineJoin.replaceAll(answer, "");
+}
+
+PageStep previousPage(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    if (page < 2) {
+        return {std::string(pageText), false, utf8ToGbk("已经在第一页了无法翻页了！")};
+    }
+    return {std::to_string(page - 1), true, {}};
+}
+
+PageStep nextPage(std::string_view pageText)
+{
+    const int page = readInteger(pageText);
+    return {std::to_string(page == INT_MAX ? page : page + 1), true, {}};
+}
+
+} // namespace orvane

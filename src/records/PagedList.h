@@ -1,0 +1,44 @@
+#pragma once
+// Paging of a record list: a page box holding the current page as text (it starts "1"), the
+// labels "<上一页" and "下一页>", and what an answer does to the list, the box and the labels.
+// Fund details, SMS records and withdrawals need two pieces for data and move back a page with
+// "没有数据了！"; rebates take one piece as data and name the from date when there is none.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/RecordRequests.h"
+#include "records/RecordRows.h"
+
+namespace orvane {
+
+struct PagedOutcome {
+    bool replaceRows = false; // the list is replaced by rows (else left as it is)
+    std::vector<RecordRow> rows;
+    std::string pageText; // the page box afterwards
+    std::optional<bool> previousEnabled;
+    std::optional<bool> nextEnabled;
+    std::string message; // GBK; empty: no message box
+};
+
+// The answer to the query of sentPage (the page box's text the query took). kind is Funds,
+// Rebates, SmsRecords or Withdrawals; from is the from date the query sent (rebates name it).
+PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_view sentPage,
+                          const RecordDate& from);
+
+// Rebate answers lose a leading and then a trailing CR LF, and every line feed, white space and
+// carriage return run, which joins lines across empty lines.
+std::string cleanRebateAnswer(std::string_view answer);
+
+// What a click on a paging label does: the page box's new text and whether the query runs, or a
+// message and nothing else.
+struct PageStep {
+    std::string pageText;
+    bool runQuery = false;
+    std::string message; // GBK
+};
+PageStep previousPage(std::string_view pageText);
+PageStep nextPage(std::string_view pageText);
+
+} // namespace orvane

@@ -1,0 +1,69 @@
+#pragma once
+// The query and paging of one record view: its query button starts one background command that
+// sends the view's request for the page in the hidden page box and applies the answer to the
+// list, the page box and the labels "<上一页" / "下一页>". The view's page owns this object as its
+// last member.
+#include <QString>
+
+#include <functional>
+
+#include "gui/BackgroundTask.h"
+#include "records/PagedList.h"
+#include "records/RecordRequests.h"
+#include "records/ui/RecordColumns.h"
+
+class QAbstractButton;
+class QDate;
+class QDateEdit;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+namespace orvane {
+
+class AppContext;
+
+struct PagedControls {
+    QTableView* list;
+    QLineEdit* pageBox; // hidden
+    QAbstractButton* previous;
+    QAbstractButton* next;
+    QAbstractButton* query;
+};
+
+class PagedRecords {
+public:
+    // The view's filters as its controls hold them now (the page is taken from the page box).
+    using ReadFilters = std::function<RecordFilters()>;
+
+    PagedRecords(QWidget& page, AppContext& context, RecordKind kind, ListColumns columns,
+                 PagedControls controls, ReadFilters readFilters);
+
+    RecordModel& model() { return *model_; }
+    const RecordModel& model() const { return *model_; }
+    bool isQuerying() const { return task_.isRunning(); }
+
+    // A click on the query button; ignored while the view's query runs.
+    void query();
+    void previous();
+    void next();
+    // A filter changed: the page box goes back to "1", without a query.
+    void resetPage();
+
+private:
+    void apply(const PagedOutcome& outcome, TaskHold hold);
+    void step(const PageStep& step);
+
+    QWidget& page_;
+    AppContext& context_;
+    RecordKind kind_;
+    PagedControls controls_;
+    ReadFilters readFilters_;
+    RecordModel* model_; // owned by the list
+    BackgroundTask task_;
+};
+
+// The day a date box shows.
+RecordDate recordDate(const QDateEdit& box);
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#pragma once
+// Exports a list page's rows to a file the user chooses (GBK, one row a line, columns separated
+// by tabs), then hands the file to the desktop; a file that cannot be written is reported.
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+#include "records/RecordRows.h"
+
+class QWidget;
+
+namespace orvane {
+
+class AppContext;
+
+// The save-file dialog of the exports; empty when cancelled.
+QString chooseExportFile(AppContext& context, QWidget* parent);
+
+// columns empty: every column.
+void exportShownRows(AppContext& context, QWidget* parent, const std::vector<RecordRow>& rows,
+                     const std::vector<std::size_t>& columns = {});
+
+// A file name of the dialog as the file system takes it (UTF-8 bytes on Linux).
+std::filesystem::path exportPath(const QString& fileName);
+
+} // namespace orvane

@@ -1,0 +1,142 @@
+#include "records/ui/SmsRecordsPage.h"
+
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/MessageService.h"
+#include "records/ExportFiles.h"
+#include "records/ui/PagedRecords.h"
+#include "records/ui/RecordExport.h"
+
+#include "ui_SmsRecordsPage.h"
+
+#include <QMenu>
+
+namespace orvane {
+
+namespace {
+
+const QString kExportIdle = QStringLiteral("导出全部");
+
+} // namespace
+
+SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* parent)
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::SmsRecordsPage>())
+{
+    ui_->setupUi(this);
+    ui_->日期框5->setDate(QDate::currentDate());
+    ui_->日期框6->setDate(QDate::currentDate());
+    // The two buttons of the old layout stay hidden; the menu carries their commands.
+    ui_->使用统计统计1->setVisible(false);
+    ui_->使用统计统计2->setVisible(false);
+    ui_->标签_导出进度->setVisible(false);
+    ui_->按钮_取消导出->setVisible(false);
+    records_ = std::make_unique<PagedRecords>(
+        *this, context_, RecordKind::SmsRecords, kSmsRecordColumns,
+        PagedControls{ui_->超级列表框7, ui_->编辑框页数2, ui_->透明标签14, ui_->透明标签15, ui_->使用查询},
+        [this] { return filters(); });
+    connect(ui_->日期框5, &QDateEdit::dateChanged, this, [this] { records_->resetPage(); });
+    connect(ui_->日期框6, &QDateEdit::dateChanged, this, [this] { records_->resetPage(); });
+    connect(ui_->编辑框6, &QLineEdit::textChanged, this, [this] { records_->resetPage(); });
+    connect(ui_->使用统计统计1, &QPushButton::clicked, this,
+            [this] { exportShownRows(context_, this, records_->model().rows()); });
+    connect(ui_->使用统计统计2, &QPushButton::clicked, this,
+            [this] { exportAll(SmsExportContent::WholeRecords); });
+    connect(ui_->按钮_取消导出, &QPushButton::clicked, this, &SmsRecordsPage::cancelExport);
+
+    QTableView* list = ui_->超级列表框7;
+    menu_ = new QMenu(QStringLiteral("短信记录导出"), list);
+    menu_->setObjectName(QStringLiteral("短信记录导出"));
+    menu_->addAction(QStringLiteral("导出本页短信记录"), this,
+                     [this] { exportShownRows(context_, this, records_->model().rows()); });
+    menu_->addAction(QStringLiteral("导出全部短信记录"), this,
+                     [this] { exportAll(SmsExportContent::WholeRecords); });
+    menu_->addAction(QStringLiteral("导出本页短信记录仅要手机号"), this,
+                     [this] { exportShownRows(context_, this, records_->model().rows(), {kPhoneColumn}); });
+    menu_->addAction(QStringLiteral("导出全部短信记录仅要手机号"), this,
+                     [this] { exportAll(SmsExportContent::PhonesOnly); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &SmsRecordsPage::showMenu);
+}
+
+SmsRecordsPage::~SmsRecordsPage() = default;
+
+RecordFilters SmsRecordsPage::filters() const
+{
+    RecordFilters filters;
+    filters.from = recordDate(*ui_->日期框5);
+    filters.to = recordDate(*ui_->日期框6);
+    filters.phone = toGbk(ui_->编辑框6->text());
+    return filters;
+}
+
+void SmsRecordsPage::showMenu(const QPoint& position)
+{
+    menu_->popup(ui_->超级列表框7->viewport()->mapToGlobal(position));
+}
+
+void SmsRecordsPage::exportAll(SmsExportContent content)
+{
+    if (export_.isRunning()) {
+        return;
+    }
+    const QString chosen = chooseExportFile(context_, this);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path path =
+        exportPath(chosen).parent_path() / smsExportFileName(exportPath(chosen).filename().string());
+    const RecordFilters exportFilters = filters();
+    const bool started =
+        export_.start([this, client = context_.client(), exportFilters, content, path](TaskRun& run) {
+            const SmsExportResult result = exportSmsRecords(
+                client.withStop(run.stopToken()), exportFilters, content, [&run, this](int pages, int rows) {
+                    run.post([this, pages, rows] { showProgress(pages, rows); });
+                    return !run.stopRequested();
+                });
+            const bool written = writeExportFile(path, result.text);
+            SmsExportResult summary = result;
+            summary.text.clear();
+            run.post([this, summary, written, path, hold = run.hold()] {
+                exportEnded(summary, written, path, hold);
+            });
+        });
+    if (started) {
+        ui_->使用统计统计2->setText(QStringLiteral("正在导出中"));
+        showProgress(0, 0);
+        ui_->标签_导出进度->setVisible(true);
+        ui_->按钮_取消导出->setVisible(true);
+        ui_->按钮_取消导出->setEnabled(true);
+    }
+}
+
+void SmsRecordsPage::cancelExport()
+{
+    ui_->按钮_取消导出->setEnabled(false);
+    export_.stop();
+}
+
+void SmsRecordsPage::showProgress(int pages, int rows)
+{
+    ui_->标签_导出进度->setText(QStringLiteral("正在导出：已取%1页，共%2条记录").arg(pages).arg(rows));
+}
+
+void SmsRecordsPage::exportEnded(const SmsExportResult& result, bool written,
+                                 const std::filesystem::path& path, TaskHold hold)
+{
+    ui_->使用统计统计2->setText(kExportIdle);
+    ui_->标签_导出进度->setVisible(false);
+    ui_->按钮_取消导出->setVisible(false);
+    const UserMessage message = smsExportMessage(result, written);
+    // The file opens once the box is closed; a cancelled export is not opened.
+    const bool open = written && result.end != SmsExportEnd::Cancelled;
+    context_.messages.open(
+        this, fromGbk(message.text), message.icon, MessageButtons::Ok,
+        [this, open, path, hold = std::move(hold)](MessageAnswer) {
+            if (open) {
+                context_.desktop.openFile(path);
+            }
+        },
+        QStringLiteral("提示"));
+}
+
+} // namespace orvane

@@ -1,0 +1,38 @@
+#pragma once
+// Page 5 "收支明细": income or expense between two dates, summed per project; the menu
+// "收支明细导出" writes the list into the run directory's "Orvane用户端数据/收支明细/" and opens it.
+#include <memory>
+
+#include "gui/BackgroundTask.h"
+#include "gui/MainPage.h"
+#include "records/ui/RecordColumns.h"
+
+class QMenu;
+class QPoint;
+
+namespace Ui {
+class StatisticsPage;
+}
+
+namespace orvane {
+
+class StatisticsPage final : public MainPage {
+    Q_OBJECT
+public:
+    StatisticsPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
+    ~StatisticsPage() override;
+
+    void query();
+    // "导出本页收支明细".
+    void exportPage();
+
+private:
+    void showMenu(const QPoint& position);
+
+    std::unique_ptr<Ui::StatisticsPage> ui_;
+    RecordModel* model_;        // owned by the list
+    QMenu* menu_;               // owned by the list
+    BackgroundTask task_{this}; // last: its worker ends first
+};
+
+} // namespace orvane
