@@ -17,12 +17,12 @@
 #include <optional>
 
 #include "gui/GbkText.h"
-#include "support/gui/ClientFixture.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/RuleEditor.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
 using namespace orvane;

@@ -53,6 +53,7 @@ void ReceivePolling::passEnded(const PollResult& result, const TaskHold& hold)
         if (received.sound) {
             context_.sound.playNotification();
         }
+        emit codeArrived(received.row);
     }
     if (result.timerPeriodMs) {
         setPeriod(*result.timerPeriodMs);
