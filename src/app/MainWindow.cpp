@@ -321,7 +321,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // Numbers still waiting are released now, or kept in the journal for the next start.
-    auto* receive = findChild<ReceivePage*>();
+    auto* receive = findChild<orvane::ReceivePage*>();
     const std::size_t waiting = receive != nullptr ? receive->waitingNumbers() : 0;
     if (waiting > 0 &&
         context_.messages.askYesNo(

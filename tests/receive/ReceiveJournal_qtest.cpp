@@ -142,7 +142,7 @@ private slots:
 
         const std::vector<JournalEntry> entries = journal();
         QCOMPARE(entries.size(), std::size_t{2});
-        QCOMPARE(entries[0].state, JournalState::Received);
+        QVERIFY(entries[0].state == JournalState::Received);
         QCOMPARE(entries[0].code, std::string("246810"));
         QCOMPARE(entries[1].code, std::string("97531"));
         QVERIFY(fromGbk(entries[0].projectName).startsWith(QStringLiteral("淘金商城")));
@@ -186,8 +186,8 @@ private slots:
         QCOMPARE(stateOf(waitingNumber), std::string("released"));
         QCOMPARE(page_->waitingNumbers(), std::size_t{0});
         const std::vector<JournalEntry> entries = journal();
-        QCOMPARE(entries[0].state, JournalState::Received);
-        QCOMPARE(entries[1].state, JournalState::Released);
+        QVERIFY(entries[0].state == JournalState::Received);
+        QVERIFY(entries[1].state == JournalState::Released);
 
         // Nothing comes back at the next start.
         page_.reset();

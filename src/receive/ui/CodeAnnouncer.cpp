@@ -33,7 +33,7 @@ void CodeAnnouncer::codeArrived(RowId id)
     const CodeNotice notice = codeNotice(name == projectNames_.end() ? std::string() : name->second,
                                          row->projectId, row->phone, row->code);
     context_.notifier->notify(fromGbk(notice.title), fromGbk(notice.body),
-                              [window = QPointer(page_->window())] {
+                              [window = QPointer<QWidget>(page_->window())] {
                                   if (window) {
                                       window->showNormal();
                                       window->raise();

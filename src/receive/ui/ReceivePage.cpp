@@ -69,14 +69,16 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, list_);
     polling_ = std::make_unique<ReceivePolling>(
         context_, list_, [this] { return pollSettings(); }, *messages_);
-    connect(polling_.get(), &ReceivePolling::codeArrived, announcer_.get(), &CodeAnnouncer::codeArrived);
+    connect(polling_.get(), &ReceivePolling::codeArrived, this,
+            [this](quint64 row) { announcer_->codeArrived(row); });
     operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
                                                       *ui_->按钮6, *messages_);
     setUpChoices();
     ui_->外形框1->hide();
     if (auto* menu = findChild<QMenu*>(QStringLiteral("收码操作"))) {
         menu->addSeparator();
-        menu->addAction(QStringLiteral("收码统计"), this, &ReceivePage::showStatistics);
+        connect(menu->addAction(QStringLiteral("收码统计")), &QAction::triggered, this,
+                &ReceivePage::showStatistics);
     }
 
     connect(ui_->按钮3, &QPushButton::clicked, this, &ReceivePage::obtainNumbers);
