@@ -110,7 +110,11 @@ void StatisticsWindow::refresh()
     chart->addAxis(dayAxis, Qt::AlignBottom);
     series->attachAxis(dayAxis);
     auto* countAxis = new QValueAxis;
-    countAxis->setRange(0, std::max(highest, 1));
+    // Whole numbers on every tick: at most five steps, each a whole count.
+    const int step = (std::max(highest, 1) + 4) / 5;
+    const int steps = (std::max(highest, 1) + step - 1) / step;
+    countAxis->setRange(0, step * steps);
+    countAxis->setTickCount(steps + 1);
     countAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(countAxis, Qt::AlignLeft);
     series->attachAxis(countAxis);
