@@ -67,8 +67,8 @@ TEST(JournalRecorder, EveryWayANumberLeavesTheListEndsItsEntryOnce)
     const RowId timedOut = list.append(waitingRow("13900000002"));
     const RowId blacklisted = list.append(waitingRow("13900000003"));
     const RowId removed = list.append(waitingRow("13900000004", "1002"));
-    const RowId cleared = list.append(waitingRow("13900000005"));
-    list.append(waitingRow("")); // a row without a number is nobody's
+    list.append(waitingRow("13900000005")); // still waiting when the list is emptied
+    list.append(waitingRow(""));            // a row without a number is nobody's
     now += 42;
     setStatus(list, received, waitingStatus(3)); // another poll: still waiting
     setStatus(list, received, statusSuccess(), "583920");
