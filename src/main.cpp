@@ -9,6 +9,7 @@
 #include "platform/RunDirectory.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/Notifier.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
     orvane::Sound sound;
     orvane::SystemClock clock;
     orvane::AppContext context(store, messages, clipboard, sound, clock, config);
+    orvane::DesktopNotifier notifier;
+    context.notifier = &notifier;
 
     auto* login = new orvane::LoginWindow(context);
     login->setAttribute(Qt::WA_DeleteOnClose);

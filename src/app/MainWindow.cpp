@@ -397,6 +397,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Numbers still waiting are released now, or kept in the journal for the next start.
+    auto* receive = findChild<orvane::ReceivePage*>();
+    const std::size_t waiting = receive != nullptr ? receive->waitingNumbers() : 0;
+    if (waiting > 0 &&
+        context_.messages.askYesNo(
+            this, QStringLiteral("还有%1个号码正在等待验证码。\n"
+                                 "是：现在释放这些号码后退出；否：保留它们，下次启动后继续接收验证码。")
+                      .arg(waiting))) {
+        event->ignore();
+        receive->releaseWaiting([this] { endClient(); });
+        return;
+    }
     event->accept();
     endClient();
 }

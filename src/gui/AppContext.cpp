@@ -1,21 +1,30 @@
 #include "gui/AppContext.h"
 
+#include <filesystem>
+
 namespace orvane {
 
 AppContext::AppContext(LocalStore& store_, MessageService& messages_, Clipboard& clipboard_, Sound& sound_,
                        Clock& clock_, PlatformConfig config_)
     : store(store_), messages(messages_), clipboard(clipboard_), sound(sound_), clock(clock_),
-      config(std::move(config_)), process(currentProcess())
+      config(std::move(config_)), ownPreferences(std::filesystem::path(store_.path()).parent_path().string()),
+      process(currentProcess())
 {
 }
 
 bool AppContext::loadSettings()
 {
+    ownOptions = ownPreferences.load();
     settings = store.loadSettings();
     if (settings) {
         preferences.load(*settings, store.listRules());
     }
     return settings.has_value();
+}
+
+bool AppContext::saveOwnOptions() const
+{
+    return ownPreferences.save(ownOptions);
 }
 
 void AppContext::startSession(const Session& session)

@@ -14,6 +14,7 @@
 #include "platform/Restart.h"
 #include "platform/gui/DesktopOpener.h"
 #include "store/LocalStore.h"
+#include "store/OwnPreferences.h"
 #include "store/Preferences.h"
 
 #include <optional>
@@ -23,6 +24,7 @@ namespace orvane {
 class Clipboard;
 class Clock;
 class MessageService;
+class Notifier;
 class Sound;
 
 // The version this client is; the configuration names the current one.
@@ -44,15 +46,21 @@ public:
     ServerConfig serverConfig; // the configuration answer of the start-up
     std::optional<Settings> settings; // the preferences row read at start-up, never reloaded
     Preferences preferences;          // the options as the settings page shows them
+    OwnPreferences ownPreferences;    // the file beside the settings file for options of our own
+    OwnOptions ownOptions;            // as the settings page shows them; read by loadSettings
     LoginState login;                 // filled by the successful login
     bool securityCheckPassed = false; // set once the security question was answered in this run
     ProcessControl process;           // how the client ends and restarts itself; tests replace it
     FileChooser files;                // the save-file dialog; tests answer it
     DesktopOpener desktop;            // opens written files and web addresses; tests record it
+    Notifier* notifier = nullptr;     // desktop notifications; none when null (main sets one)
 
     // Reads the preferences row into settings and, when it could be read, the stored options and
-    // rules into preferences. False when the row could not be read.
+    // rules into preferences; reads ownOptions from the own preferences file. False when the row
+    // could not be read.
     bool loadSettings();
+    // Writes ownOptions to the own preferences file; false when it could not be written.
+    bool saveOwnOptions() const;
 
     // Takes over the account and endpoints of an accepted login.
     void startSession(const Session& session);

@@ -2,6 +2,7 @@
 
 #include "api/Regex.h"
 #include "api/Text.h"
+#include "receive/SmartCode.h"
 
 namespace orvane {
 
@@ -25,6 +26,13 @@ std::string ruleMarkerText(std::string_view marker)
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
                           std::string& message)
 {
+    if (mode == ExtractionMode::Smart) {
+        // Looks at the text as received: spaces separate English words from a letter-digit code.
+        std::string code = smartExtractCode(message);
+        message = removeAll(message, " ");
+        const bool found = !code.empty();
+        return {found, std::move(code)};
+    }
     message = removeAll(message, " ");
     if (mode == ExtractionMode::Automatic) {
         std::string code = automaticCode(message);

@@ -15,6 +15,7 @@ struct ExtractedCode {
 };
 
 // Removes every ASCII space from message in place (the caller shows that text), then:
+// Smart: smartExtractCode on the message as received (before the spaces go).
 // Automatic: the first run of 4 to 9 digits with a non-digit character on both sides.
 // Manual: the first rule whose project id equals projectId; the code is the text between the
 // first occurrence of its before marker and the next occurrence of its after marker ("#引号" in a

@@ -38,15 +38,26 @@ void ReceiveList::setObserver(Observer observer)
     observer_ = std::move(shared);
 }
 
+void ReceiveList::setRecorder(Observer recorder)
+{
+    auto shared = recorder ? std::make_shared<const Observer>(std::move(recorder)) : nullptr;
+    const std::lock_guard lock(mutex_);
+    recorder_ = std::move(shared);
+}
+
 void ReceiveList::notify(const ReceiveListChange& change) const
 {
     std::shared_ptr<const Observer> observer;
+    std::shared_ptr<const Observer> recorder;
     {
         const std::lock_guard lock(mutex_);
         observer = observer_;
+        recorder = recorder_;
     }
-    if (observer) {
-        (*observer)(change);
+    for (const auto& call : {observer, recorder}) {
+        if (call) {
+            (*call)(change);
+        }
     }
 }
 

@@ -46,6 +46,8 @@ public:
 
     // Called after each change, outside the lock, on the thread that made it.
     void setObserver(Observer observer);
+    // A second observer, called the same way after the first: the journal of numbers.
+    void setRecorder(Observer recorder);
 
     // Appends a row and returns its new id. An empty position is filled with the row's 1-based
     // position after the append, as decimal text.
@@ -86,6 +88,7 @@ private:
     RowId lastId_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<const Observer> observer_;
+    std::shared_ptr<const Observer> recorder_;
 };
 
 } // namespace orvane

@@ -11,7 +11,9 @@ namespace orvane {
 class SecretProtector;
 
 // The extraction mode code_setup holds: "1" automatic, "2" manual rules; any other value is None.
-enum class ExtractionMode { None, Automatic, Manual };
+// Smart ("智能提取") is never stored there: our own preferences file keeps it (OwnPreferences.h),
+// and writing it leaves code_setup as it is.
+enum class ExtractionMode { None, Automatic, Manual, Smart };
 
 // The preferences row, read by position (SettingsColumns.h maps the columns). A flag is true when
 // its column reads exactly "1"; a number reads like a typed number (readInteger), so a column that

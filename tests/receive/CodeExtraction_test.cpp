@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScriptedPlatform.h"
 #include "settings/CodeMarkers.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {
@@ -83,6 +83,22 @@ TEST(ExtractCode, QuoteNameInAMarkerStandsForADoubleQuote)
     message = "yourcode\"A1b2\"ok";
     EXPECT_EQ(extractCode(ExtractionMode::Manual, tight, "1001", message).code, "A1b2");
     EXPECT_EQ(ruleMarkerText(gbk("#引号x#引号")), "\"x\"");
+}
+
+TEST(ExtractCode, SmartReadsTheMessageBeforeItsSpacesGoAndIgnoresTheRules)
+{
+    const std::vector<CodeRule> rules = {{"5", "1001", gbk("验证码是"), gbk("，")}};
+    const std::vector<ExtractionCase> cases = {
+        // The date the automatic pattern takes is skipped.
+        {"您于2024-03-15申请注册，验证码为583920，10分钟内有效", true, "583920",
+         "您于2024-03-15申请注册，验证码为583920，10分钟内有效"},
+        // The spaces still separate the words when the code is cut, and go afterwards.
+        {"Your code is AB12CD for login", true, "AB12CD", "YourcodeisAB12CDforlogin"},
+        {"没有验证码", false, "", "没有验证码"},
+    };
+    for (const ExtractionCase& c : cases) {
+        expectExtraction(ExtractionMode::Smart, rules, c);
+    }
 }
 
 TEST(ExtractCode, NoModeFindsNothingButStillRemovesSpaces)

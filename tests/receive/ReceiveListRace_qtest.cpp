@@ -10,10 +10,10 @@
 
 #include "gui/GbkText.h"
 #include "projects/ProjectChoices.h"
-#include "support/gui/ClientFixture.h"
 #include "receive/ReceiveStatus.h"
-#include "support/ScriptedPlatform.h"
 #include "receive/ui/ReceivePage.h"
+#include "support/ScriptedPlatform.h"
+#include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
 using namespace orvane;

@@ -6,9 +6,9 @@
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
-#include "support/ScriptedPlatform.h"
 #include "settings/CodeMarkers.h"
 #include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

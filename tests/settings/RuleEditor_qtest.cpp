@@ -1,5 +1,5 @@
 // The rule editor of the settings tab: markers derived from a pasted SMS and the code picked in it,
-// the refusals of the add button, the rule list, and the two extraction modes.
+// the refusals of the add button, the rule list, and the three extraction modes.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "support/gui/ClientFixture.h"
 #include "settings/ui/RuleEditor.h"
+#include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
 using namespace orvane;
@@ -173,6 +173,29 @@ private slots:
         QVERIFY(child<QRadioButton>(editor_.get(), "单选框_自动提取")->isChecked());
         QVERIFY(!box("编辑框_设置_完整短信")->isEnabled());
         QCOMPARE(rowCount(rules()), 1);
+    }
+
+    void smartModeLivesInTheOwnFileAndLeavesCodeSetup()
+    {
+        auto* smart = child<QRadioButton>(editor_.get(), "单选框_智能提取");
+        smart->click();
+        QVERIFY(editor_->mode() == ExtractionMode::Smart);
+        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+        QVERIFY(!box("编辑框_设置_完整短信")->isEnabled());
+        QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"2"}}));
+        QVERIFY(fixture_->context.ownPreferences.load().smartExtraction);
+
+        // The next start shows 智能提取, whatever code_setup says.
+        open();
+        QVERIFY(child<QRadioButton>(editor_.get(), "单选框_智能提取")->isChecked());
+        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+
+        // Choosing another mode takes 智能提取 back out of the own file.
+        child<QRadioButton>(editor_.get(), "单选框_自动提取")->click();
+        QVERIFY(!fixture_->context.ownPreferences.load().smartExtraction);
+        QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"1"}}));
+        open();
+        QVERIFY(editor_->mode() == ExtractionMode::Automatic);
     }
 };
 

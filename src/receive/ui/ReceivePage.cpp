@@ -1,5 +1,6 @@
 #include "receive/ui/ReceivePage.h"
 
+#include "api/IntegerText.h"
 #include "api/ProjectChoice.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
@@ -7,14 +8,24 @@
 #include "gui/PageMessages.h"
 #include "receive/Acquisition.h"
 #include "receive/AcquisitionChoices.h"
+#include "receive/CodeNotice.h"
+#include "receive/JournalRecorder.h"
+#include "receive/NumberJournal.h"
+#include "receive/NumberRequests.h"
 #include "receive/Polling.h"
+#include "receive/ReceiveStatus.h"
+#include "receive/ui/CodeAnnouncer.h"
 #include "receive/ui/ReceiveOperations.h"
 #include "receive/ui/ReceivePolling.h"
 #include "receive/ui/ReceiveTable.h"
+#include "receive/ui/StatisticsWindow.h"
 
 #include "ui_ReceivePage.h"
 
+#include <QMenu>
+
 #include <chrono>
+#include <filesystem>
 
 namespace orvane {
 
@@ -50,13 +61,25 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this))
 {
     ui_->setupUi(this);
+    // The journal lives beside the settings file.
+    journal_ =
+        std::make_unique<NumberJournal>(std::filesystem::path(context_.store.path()).parent_path().string());
+    recorder_ = std::make_unique<JournalRecorder>(*journal_, list_);
+    announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, list_);
     table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, list_);
     polling_ = std::make_unique<ReceivePolling>(
         context_, list_, [this] { return pollSettings(); }, *messages_);
+    connect(polling_.get(), &ReceivePolling::codeArrived, this,
+            [this](quint64 row) { announcer_->codeArrived(row); });
     operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
                                                       *ui_->按钮6, *messages_);
     setUpChoices();
     ui_->外形框1->hide();
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("收码操作"))) {
+        menu->addSeparator();
+        connect(menu->addAction(QStringLiteral("收码统计")), &QAction::triggered, this,
+                &ReceivePage::showStatistics);
+    }
 
     connect(ui_->按钮3, &QPushButton::clicked, this, &ReceivePage::obtainNumbers);
     connect(ui_->按钮18, &QPushButton::clicked, this, &ReceivePage::obtainParticularNumber);
@@ -97,6 +120,67 @@ void ReceivePage::showRegionControls(bool visible)
 void ReceivePage::frameShown()
 {
     reloadProjectChoices();
+    resumeJournal();
+}
+
+void ReceivePage::resumeJournal()
+{
+    const SettingsUpdate& options = context_.preferences.options();
+    const std::string intervalText = options.pollIntervalSeconds.value_or("");
+    const int timeoutMinutes = readInteger(options.timeoutMinutes.value_or(""));
+    const RecoveryPlan plan =
+        planRecovery(journal_->entries(JournalState::Waiting), systemSeconds(), timeoutMinutes);
+    if (!recorder_->restore(plan.resume, readInteger(intervalText)).empty()) {
+        polling_->setPeriod(pollingPeriodMs(intervalText));
+    }
+    if (plan.expired.empty()) {
+        return;
+    }
+    // Released as a time-out would release them; the answers are not looked at.
+    recovery_.start([this, client = context_.client(), expired = plan.expired](TaskRun&) {
+        for (const JournalEntry& entry : expired) {
+            releaseNumber(client, entry.phone, entry.projectId);
+        }
+        recorder_->expire(expired);
+    });
+}
+
+void ReceivePage::showStatistics()
+{
+    if (statistics_ == nullptr) {
+        auto* window = new StatisticsWindow(context_, journal_->folder(), systemSeconds, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        statistics_ = window;
+    }
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+}
+
+std::size_t ReceivePage::waitingNumbers() const
+{
+    std::size_t count = 0;
+    for (const ReceiveRow& row : list_.rows()) {
+        count += isPolled(row) ? 1 : 0;
+    }
+    return count;
+}
+
+void ReceivePage::releaseWaiting(std::function<void()> done)
+{
+    polling_->stop();
+    closing_.start([this, client = context_.client(), done = std::move(done)](TaskRun& run) {
+        releaseWaitingAndEmpty(client, list_);
+        run.post(done);
+    });
+}
+
+void ReceivePage::nameProject(const std::string& choiceText)
+{
+    const std::string id = projectIdOf(choiceText);
+    const std::string name = projectNameOfChoice(choiceText);
+    recorder_->nameProject(id, name);
+    announcer_->nameProject(id, name);
 }
 
 void ReceivePage::showProjectChoices(const ChoiceItems& choices)
@@ -157,6 +241,7 @@ void ReceivePage::obtainNumbers()
         gbkText(*ui_->省市1),
         context_.preferences.options().pollIntervalSeconds.value_or(""),
     };
+    nameProject(input.projectText);
     obtain_.start(
         [this, client = context_.client(), input](TaskRun& run) {
             const AcquisitionHooks hooks{
@@ -191,6 +276,7 @@ void ReceivePage::obtainParticularNumber()
         messages_->show(*refusal);
         return;
     }
+    nameProject(project);
     // The button stays enabled; a click while the previous request runs is ignored.
     particular_.start([this, client = context_.client(), phone, project](TaskRun& run) {
         const AcquisitionOutcome outcome =

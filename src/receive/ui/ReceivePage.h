@@ -1,6 +1,9 @@
 #pragma once
 // Page 0 "接收短信": the project box 收码_项目, the operator and region choices, "获取号码" and
 // "获取指定号码", the receive list 超级列表框1 with its menu "收码操作", and the polling timer.
+#include <QPointer>
+
+#include <functional>
 #include <memory>
 
 #include "gui/BackgroundTask.h"
@@ -13,6 +16,9 @@ class ReceivePage;
 
 namespace orvane {
 
+class CodeAnnouncer;
+class JournalRecorder;
+class NumberJournal;
 class PageMessages;
 class ReceiveOperations;
 class ReceivePolling;
@@ -27,7 +33,8 @@ public:
     ReceivePage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~ReceivePage() override;
 
-    // Loads the favourite choices into the project box.
+    // Loads the favourite choices into the project box, and brings back the numbers the journal
+    // holds as still waiting (releasing those older than the time-out).
     void frameShown() override;
 
     // The project box: the header item first, then the choices.
@@ -40,6 +47,12 @@ public:
 
     // Whether a polling pass is running (until its codes are copied and its sounds started).
     bool pollPassRunning() const;
+
+    // Numbers of the list still waiting for their code.
+    std::size_t waitingNumbers() const;
+    // Gives back every waiting number and empties the list on a worker, then runs done on the
+    // GUI thread.
+    void releaseWaiting(std::function<void()> done);
 
 signals:
     // "搜索" (搜索项目) or Enter in 项目关键词: the project list rebuilds the project box.
@@ -57,10 +70,17 @@ private:
     void regionLevelChosen();
     void searchRegion();
     PollSettings pollSettings() const;
+    void nameProject(const std::string& choiceText);
+    void resumeJournal();
+    void showStatistics();
 
     std::unique_ptr<Ui::ReceivePage> ui_;
     std::unique_ptr<PageMessages> messages_;
     ReceiveList list_;
+    std::unique_ptr<NumberJournal> journal_;
+    std::unique_ptr<JournalRecorder> recorder_; // after the list and the journal it follows
+    std::unique_ptr<CodeAnnouncer> announcer_;
+    QPointer<QWidget> statistics_; // the statistics window while it is open
     std::unique_ptr<ReceiveTable> table_;
     std::unique_ptr<ReceivePolling> polling_;
     std::unique_ptr<ReceiveOperations> operations_;
@@ -68,6 +88,8 @@ private:
     BackgroundTask obtain_{this};
     BackgroundTask particular_{this};
     BackgroundTask choices_{this};
+    BackgroundTask recovery_{this};
+    BackgroundTask closing_{this};
 };
 
 } // namespace orvane

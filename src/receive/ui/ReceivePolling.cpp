@@ -55,6 +55,7 @@ void ReceivePolling::carryOut(const ReceivedCode& received)
     if (received.sound) {
         context_.sound.playNotification();
     }
+    emit codeArrived(received.row);
 }
 
 void ReceivePolling::passEnded(const PollResult& result, const TaskHold& hold)

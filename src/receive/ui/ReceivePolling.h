@@ -33,6 +33,10 @@ public:
     // and its message box, if it showed one, is closed.
     bool passRunning() const { return pass_.isRunning(); }
 
+signals:
+    // A row turned "成功" in a pass (emitted on the GUI thread, once per row).
+    void codeArrived(quint64 row);
+
 private:
     void tick();
     // A message's code to the clipboard and its sound, as soon as its row shows it.

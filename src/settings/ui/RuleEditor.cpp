@@ -56,6 +56,8 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
             [this](bool checked) { modeClicked(ExtractionMode::Automatic, checked); });
     connect(ui_->单选框_手动提取, &QRadioButton::clicked, this,
             [this](bool checked) { modeClicked(ExtractionMode::Manual, checked); });
+    connect(ui_->单选框_智能提取, &QRadioButton::clicked, this,
+            [this](bool checked) { modeClicked(ExtractionMode::Smart, checked); });
     connect(ui_->编辑框_设置_完整短信, &QLineEdit::textChanged, this, &RuleEditor::smsChanged);
     // Typing and picking run the same steps.
     connect(ui_->组合框_选择验证码, &QComboBox::editTextChanged, this, &RuleEditor::codeChosen);
@@ -70,8 +72,13 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
     connect(ui_->按钮25, &QPushButton::clicked, this, &RuleEditor::addRule);
     connect(ui_->按钮26, &QPushButton::clicked, this, &RuleEditor::deleteRule);
 
-    // The stored mode, when the preferences could be read; any other value leaves both unchecked.
-    if (context_.settings) {
+    // "智能提取" from our own preferences file wins over code_setup, which it leaves as it was.
+    // Otherwise the stored mode, when the preferences could be read; any other value leaves both
+    // unchecked.
+    if (context_.ownOptions.smartExtraction) {
+        ui_->单选框_智能提取->setChecked(true);
+        showMode(ExtractionMode::Smart);
+    } else if (context_.settings) {
         const ExtractionMode stored = context_.settings->extractionMode;
         if (stored == ExtractionMode::Automatic) {
             ui_->单选框_自动提取->setChecked(true);
@@ -89,6 +96,9 @@ RuleEditor::~RuleEditor() = default;
 
 ExtractionMode RuleEditor::mode() const
 {
+    if (ui_->单选框_智能提取->isChecked()) {
+        return ExtractionMode::Smart;
+    }
     if (ui_->单选框_自动提取->isChecked()) {
         return ExtractionMode::Automatic;
     }
@@ -106,9 +116,15 @@ void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
     if (!checked) {
         return;
     }
-    SettingsUpdate update;
-    update.extractionMode = mode;
-    context_.store.saveSettings(update);
+    if (context_.ownOptions.smartExtraction != (mode == ExtractionMode::Smart)) {
+        context_.ownOptions.smartExtraction = mode == ExtractionMode::Smart;
+        context_.saveOwnOptions();
+    }
+    if (mode != ExtractionMode::Smart) {
+        SettingsUpdate update;
+        update.extractionMode = mode;
+        context_.store.saveSettings(update);
+    }
     showMode(mode);
 }
 

@@ -50,6 +50,10 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, &SettingsPage::publish);
     }
     publish();
+    // Our own option, kept in the own preferences file: followed at once, stored by 按钮23 too.
+    ui_->选择框_桌面通知->setChecked(context_.ownOptions.notifyCodes);
+    connect(ui_->选择框_桌面通知, &QCheckBox::toggled, this,
+            [this](bool checked) { context_.ownOptions.notifyCodes = checked; });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -126,6 +130,7 @@ void SettingsPage::save()
                                            .arg(QString::fromStdString(context_.store.path())));
         return;
     }
+    context_.saveOwnOptions();
     context_.messages.inform(this, QStringLiteral("保存成功"));
 }
 

@@ -11,6 +11,7 @@
 #include "gui/PageHost.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/Notifier.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
 #include "support/Waits.h"
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,27 @@ public:
         Clipboard::setText(text);
     }
     QStringList copied;
+};
+
+// Records each notification; clickLast() clicks the latest as the user would.
+class RecordingNotifier final : public Notifier {
+public:
+    struct Shown {
+        QString title;
+        QString body;
+        std::function<void()> clicked;
+    };
+    void notify(const QString& title, const QString& body, std::function<void()> clicked) override
+    {
+        shown.push_back({title, body, std::move(clicked)});
+    }
+    void clickLast() const
+    {
+        if (!shown.empty() && shown.back().clicked) {
+            shown.back().clicked();
+        }
+    }
+    std::vector<Shown> shown;
 };
 
 class RecordingHost final : public PageHost {
@@ -93,6 +116,7 @@ public:
         : protector(makeUserSecretProtector(path("secret.key").string())), store(runDir(), protector),
           messages(MessageService::Mode::Recorded), context(store, messages, clipboard, sound, clock, config)
     {
+        context.notifier = &notifier;
         context.process.executable = path("orvane");
         context.process.workingDirectory = runDir();
         context.process.startDetached = [this](const std::filesystem::path& script,
@@ -185,6 +209,7 @@ public:
     RecordingClipboard clipboard;
     CountingSound sound;
     ManualClock clock;
+    RecordingNotifier notifier;
     AppContext context;
     RecordingHost host;
     std::vector<int> exitCodes;

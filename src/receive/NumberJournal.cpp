@@ -1,0 +1,162 @@
+#include "receive/NumberJournal.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "api/Text.h"
+#include "store/BrokenFile.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kSchema = "create table if not exists numbers ("
+                                "id integer primary key autoincrement, project_id text not null, "
+                                "project_name text not null, phone text not null, state text not null, "
+                                "obtained_at integer not null, code text not null default '', "
+                                "received_at integer not null default 0)";
+
+constexpr JournalState kStates[] = {JournalState::Waiting, JournalState::Received, JournalState::TimedOut,
+                                    JournalState::Released, JournalState::Blacklisted};
+
+std::optional<JournalState> stateNamed(const std::string& name)
+{
+    for (const JournalState state : kStates) {
+        if (name == journalStateName(state)) {
+            return state;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::int64_t readNumber(const std::string& text)
+{
+    try {
+        return text.empty() ? 0 : std::stoll(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+const char* journalStateName(JournalState state)
+{
+    switch (state) {
+    case JournalState::Waiting:
+        return "waiting";
+    case JournalState::Received:
+        return "received";
+    case JournalState::TimedOut:
+        return "timed-out";
+    case JournalState::Released:
+        return "released";
+    case JournalState::Blacklisted:
+        break;
+    }
+    return "blacklisted";
+}
+
+NumberJournal::NumberJournal(const std::string& folder)
+    : folder_(folder), path_((std::filesystem::path(folder) / kFileName).string())
+{
+    if (!openFile()) {
+        db_.close();
+        const auto now = std::chrono::system_clock::now();
+        setAsideBrokenFile(path_, now);
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            std::filesystem::remove(path_ + suffix, ignored);
+        }
+        if (!openFile()) {
+            db_.close();
+        }
+    }
+}
+
+NumberJournal::~NumberJournal() = default;
+
+bool NumberJournal::openFile()
+{
+    db_ = SqliteDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (!db_.isOpen()) {
+        return false;
+    }
+    sqlite3_busy_timeout(db_.get(), 2000);
+    // WAL: a killed writer never tears a committed entry. NORMAL is durable across a crash of the
+    // process, which is what the journal is for.
+    const auto mode = db_.query("pragma journal_mode = wal");
+    return mode && db_.execute("pragma synchronous = normal") && db_.execute(kSchema) &&
+           db_.query("select id, project_id, project_name, phone, state, obtained_at, code, received_at "
+                     "from numbers limit 1")
+               .has_value();
+}
+
+bool NumberJournal::isOpen() const
+{
+    const std::lock_guard lock(mutex_);
+    return db_.isOpen();
+}
+
+std::optional<std::int64_t> NumberJournal::add(const std::string& projectId, const std::string& projectName,
+                                               const std::string& phone, std::int64_t obtainedAt)
+{
+    const std::lock_guard lock(mutex_);
+    if (!db_.isOpen() ||
+        !db_.execute("insert into numbers (project_id, project_name, phone, state, obtained_at) "
+                     "values (?, ?, ?, ?, ?)",
+                     {gbkToUtf8(projectId), gbkToUtf8(projectName), gbkToUtf8(phone),
+                      journalStateName(JournalState::Waiting), number(obtainedAt)})) {
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(db_.get());
+}
+
+bool NumberJournal::setReceived(std::int64_t id, const std::string& code, std::int64_t receivedAt)
+{
+    const std::lock_guard lock(mutex_);
+    return db_.isOpen() &&
+           db_.execute("update numbers set state = ?, code = ?, received_at = ? where id = ? and state = ?",
+                       {journalStateName(JournalState::Received), gbkToUtf8(code), number(receivedAt),
+                        number(id), journalStateName(JournalState::Waiting)}) &&
+           sqlite3_changes(db_.get()) == 1;
+}
+
+bool NumberJournal::setEnded(std::int64_t id, JournalState state)
+{
+    const std::lock_guard lock(mutex_);
+    return db_.isOpen() &&
+           db_.execute("update numbers set state = ? where id = ? and state = ?",
+                       {journalStateName(state), number(id), journalStateName(JournalState::Waiting)}) &&
+           sqlite3_changes(db_.get()) == 1;
+}
+
+std::vector<JournalEntry> NumberJournal::entries(std::optional<JournalState> only) const
+{
+    const std::lock_guard lock(mutex_);
+    std::vector<JournalEntry> found;
+    if (!db_.isOpen()) {
+        return found;
+    }
+    const auto rows = db_.query("select id, project_id, project_name, phone, state, obtained_at, code, "
+                                "received_at from numbers order by id");
+    if (!rows) {
+        return found;
+    }
+    for (const SqliteRow& row : *rows) {
+        const std::optional<JournalState> state = stateNamed(row[4]);
+        if (!state || (only && *state != *only)) {
+            continue; // a state written by a newer client: not ours to act on
+        }
+        found.push_back({readNumber(row[0]), utf8ToGbk(row[1]), utf8ToGbk(row[2]), utf8ToGbk(row[3]), *state,
+                         readNumber(row[5]), utf8ToGbk(row[6]), readNumber(row[7])});
+    }
+    return found;
+}
+
+} // namespace orvane

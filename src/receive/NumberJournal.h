@@ -1,0 +1,70 @@
+#pragma once
+// The journal of obtained numbers, "Orvane.journal" beside the settings file: every number the
+// receive list gets (project, number, state, time obtained, code and time it came), so that
+// numbers still waiting survive a closed or killed client, and so that statistics and the CSV
+// export have something to count. SQLite in WAL mode: a writer killed at any moment leaves every
+// committed entry in place. Texts in and out are GBK; the file holds UTF-8. Safe to call from
+// several threads (one lock around the one connection).
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/SqliteHandle.h"
+
+namespace orvane {
+
+enum class JournalState { Waiting, Received, TimedOut, Released, Blacklisted };
+
+struct JournalEntry {
+    std::int64_t id = 0;
+    std::string projectId;
+    std::string projectName; // may be empty (a number obtained without a project box item)
+    std::string phone;
+    JournalState state = JournalState::Waiting;
+    std::int64_t obtainedAt = 0; // seconds since 1970 (UTC)
+    std::string code;            // when Received: the code as the list shows it
+    std::int64_t receivedAt = 0; // when Received; 0 otherwise
+
+    bool operator==(const JournalEntry&) const = default;
+};
+
+class NumberJournal {
+public:
+    static constexpr const char* kFileName = "Orvane.journal";
+
+    // Opens (creating when missing) the journal in folder. A file that is not a journal of ours
+    // is set aside ("<file>.broken-<time>") and a new one started.
+    explicit NumberJournal(const std::string& folder);
+    ~NumberJournal();
+    NumberJournal(const NumberJournal&) = delete;
+    NumberJournal& operator=(const NumberJournal&) = delete;
+
+    bool isOpen() const;
+    std::string path() const { return path_; }
+    std::string folder() const { return folder_; }
+
+    // A new waiting entry; its id, nullopt when it could not be written.
+    std::optional<std::int64_t> add(const std::string& projectId, const std::string& projectName,
+                                    const std::string& phone, std::int64_t obtainedAt);
+    // Only a waiting entry changes (a late report never overwrites a final state).
+    bool setReceived(std::int64_t id, const std::string& code, std::int64_t receivedAt);
+    bool setEnded(std::int64_t id, JournalState state);
+
+    // Entries in the order they were obtained; only the given state when one is given.
+    std::vector<JournalEntry> entries(std::optional<JournalState> only = std::nullopt) const;
+
+private:
+    bool openFile();
+
+    std::string folder_;
+    std::string path_;
+    mutable std::mutex mutex_;
+    mutable SqliteDatabase db_; // a query changes nothing, but the wrapper's calls are not const
+};
+
+// The stable name of a state as the file and the CSV export write it.
+const char* journalStateName(JournalState state);
+
+} // namespace orvane

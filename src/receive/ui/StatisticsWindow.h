@@ -1,0 +1,56 @@
+#pragma once
+// "收码统计", opened from the menu "收码操作": per project the numbers obtained, the codes
+// received, the success rate and the median and 90th-percentile time from number to code, a
+// chart of the last days, and the export of the journal to CSV. Reads the journal file itself.
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ui {
+class StatisticsWindow;
+}
+
+class QChartView;
+
+namespace orvane {
+
+class AppContext;
+class PageMessages;
+struct ProjectFigures;
+template <typename Row> class RowTableModel;
+
+class StatisticsWindow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kChartDays = 7;
+
+    // folder: where the journal lives. now: seconds since 1970 (tests give their own).
+    StatisticsWindow(AppContext& context, std::string folder, std::function<std::int64_t()> now,
+                     QWidget* parent = nullptr);
+    ~StatisticsWindow() override;
+
+    // Reads the journal again and shows its figures.
+    void refresh();
+    // Writes the journal as CSV to path; reports "导出成功" or "导出失败".
+    bool exportTo(const QString& path);
+    // The bars of the chart, oldest day first: (obtained, received) per day.
+    std::vector<std::pair<int, int>> chartValues() const;
+
+private:
+    void chooseExportFile();
+
+    AppContext& context_;
+    std::string folder_;
+    std::function<std::int64_t()> now_;
+    std::unique_ptr<Ui::StatisticsWindow> ui_;
+    std::unique_ptr<PageMessages> messages_;
+    RowTableModel<ProjectFigures>* figures_; // owned by the list
+    QChartView* chart_;                      // owned by the chart container
+};
+
+} // namespace orvane
