@@ -10,12 +10,14 @@
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +58,19 @@ Run runOnce(const fs::path& program, const char* windowClass, const fs::path& da
     Run run;
     std::string output;
     char buffer[256];
-    for (ssize_t got = 0; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    // A program that never shows its window (a login that fails, say) is ended after a while.
+    const Clock::time_point deadline = start + std::chrono::seconds(30);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
         output.append(buffer, static_cast<std::size_t>(got));
         if (!run.shown && output.find("shown\n") != std::string::npos) {
             run.shown = true;
@@ -114,8 +128,9 @@ bool prepareClientFolder(const fs::path& folder, const fs::path& built,
             return false;
         }
     }
-    std::ofstream(folder / "platform.ini") << "[platform]\naccount_api_base = " << sandbox.endpoints().accountBase
-                                           << "\ncode_api_base = " << sandbox.endpoints().codeBase << "\n";
+    std::ofstream(folder / "platform.ini")
+        << "[platform]\naccount_api_base = " << sandbox.endpoints().accountBase
+        << "\ncode_api_base = " << sandbox.endpoints().codeBase << "\n";
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     orvane::LocalStore store(folder.string(), orvane::makeUserSecretProtector());
     if (!store.prepare()) {
@@ -143,7 +158,8 @@ void report(const char* name, const Summary& client, const Summary& minimal)
 int main(int argc, char* argv[])
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen",
+           1);
     const fs::path bin = ORVANE_BIN_DIR;
 
     orvane::support::SandboxProcess sandbox;
