@@ -146,7 +146,7 @@ void MainWindow::createPages()
 void MainWindow::addReferralLinkPanel()
 {
     // The referral link's panel sits at the top of the rebate page; entering the page fills it.
-    auto* referral = qobject_cast<ReferralPage*>(page(PageHost::ReferralPage));
+    auto* referral = qobject_cast<orvane::ReferralPage*>(page(PageHost::ReferralPage));
     if (referral == nullptr) {
         return;
     }
@@ -154,7 +154,7 @@ void MainWindow::addReferralLinkPanel()
     auto* layout = new QVBoxLayout(referral->linkArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    connect(referral, &ReferralPage::entered, panel, &ReferralLinkPanel::open);
+    connect(referral, &orvane::ReferralPage::entered, panel, &ReferralLinkPanel::open);
 }
 
 void MainWindow::createStatusBar()
