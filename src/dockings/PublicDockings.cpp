@@ -72,7 +72,7 @@ PublicPage requestPublicList(const PlatformClient& client, std::string_view proj
     return parsePublicList(client.sealed(publicListParams(client, projectId, page)));
 }
 
-PageStep previousPage(std::string_view pageText)
+PublicPageStep previousPublicPage(std::string_view pageText)
 {
     const int page = readInteger(pageText);
     if (page < 2) {
@@ -81,7 +81,7 @@ PageStep previousPage(std::string_view pageText)
     return {std::to_string(page - 1), std::nullopt};
 }
 
-PageStep nextPage(std::string_view pageText)
+PublicPageStep nextPublicPage(std::string_view pageText)
 {
     const int page = readInteger(pageText);
     return {std::to_string(page < 0 ? 1 : page + 1), std::nullopt};

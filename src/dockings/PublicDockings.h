@@ -39,12 +39,12 @@ PublicPage parsePublicList(std::string_view answer);
 PublicPage requestPublicList(const PlatformClient& client, std::string_view projectId, std::string_view page);
 
 // The paging of the list by its page box. Page texts that are no number count as 0.
-struct PageStep {
+struct PublicPageStep {
     std::optional<std::string> page;    // the page box's new text, and the list query runs
     std::optional<std::string> message; // shown instead (GBK)
 };
-PageStep previousPage(std::string_view pageText);
-PageStep nextPage(std::string_view pageText);
+PublicPageStep previousPublicPage(std::string_view pageText);
+PublicPageStep nextPublicPage(std::string_view pageText);
 // After an empty answer: one page back, but never below 1.
 std::string pageAfterEmptyAnswer(std::string_view pageText);
 // After rows arrived: "<上一页" is enabled unless the page box reads "1".

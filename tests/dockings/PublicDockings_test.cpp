@@ -97,13 +97,13 @@ TEST(PublicList, PagingSteps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        const PageStep previous = previousPage(c.page);
+        const PublicPageStep previous = previousPublicPage(c.page);
         EXPECT_EQ(previous.page, c.previous);
         EXPECT_EQ(previous.message.has_value(), !c.previous.has_value());
-        EXPECT_EQ(nextPage(c.page).page, c.next);
+        EXPECT_EQ(nextPublicPage(c.page).page, c.next);
         EXPECT_EQ(pageAfterEmptyAnswer(c.page), c.afterEmpty);
     }
-    EXPECT_EQ(previousPage("1").message, gbk("已经在第一页了无法翻页了！"));
+    EXPECT_EQ(previousPublicPage("1").message, gbk("已经在第一页了无法翻页了！"));
     EXPECT_FALSE(previousPageEnabled("1"));
     EXPECT_TRUE(previousPageEnabled("2"));
     EXPECT_EQ(pageLabelText("3"), gbk("第 3 页"));

@@ -75,11 +75,11 @@ bool PublicDockingPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && widget != nullptr && widget->isEnabled() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui_->透明标签18) {
-            previousPage();
+            previousPublicPage();
             return true;
         }
         if (watched == ui_->透明标签26) {
-            nextPage();
+            nextPublicPage();
             return true;
         }
     }
@@ -128,9 +128,9 @@ void PublicDockingPage::startQuery(bool fromButton)
         {controls, &host_});
 }
 
-void PublicDockingPage::previousPage()
+void PublicDockingPage::previousPublicPage()
 {
-    const PageStep step = orvane::previousPage(toGbk(ui_->公开对接_页数->text()));
+    const PublicPageStep step = orvane::previousPublicPage(toGbk(ui_->公开对接_页数->text()));
     if (step.message) {
         PageMessages(context_.messages, this).say(fromGbk(*step.message));
         return;
@@ -141,11 +141,11 @@ void PublicDockingPage::previousPage()
     }
 }
 
-void PublicDockingPage::nextPage()
+void PublicDockingPage::nextPublicPage()
 {
     // The page box changes only when the query can run, so it always names what is shown.
     if (!query_.isRunning()) {
-        ui_->公开对接_页数->setText(fromGbk(*orvane::nextPage(toGbk(ui_->公开对接_页数->text())).page));
+        ui_->公开对接_页数->setText(fromGbk(*orvane::nextPublicPage(toGbk(ui_->公开对接_页数->text())).page));
         query();
     }
 }

@@ -42,8 +42,8 @@ private:
     // "查询": the list query for the page in the page box.
     void query();
     void startQuery(bool fromButton);
-    void previousPage();
-    void nextPage();
+    void previousPublicPage();
+    void nextPublicPage();
     void joinSelected();
     void openRequestWindow();
     void showMenu(const QPoint& position);
