@@ -214,9 +214,6 @@ void MainWindow::connectMenus()
         connect(item, &QAction::triggered, this,
                 [this, item, index] { openPageCommand(index, item->text()); });
     };
-    const auto notYet = [this](QAction* item) {
-        connect(item, &QAction::triggered, this, [this, item] { featureNotAvailable(item->text()); });
-    };
 
     toPage(ui_->菜单_资金明细, PageHost::FundsPage);
     toPage(ui_->菜单_短信记录, PageHost::SmsRecordsPage);
