@@ -184,9 +184,6 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("status");
         const QString none;
-        const auto notYet = [](const char* feature) {
-            return QStringLiteral("“%1”功能暂未开放").arg(feature);
-        };
         QTest::newRow("收码项目") << "工具_收码项目" << 0 << none;
         QTest::newRow("发码项目") << "工具_发码项目" << 0 << none;
         QTest::newRow("项目列表") << "工具_项目列表" << 1 << none;
