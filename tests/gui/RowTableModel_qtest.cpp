@@ -135,7 +135,7 @@ private slots:
         const auto isA = [](const Item& item) {
             return item.key == "a";
         };
-        QCOMPARE(list.model.updateWhere(isA, [](Item& item) { item.text = "x"; }), 2);
+        QCOMPARE(list.model.updateWhere(isA, [](Item& item) { item.text.assign(1, 'x'); }), 2);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(list.model.rowAt(2)->text, std::string("x"));
         QCOMPARE(list.model.rowAt(1)->text, std::string("2"));
