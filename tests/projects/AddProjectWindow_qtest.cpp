@@ -132,8 +132,9 @@ private slots:
 
         FavouriteSet favourites;
         const auto rows = searchCatalogue(fixture_->context.client(), utf8ToGbk("新测"), favourites);
-        QCOMPARE(rows.size(), std::size_t(1));
-        QCOMPARE(rows.front().name, utf8ToGbk("新测项目"));
+        QVERIFY(rows.has_value());
+        QCOMPARE(rows->size(), std::size_t(1));
+        QCOMPARE(rows->front().name, utf8ToGbk("新测项目"));
 
         // The same name again is refused by the platform.
         window_ = new AddProjectWindow(fixture_->context);
