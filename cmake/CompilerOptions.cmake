@@ -1,10 +1,10 @@
 # Warning and sanitizer flags shared by every target of the project.
 add_library(orvane_options INTERFACE)
 target_compile_options(orvane_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
-# GCC 12 reports std::string assignments of short literals as overlapping copies or as copies of
-# impossible sizes at -O2 (GCC bugs 105329, 105651), false alarms inside the standard library.
+# GCC 12 reports std::string assignments of short literals as overlapping copies at -O2
+# (GCC bug 105329), a false alarm inside the standard library.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(orvane_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+  target_compile_options(orvane_options INTERFACE -Wno-restrict)
 endif()
 if(ORVANE_WERROR)
   target_compile_options(orvane_options INTERFACE -Werror)
