@@ -91,7 +91,7 @@ struct Summary {
     int failed = 0;
 };
 
-Summary medianOf(std::vector<Run> runs)
+Summary medianOf(const std::vector<Run>& runs)
 {
     Summary summary;
     std::vector<double> times;
@@ -183,10 +183,10 @@ int main(int argc, char* argv[])
         minimal.push_back(runOnce(bin / "minimal_window", "QWidget", folder / "data"));
         // The login window alone: without its settings file the client cannot log in by itself.
         fs::rename(folder / "Ke.data", folder / "Ke.data.kept");
-        login.push_back(runOnce(folder / "orvane", "LoginWindow", folder / "data"));
+        login.push_back(runOnce(folder / "orvane", "orvane::LoginWindow", folder / "data"));
         fs::remove(folder / "Ke.data");
         fs::rename(folder / "Ke.data.kept", folder / "Ke.data");
-        main.push_back(runOnce(folder / "orvane", "MainWindow", folder / "data"));
+        main.push_back(runOnce(folder / "orvane", "orvane::MainWindow", folder / "data"));
     }
     const Summary yardstick = medianOf(minimal);
     report("login window", medianOf(login), yardstick);

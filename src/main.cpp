@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QIcon>
+
 #include "api/PlatformConfig.h"
 #include "api/Transport.h"
 #include "app/Application.h"
@@ -12,9 +15,6 @@
 #include "platform/gui/Notifier.h"
 #include "platform/gui/Sound.h"
 #include "store/LocalStore.h"
-
-#include <QApplication>
-#include <QIcon>
 
 #include <iostream>
 
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     login->show();
     // Workers still waiting for a server when the client ends give up at once: already when the
     // last window closes, since the windows wait for their workers as they go.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [] { orvane::cancelAllTransfers(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { orvane::cancelAllTransfers(); });
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { orvane::cancelAllTransfers(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { orvane::cancelAllTransfers(); });
     return QApplication::exec();
 }

@@ -1,14 +1,5 @@
 // The small services of the shell: the manual clock, the uptime counter, recorded message boxes,
 // stored numbers, the clipboard and the notification clip.
-#include "api/IntegerText.h"
-#include "app/UptimeCounter.h"
-#include "gui/MessageService.h"
-#include "gui/SystemClock.h"
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/NotificationClip.h"
-#include "platform/gui/Sound.h"
-#include "support/gui/ManualClock.h"
-
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
@@ -18,7 +9,18 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include "api/IntegerText.h"
+#include "app/UptimeCounter.h"
+#include "gui/MessageService.h"
+#include "gui/SystemClock.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/NotificationClip.h"
+#include "platform/gui/Sound.h"
+#include "support/LoadedLibraries.h"
+#include "support/gui/ManualClock.h"
+
 #include <thread>
+#include <utility>
 
 using namespace orvane;
 using std::chrono::milliseconds;
@@ -80,7 +82,7 @@ private slots:
         ManualClock clock;
         std::atomic<int> result = -1;
         std::jthread sleeper(
-            [&](std::stop_token) { result = clock.sleepFor(milliseconds(20000), {}) ? 1 : 0; });
+            [&](const std::stop_token&) { result = clock.sleepFor(milliseconds(20000), {}) ? 1 : 0; });
         QVERIFY(clock.waitForSleepers(1));
         clock.advance(milliseconds(19999));
         QCOMPARE(clock.sleepers(), 1);
@@ -94,8 +96,9 @@ private slots:
     {
         ManualClock clock;
         std::atomic<int> result = -1;
-        std::jthread sleeper(
-            [&](std::stop_token stop) { result = clock.sleepFor(milliseconds(20000), stop) ? 1 : 0; });
+        std::jthread sleeper([&](std::stop_token stop) {
+            result = clock.sleepFor(milliseconds(20000), std::move(stop)) ? 1 : 0;
+        });
         QVERIFY(clock.waitForSleepers(1));
         sleeper.request_stop();
         sleeper.join();
@@ -107,8 +110,9 @@ private slots:
     {
         SystemClock clock;
         std::atomic<int> result = -1;
-        std::jthread sleeper(
-            [&](std::stop_token stop) { result = clock.sleepFor(milliseconds(60000), stop) ? 1 : 0; });
+        std::jthread sleeper([&](std::stop_token stop) {
+            result = clock.sleepFor(milliseconds(60000), std::move(stop)) ? 1 : 0;
+        });
         sleeper.request_stop();
         sleeper.join();
         QCOMPARE(result.load(), 0);
@@ -286,13 +290,8 @@ private slots:
     // with the first notification, not before. The clip plays exactly when an audio output took it.
     void theAudioLibrariesLoadWithTheFirstNotification()
     {
-        // Where the loaded libraries cannot be listed, both checks pass.
         const auto mapped = [](bool expected) {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            if (!maps.open(QIODevice::ReadOnly)) {
-                return true;
-            }
-            return maps.readAll().contains("libQt6Multimedia") == expected;
+            return test::libraryLoaded("libQt6Multimedia", expected) == expected;
         };
         Sound sound;
         QVERIFY(mapped(false));

@@ -52,7 +52,7 @@ png_size() { # file -> "WIDTHxHEIGHT" from the PNG header
 
 # --- Files and components -------------------------------------------------------------------------
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-client_files=(bin/orvane "$libdir/orvane/liborvane-sound.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+client_files=(bin/orvane "$libdir/orvane/liborvane-sound.so" "$libdir/orvane/liborvane-charts.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg")
 for size in "${icon_sizes[@]}"; do
   client_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")

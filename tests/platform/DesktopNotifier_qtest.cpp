@@ -1,15 +1,17 @@
 // Desktop notifications over a real session bus: a private dbus-daemon with a small stand-in for
 // the freedesktop notification service on it.
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
-#include <memory>
-
 #include "platform/gui/Notifier.h"
 #include "support/Waits.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace orvane;
 using orvane::test::kWaitMs;
@@ -107,6 +109,24 @@ private slots:
         serviceBus().unregisterService(kService);
         serviceBus().unregisterObject(kPath);
         server_.reset();
+    }
+
+    // The client's notifier joins the session bus only when it first has something to say: no bus
+    // connection (nor its thread) at start-up.
+    void theSessionBusIsJoinedAtTheFirstNotification()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+        const auto peers = [this] {
+            const QStringList names = serviceBus().interface()->registeredServiceNames().value();
+            return std::count_if(names.begin(), names.end(),
+                                 [](const QString& name) { return name.startsWith(QLatin1Char(':')); });
+        };
+        const auto before = peers();
+        DesktopNotifier notifier;
+        QCOMPARE(peers(), before);
+        notifier.notify(QStringLiteral("收到验证码"), QStringLiteral("123456"), {});
+        QTRY_COMPARE_WITH_TIMEOUT(server_->calls.size(), 1, kWaitMs);
+        QCOMPARE(peers(), before + 1);
     }
 
     void notificationReachesTheServiceAndItsClickRunsOnce()

@@ -1,17 +1,19 @@
 // The statistics window over a small journal prepared in the run directory: its figures, its
 // chart of the last days, the export to CSV, and the menu entry of the receive list that opens it.
+#include "receive/ui/StatisticsWindow.h"
+
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "gui/GbkText.h"
 #include "receive/NumberJournal.h"
 #include "receive/ui/ReceivePage.h"
-#include "receive/ui/StatisticsWindow.h"
+#include "support/LoadedLibraries.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::test::child;
@@ -54,6 +56,16 @@ private slots:
     }
 
     void cleanup() { fixture_.reset(); }
+
+    // Qt Charts and the OpenGL libraries it brings cost start-up time and memory: they are loaded
+    // with the first statistics window, not before.
+    void theChartLibrariesLoadWithTheWindow()
+    {
+        QVERIFY(!test::libraryLoaded("libQt6Charts", false));
+        StatisticsWindow window(fixture_->context, fixture_->runDir(), [this] { return now_; });
+        QVERIFY(test::libraryLoaded("libQt6Charts", true));
+        QVERIFY(window.findChild<QWidget*>(QStringLiteral("统计图表")) != nullptr);
+    }
 
     void figuresAndChartComeFromTheJournal()
     {

@@ -41,23 +41,36 @@ void TrayNotifier::notify(const QString& title, const QString& body, std::functi
     tray_->showMessage(title, body);
 }
 
+DesktopNotifier::DesktopNotifier() : tray_(std::make_unique<TrayNotifier>()), fallback_(tray_.get()) {}
+
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, Notifier* fallback)
     : bus_(std::move(bus)), tray_(fallback == nullptr ? std::make_unique<TrayNotifier>() : nullptr),
       fallback_(fallback == nullptr ? tray_.get() : fallback)
 {
-    if (bus_.isConnected()) {
-        bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                     SLOT(actionInvoked(uint, QString)));
-        bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                     SLOT(notificationClosed(uint, uint)));
-    }
 }
 
 DesktopNotifier::~DesktopNotifier() = default;
 
-bool DesktopNotifier::serviceRunning() const
+QDBusConnection& DesktopNotifier::bus()
 {
-    const QDBusConnectionInterface* names = bus_.isConnected() ? bus_.interface() : nullptr;
+    if (!listening_) {
+        listening_ = true;
+        if (!bus_) {
+            bus_ = QDBusConnection::sessionBus();
+        }
+        if (bus_->isConnected()) {
+            bus_->connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                          SLOT(actionInvoked(uint, QString)));
+            bus_->connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                          SLOT(notificationClosed(uint, uint)));
+        }
+    }
+    return *bus_;
+}
+
+bool DesktopNotifier::serviceRunning()
+{
+    const QDBusConnectionInterface* names = bus().isConnected() ? bus().interface() : nullptr;
     return names != nullptr && names->isServiceRegistered(kService).value();
 }
 
@@ -77,7 +90,7 @@ void DesktopNotifier::notify(const QString& title, const QString& body, std::fun
     call << QStringLiteral("Orvane用户端") << 0U << entry << title << body
          << QStringList{kDefaultAction, QStringLiteral("查看")} << hints << kServerDecidesTimeout;
     // Asynchronous: a service that hangs never holds up the window.
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, title, body, clicked = std::move(clicked)](QDBusPendingCallWatcher* finished) {
                 const QDBusPendingReply<uint> reply = *finished;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -37,10 +38,12 @@ private:
 class DesktopNotifier final : public QObject, public Notifier {
     Q_OBJECT
 public:
-    // bus: where the notification service is looked for (the session bus; tests give their own).
+    // Looks for the notification service on the session bus, connecting on the first notification
+    // (the bus's library and thread are not needed before).
+    DesktopNotifier();
+    // bus: where the notification service is looked for (tests give their own).
     // fallback: where a notification goes while no service runs (a TrayNotifier when null).
-    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
-                             Notifier* fallback = nullptr);
+    explicit DesktopNotifier(QDBusConnection bus, Notifier* fallback = nullptr);
     ~DesktopNotifier() override;
 
     void notify(const QString& title, const QString& body, std::function<void()> clicked) override;
@@ -53,9 +56,12 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
-    bool serviceRunning() const;
+    // The bus, connected and listening to the service's signals from the first call on.
+    QDBusConnection& bus();
+    bool serviceRunning();
 
-    QDBusConnection bus_;
+    std::optional<QDBusConnection> bus_; // none until the first notification
+    bool listening_ = false;
     std::map<uint, std::function<void()>> shown_; // notifications the service still shows
     std::unique_ptr<TrayNotifier> tray_;          // the fallback when none was given
     Notifier* fallback_;

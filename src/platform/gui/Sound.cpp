@@ -1,10 +1,8 @@
 #include "platform/gui/Sound.h"
 
+#include "platform/gui/ModuleLibrary.h"
 #include "platform/gui/NotificationClip.h"
 #include "platform/sound/ClipPlayer.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace orvane {
 
@@ -23,15 +21,7 @@ bool Sound::loadModule()
 {
     if (!triedModule_) {
         triedModule_ = true;
-        // Beside the executable in the build tree; in the library folder of an installed client.
-        const QString executableDir = QCoreApplication::applicationDirPath();
-        for (const QString& folder :
-             {executableDir, QDir(executableDir).filePath(QStringLiteral(ORVANE_SOUND_MODULE_FROM_BINDIR))}) {
-            module_.setFileName(QDir(folder).filePath(QString::fromLatin1(kClipModuleName)));
-            if (module_.load()) {
-                break;
-            }
-        }
+        orvane::loadModule(module_, kClipModuleName);
     }
     return module_.isLoaded();
 }

@@ -1,23 +1,20 @@
 #include "receive/ui/StatisticsWindow.h"
 
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLabel>
+#include <QSaveFile>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
+#include "platform/gui/ModuleLibrary.h"
 #include "receive/JournalStatistics.h"
 #include "receive/NumberJournal.h"
+#include "receive/charts/DailyBars.h"
 
 #include "ui_StatisticsWindow.h"
-
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QSaveFile>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
@@ -72,10 +69,20 @@ StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, std:
     ui_->setupUi(this);
     figures_ = new RowTableModel<ProjectFigures>(kFigureColumns, figureText, ui_->统计列表);
     figures_->showIn(*ui_->统计列表);
-    chart_ = new QChartView(ui_->图表容器);
-    chart_->setObjectName(QStringLiteral("统计图表"));
-    chart_->setRenderHint(QPainter::Antialiasing);
-    ui_->图表容器->layout()->addWidget(chart_);
+    // Qt Charts is loaded with the first statistics window, not at start-up.
+    const auto makeChart = loadModule(chartModule_, kChartModuleName)
+                               ? reinterpret_cast<OrvaneMakeChart>(chartModule_.resolve(kMakeChartSymbol))
+                               : nullptr;
+    showBars_ = reinterpret_cast<OrvaneShowBars>(chartModule_.resolve(kShowBarsSymbol));
+    shownBars_ = reinterpret_cast<OrvaneShownBars>(chartModule_.resolve(kShownBarsSymbol));
+    if (makeChart != nullptr && showBars_ != nullptr && shownBars_ != nullptr) {
+        chart_ = makeChart(ui_->图表容器);
+        chart_->setObjectName(QStringLiteral("统计图表"));
+        ui_->图表容器->layout()->addWidget(chart_);
+    } else {
+        ui_->图表容器->layout()->addWidget(
+            new QLabel(QStringLiteral("图表组件缺失，无法显示图表"), ui_->图表容器));
+    }
     connect(ui_->按钮_刷新统计, &QPushButton::clicked, this, &StatisticsWindow::refresh);
     connect(ui_->按钮_导出CSV, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
     refresh();
@@ -88,53 +95,25 @@ void StatisticsWindow::refresh()
     const std::vector<JournalEntry> entries = NumberJournal(folder_).entries();
     figures_->replaceRows(projectFigures(entries));
 
-    const std::vector<DayFigures> days = dailyFigures(entries, localDayStart(now_()), kChartDays);
-    auto* obtained = new QBarSet(QStringLiteral("获取号码"));
-    auto* received = new QBarSet(QStringLiteral("收到验证码"));
-    QStringList labels;
-    int highest = 0;
-    for (const DayFigures& day : days) {
-        *obtained << day.obtained;
-        *received << day.received;
-        highest = std::max(highest, day.obtained);
-        labels << QDateTime::fromSecsSinceEpoch(day.dayStart).toString(QStringLiteral("MM-dd"));
+    if (chart_ == nullptr) {
+        return;
     }
-    auto* series = new QBarSeries;
-    series->append(obtained);
-    series->append(received);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(QStringLiteral("最近%1天").arg(kChartDays));
-    auto* dayAxis = new QBarCategoryAxis;
-    dayAxis->append(labels);
-    chart->addAxis(dayAxis, Qt::AlignBottom);
-    series->attachAxis(dayAxis);
-    auto* countAxis = new QValueAxis;
-    // Whole numbers on every tick: at most five steps, each a whole count.
-    const int step = (std::max(highest, 1) + 4) / 5;
-    const int steps = (std::max(highest, 1) + step - 1) / step;
-    countAxis->setRange(0, step * steps);
-    countAxis->setTickCount(steps + 1);
-    countAxis->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(countAxis, Qt::AlignLeft);
-    series->attachAxis(countAxis);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    QChart* old = chart_->chart();
-    chart_->setChart(chart);
-    delete old; // the view does not own a chart it gives up
+    DailyBars bars;
+    bars.title = QStringLiteral("最近%1天").arg(kChartDays);
+    bars.firstName = QStringLiteral("获取号码");
+    bars.secondName = QStringLiteral("收到验证码");
+    for (const DayFigures& day : dailyFigures(entries, localDayStart(now_()), kChartDays)) {
+        bars.days << QDateTime::fromSecsSinceEpoch(day.dayStart).toString(QStringLiteral("MM-dd"));
+        bars.values.emplace_back(day.obtained, day.received);
+    }
+    showBars_(chart_, bars);
 }
 
 std::vector<std::pair<int, int>> StatisticsWindow::chartValues() const
 {
     std::vector<std::pair<int, int>> values;
-    const auto series = chart_->chart()->series();
-    auto* bars = series.isEmpty() ? nullptr : qobject_cast<QBarSeries*>(series.front());
-    if (bars == nullptr || bars->count() != 2) {
-        return values;
-    }
-    for (int day = 0; day < bars->barSets()[0]->count(); ++day) {
-        values.emplace_back(static_cast<int>(bars->barSets()[0]->at(day)),
-                            static_cast<int>(bars->barSets()[1]->at(day)));
+    if (chart_ != nullptr) {
+        shownBars_(chart_, values);
     }
     return values;
 }

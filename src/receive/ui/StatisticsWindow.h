@@ -2,7 +2,10 @@
 // "收码统计", opened from the menu "收码操作": per project the numbers obtained, the codes
 // received, the success rate and the median and 90th-percentile time from number to code, a
 // chart of the last days, and the export of the journal to CSV. Reads the journal file itself.
+#include <QLibrary>
 #include <QWidget>
+
+#include "receive/charts/DailyBars.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +17,6 @@
 namespace Ui {
 class StatisticsWindow;
 }
-
-class QChartView;
 
 namespace orvane {
 
@@ -50,7 +51,10 @@ private:
     std::unique_ptr<Ui::StatisticsWindow> ui_;
     std::unique_ptr<PageMessages> messages_;
     RowTableModel<ProjectFigures>* figures_; // owned by the list
-    QChartView* chart_;                      // owned by the chart container
+    QLibrary chartModule_;
+    QWidget* chart_ = nullptr; // the module's chart view, owned by the chart container; none without it
+    OrvaneShowBars showBars_ = nullptr;
+    OrvaneShownBars shownBars_ = nullptr;
 };
 
 } // namespace orvane
