@@ -5,6 +5,7 @@
 //   hostile_bench <filter>   the cases whose name contains filter
 #include "api/Text.h"
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 #include "update/FileDownload.h"
 
 #include <sys/resource.h>
@@ -18,8 +19,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace {
 
@@ -36,31 +35,40 @@ constexpr std::size_t k500MB = std::size_t{500} << 20;
 Reply manyHeaderLines()
 {
     std::string head = "HTTP/1.1 200 OK\r\n";
-    for (int n = 0; head.size() < (1u << 20); ++n)
+    for (int n = 0; head.size() < (1u << 20); ++n) {
         head += "X-Filler-" + std::to_string(n) + ": " + std::string(40, 'h') + "\r\n";
+    }
     return Reply{head + "Content-Length: 2\r\n\r\nok", Ending::Close};
 }
 
 Reply serve(const std::string& target)
 {
     const std::string announced = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(k500MB) + "\r\n\r\n";
-    if (target == "/500mb")
+    if (target == "/500mb") {
         return Reply::streamed(announced, 1 << 16, k500MB);
-    if (target == "/500mb-unannounced")
+    }
+    if (target == "/500mb-unannounced") {
         return Reply::streamed("HTTP/1.1 200 OK\r\n\r\n", 1 << 16, k500MB);
-    if (target == "/chunked-endless")
+    }
+    if (target == "/chunked-endless") {
         return Reply::endlessChunks(0x10000);
-    if (target == "/drip")
+    }
+    if (target == "/drip") {
         return Reply::streamed("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", 1, 1000, 1000ms);
-    if (target == "/headers-1mb")
+    }
+    if (target == "/headers-1mb") {
         return manyHeaderLines();
-    if (target == "/bad-chunk")
+    }
+    if (target == "/bad-chunk") {
         return Reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
                      Ending::Close};
-    if (target == "/cut-head")
+    }
+    if (target == "/cut-head") {
         return Reply{"HTTP/1.1 200 OK\r\nContent-Le", Ending::Close};
-    if (target == "/cut-body")
+    }
+    if (target == "/cut-body") {
         return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nhalf", Ending::Close};
+    }
     return Reply::ok("ok");
 }
 
@@ -79,8 +87,9 @@ std::string runCall(const Case& c, const std::string& url)
     request.url = url;
     request.timeoutSeconds = c.timeoutSeconds;
     request.maxAnswerBytes = c.maxAnswerBytes;
-    if (c.transport == "idle")
+    if (c.transport == "idle") {
         return "-";
+    }
     if (c.transport == "download") {
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "hostile_bench.download";
         const bool done = orvane::FileDownload().run(url, file, {});
@@ -90,12 +99,13 @@ std::string runCall(const Case& c, const std::string& url)
         return std::string(done ? "ok" : "failed") + ", file " + std::to_string(size >> 20) + " MiB";
     }
     HttpResponse response;
-    if (c.transport == "request object")
+    if (c.transport == "request object") {
         response = orvane::requestObjectTransport(request);
-    else if (c.transport == "session")
+    } else if (c.transport == "session") {
         response = orvane::sessionTransport(request);
-    else
+    } else {
         response = orvane::inetTransport(request);
+    }
     std::string outcome = c.transport == "session" ? orvane::gbkToUtf8(response.statusText)
                                                    : "status " + std::to_string(response.status);
     return outcome + ", body " + std::to_string(response.body.size()) + " B";
@@ -110,8 +120,9 @@ struct Measured {
 Measured measure(const Case& c, const RecordingServer& server)
 {
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
+    if (::pipe(pipeFds) != 0) {
         std::exit(1);
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -124,16 +135,18 @@ Measured measure(const Case& c, const RecordingServer& server)
     Measured measured;
     char buffer[256];
     ssize_t n = 0;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
         measured.outcome.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(pipeFds[0]);
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measured.peakKiB = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         measured.outcome = "child died (status " + std::to_string(status) + ")";
+    }
     return measured;
 }
 
@@ -157,16 +170,18 @@ int main(int argc, char* argv[])
         cases.push_back({"closed in the body", "/cut-body", transport});
     }
     // What the limit prevents: the same answer with the limit raised above its size.
-    for (const char* transport : {"request object", "session"})
+    for (const char* transport : {"request object", "session"}) {
         cases.push_back({"500 MB body, limit raised to 1 GiB", "/500mb-unannounced", transport, 30,
                          std::size_t{1} << 30});
+    }
     cases.push_back({"500 MB update download, streamed to a file", "/500mb", "download"});
 
     std::printf("| case | transport | result | seconds | peak RSS (MiB) |\n|---|---|---|---|---|\n");
     for (const Case& c : cases) {
         if (!filter.empty() && c.name.find(filter) == std::string::npos &&
-            c.transport.find(filter) == std::string::npos)
+            c.transport.find(filter) == std::string::npos) {
             continue;
+        }
         const Measured m = measure(c, server);
         std::printf("| %s | %s | %s | %.2f | %.1f |\n", c.name.c_str(), c.transport.c_str(),
                     m.outcome.c_str(), m.seconds, static_cast<double>(m.peakKiB) / 1024.0);

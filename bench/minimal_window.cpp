@@ -1,13 +1,13 @@
 // The yardstick of the start-up benchmark: the smallest Qt Widgets program with a window of about
 // the login window's kind (a label, two edits, a check box, a button), probed like the client.
-#include "app/StartupProbe.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+#include "app/StartupProbe.h"
 
 int main(int argc, char* argv[])
 {

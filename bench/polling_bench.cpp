@@ -7,6 +7,16 @@
 //
 // DeliveryToCode: with the polling timer at 1 second, the time from the sandbox's delivery of an
 // SMS to the pass that hands out its code.
+#include "receive/Polling.h"
+
+#include "api/Text.h"
+#include "receive/Acquisition.h"
+#include "receive/NumberOperations.h"
+#include "receive/NumberRequests.h"
+#include "receive/ReceiveStatus.h"
+#include "support/RecordingServer.h"
+#include "support/SandboxProcess.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -16,15 +26,6 @@
 #include <mutex>
 #include <random>
 #include <thread>
-
-#include "api/Text.h"
-#include "receive/Acquisition.h"
-#include "receive/NumberOperations.h"
-#include "receive/NumberRequests.h"
-#include "receive/Polling.h"
-#include "receive/ReceiveStatus.h"
-#include "support/RecordingServer.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {
@@ -199,7 +200,7 @@ BENCHMARK(PollPassInstantServer)->UseManualTime()->Unit(benchmark::kMillisecond)
 // The polling timer: a pass on every tick, the next tick one interval after the previous one.
 class PollingTimer {
 public:
-    PollingTimer(const PlatformClient& client, ReceiveList& list, PollSettings settings)
+    PollingTimer(const PlatformClient& client, ReceiveList& list, const PollSettings& settings)
         : thread_([this, &client, &list, settings] {
               Clock::time_point tick = Clock::now();
               std::unique_lock lock(mutex_);

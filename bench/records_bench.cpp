@@ -3,14 +3,14 @@
 // ParseRecordRows: an answer of 10,000 SMS records split into list rows; rows per second.
 // ExportSmsPages: the export of every SMS record of an account with 100 full pages (2,000
 // records) from the sandbox on loopback, each page one request; rows per second.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "records/RecordRows.h"
 #include "records/SmsExport.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace orvane {
 namespace {

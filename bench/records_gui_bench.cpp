@@ -1,17 +1,17 @@
 // Filling a record list: 10,000 rows handed to the list's model over a visible table view
 // (offscreen), then every event the fill caused processed. Reports rows per second and the
 // longest stretch the GUI thread was busy at once (target: under 50 ms).
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QTableView>
+
+#include "api/Text.h"
+#include "records/ui/RecordColumns.h"
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
-
-#include "api/Text.h"
-#include "records/ui/RecordColumns.h"
 
 namespace orvane {
 namespace {

@@ -1,13 +1,13 @@
 // Sequential action-style GET requests against a loopback server: with the process-wide
 // connection reuse, and with a fresh connection (and TLS handshake) for every request.
-#include "api/CurlShared.h"
 #include "api/Transport.h"
+
+#include "api/CurlShared.h"
+#include "support/RecordingServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "support/RecordingServer.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ void sequentialActionRequests(benchmark::State& state, bool reuse, Security secu
     state.counters["requests_per_second"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
     state.counters["connections_opened"] = server.connections();
     state.counters["requests"] = requests;
-    if (failures != 0)
+    if (failures != 0) {
         state.SkipWithError("some requests failed");
+    }
 }
 
 BENCHMARK_CAPTURE(sequentialActionRequests, http_reused_connection, true, Security::Plain)

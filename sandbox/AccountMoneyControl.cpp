@@ -1,10 +1,5 @@
 // Control actions of registration, recharge, member levels, referral, OpenID binding and the
 // outside services (see Control.h for the shared rules).
-#include <httplib.h>
-
-#include <charconv>
-#include <optional>
-
 #include "Auth.h"
 #include "Bytes.h"
 #include "Control.h"
@@ -16,6 +11,11 @@
 #include "SandboxClock.h"
 #include "Schema.h"
 #include "services/Services.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <optional>
 
 namespace orvane::sandbox {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Who sends a request: the account of a keyed request (account, password and RequestKey) or of
 // an action request's token. A request that fails these checks gets a refusal answer.
+#include "Database.h"
+#include "Wire.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
-#include "Wire.h"
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The platform's projects, as the project and number areas read them.
+#include "Database.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

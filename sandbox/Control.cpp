@@ -1,10 +1,5 @@
 #include "Control.h"
 
-#include <httplib.h>
-
-#include <charconv>
-#include <optional>
-
 #include "Bytes.h"
 #include "Database.h"
 #include "Money.h"
@@ -13,6 +8,11 @@
 #include "Schema.h"
 #include "SmsTraffic.h"
 #include "Wire.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <optional>
 
 namespace orvane::sandbox {
 
@@ -49,7 +49,7 @@ void reply(httplib::Response& response, int status, const std::string& line)
 }
 
 std::function<void(const httplib::Request&, httplib::Response&)> loopbackOnly(Sandbox& sandbox,
-                                                                              ControlAction action)
+                                                                              const ControlAction& action)
 {
     return [&sandbox, action](const httplib::Request& request, httplib::Response& response) {
         if (!isLoopback(request.remote_addr)) {
@@ -147,6 +147,7 @@ void mountControl(httplib::Server& server, Sandbox& sandbox)
 std::string controlLine(const std::vector<std::string>& cells)
 {
     std::vector<std::string> cleaned;
+    cleaned.reserve(cells.size());
     for (const std::string& value : cells) {
         cleaned.push_back(cell(value));
     }
@@ -154,7 +155,7 @@ std::string controlLine(const std::vector<std::string>& cells)
 }
 
 void addControl(httplib::Server& server, Sandbox& sandbox, ControlMethod method, const std::string& name,
-                ControlCall call)
+                const ControlCall& call)
 {
     const auto serve = [call](Sandbox& s, const httplib::Request& request, httplib::Response& response) {
         const ControlReply result = call(s, controlParams(request));

@@ -13,10 +13,10 @@
 #include <vector>
 // Values are UTF-8, in the query string or a form body ("+" for a space). The recharge, member,
 // referral and withdrawal actions are in AccountMoneyControl.cpp.
+#include "Wire.h"
+
 #include <functional>
 #include <string>
-
-#include "Wire.h"
 
 namespace httplib {
 class Server;
@@ -36,7 +36,7 @@ void mountAccountMoneyControl(httplib::Server& server, Sandbox& sandbox);
 using ControlAction = std::function<void(Sandbox&, const httplib::Request&, httplib::Response&)>;
 // The action, answered only to loopback addresses (403 otherwise).
 std::function<void(const httplib::Request&, httplib::Response&)> loopbackOnly(Sandbox& sandbox,
-                                                                              ControlAction action);
+                                                                              const ControlAction& action);
 // The request's values: query string, then form body.
 Pairs controlParams(const httplib::Request& request);
 // A plain-text answer, and a one-line one.
@@ -55,7 +55,7 @@ enum class ControlMethod { Get, Post };
 
 // Serves call at /control/<name>, to loopback addresses only, with the request's pairs.
 void addControl(httplib::Server& server, Sandbox& sandbox, ControlMethod method, const std::string& name,
-                ControlCall call);
+                const ControlCall& call);
 
 // One line of a listing: the cells joined by tabs (tabs and line breaks inside them become
 // spaces), ending in a line break.

@@ -2,6 +2,8 @@
 // The sandbox's own SQLite file. One connection, reached by one thread at a time: every access
 // goes through transaction(), which holds the lock and wraps the work in BEGIN ... COMMIT, so the
 // server's worker threads never interleave their reads and writes.
+#include "store/SqliteHandle.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -10,8 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "store/SqliteHandle.h"
 
 namespace orvane::sandbox {
 

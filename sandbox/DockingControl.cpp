@@ -1,7 +1,5 @@
 // Control calls of the docking areas: dealers' dockings and supply, the markup rule, the docking
 // requests users sent, and the account base a login hands out.
-#include <string>
-
 #include "Catalogue.h"
 #include "Control.h"
 #include "Decimal.h"
@@ -12,6 +10,8 @@
 #include "Schema.h"
 #include "Settings.h"
 #include "Wire.h"
+
+#include <string>
 
 namespace orvane::sandbox {
 

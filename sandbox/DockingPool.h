@@ -3,11 +3,11 @@
 // An account with running dockings for a project gets, for that project, the numbers of those
 // dockings' dealers while they supply; platform numbers only when those are used up and its
 // take-card flag is set. Without a running docking it gets platform numbers as before.
-#include <string>
-#include <vector>
-
 #include "Auth.h"
 #include "Database.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

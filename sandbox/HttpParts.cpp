@@ -1,11 +1,11 @@
 #include "HttpParts.h"
 
+#include "Settings.h"
+
 #include <httplib.h>
 
 #include <algorithm>
 #include <string_view>
-
-#include "Settings.h"
 
 namespace orvane::sandbox {
 

@@ -1,12 +1,12 @@
 #pragma once
 // The accounts' money movements. Every change of a balance goes through addLedgerRow, so the
 // fund details, the statistics and the balance always agree.
+#include "Database.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

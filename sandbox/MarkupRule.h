@@ -1,9 +1,9 @@
 #pragma once
 // The platform's markup rule for public-docking requests: how a dealer's amount becomes the
 // user's price. Kept in the data file; the control endpoint changes it.
-#include <string>
-
 #include "Database.h"
+
+#include <string>
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Balance changes of the recharge, referral and withdrawal operations, written through the ledger
 // like every other movement of money.
+#include "Database.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

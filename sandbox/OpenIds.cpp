@@ -1,8 +1,8 @@
 #include "OpenIds.h"
 
-#include <algorithm>
-
 #include "Random.h"
+
+#include <algorithm>
 
 namespace orvane::sandbox {
 

@@ -2,12 +2,12 @@
 // WeChat OpenID bindings. A client asks to bind ("set"), the user scans the broker's QR code, the
 // broker hands the OpenID to the platform's return page, and the client polls ("query") until the
 // binding is confirmed: bound after the latest "set".
+#include "Database.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Paged lists: the client asks for a page by number, from 1; a page past the last one is empty.
+#include "Wire.h"
+#include "api/IntegerText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-#include "Wire.h"
-#include "api/IntegerText.h"
 
 namespace orvane::sandbox {
 

@@ -1,10 +1,10 @@
 #pragma once
 // What an account registered besides its name and password: contact data, the security question
 // and answer, bank details and who referred it. Accounts of an earlier data file have no profile.
+#include "Database.h"
+
 #include <optional>
 #include <string>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,11 @@
 #include "Random.h"
 
+#include "api/Text.h"
+
 #include <sodium.h>
 
 #include <cstdint>
 #include <string_view>
-
-#include "api/Text.h"
 
 namespace orvane::sandbox {
 

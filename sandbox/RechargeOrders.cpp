@@ -1,11 +1,11 @@
 #include "RechargeOrders.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "MoneyMoves.h"
 #include "Random.h"
 #include "SandboxClock.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace orvane::sandbox {
 

@@ -2,12 +2,12 @@
 // Recharge orders of both channels: the platform's own page and the payment gateway. An order
 // waits until it is paid (through the control endpoint, standing in for the payer's app); paying
 // credits the amount to the account.
+#include "Database.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

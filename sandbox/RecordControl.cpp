@@ -1,9 +1,5 @@
 // Control calls of the records and submissions: seeding many records for an account (to page
 // through and export them), listing project submissions and approving one into the catalogue.
-#include <algorithm>
-#include <regex>
-#include <string>
-
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Control.h"
@@ -14,6 +10,10 @@
 #include "SandboxClock.h"
 #include "SmsTraffic.h"
 #include "Wire.h"
+
+#include <algorithm>
+#include <regex>
+#include <string>
 
 namespace orvane::sandbox {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Referral rebates: an account that referred another earns a share of every SMS charge of the
 // referred account, credited to its balance at once.
+#include "Database.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

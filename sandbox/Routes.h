@@ -2,13 +2,13 @@
 // The operations the sandbox serves, by request family. Each area registers its handlers; a
 // handler gets the decoded pairs and returns its answer as UTF-8 text, which the server then
 // writes in the family's own form.
+#include "Wire.h"
+
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "Wire.h"
 
 namespace orvane::sandbox {
 

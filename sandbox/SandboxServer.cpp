@@ -1,11 +1,5 @@
 #include "SandboxServer.h"
 
-#include <httplib.h>
-
-#include <algorithm>
-#include <iostream>
-#include <string_view>
-
 #include "Control.h"
 #include "HttpParts.h"
 #include "Settings.h"
@@ -14,6 +8,12 @@
 #include "api/Text.h"
 #include "areas/Update.h"
 #include "services/Services.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string_view>
 
 namespace orvane::sandbox {
 
@@ -120,7 +120,7 @@ SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
     // Answers go out at once: without it a kept-alive connection waits for the client's delayed ACK.
     server.set_tcp_nodelay(true);
     server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        [](const httplib::Request&, httplib::Response& response, const std::exception_ptr&) {
             response.status = 500;
             response.body.clear();
         });

@@ -1,10 +1,10 @@
 #pragma once
 // The HTTP side: serves the three request families under the two API paths and the control
 // endpoint (and an offered update), on the worker threads of the HTTP library.
+#include "Routes.h"
+
 #include <memory>
 #include <string>
-
-#include "Routes.h"
 
 namespace httplib {
 class Server;

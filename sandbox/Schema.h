@@ -1,10 +1,10 @@
 #pragma once
 // The tables of the sandbox's world. Every area keeps its tables here, created when missing, so
 // that a data file of an earlier sandbox gains the tables of later areas on its next start.
+#include "Database.h"
+
 #include <optional>
 #include <string>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,11 @@
 #include "Seed.h"
 
+#include "Catalogue.h"
+#include "Passwords.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "Catalogue.h"
-#include "Passwords.h"
 
 namespace orvane::sandbox {
 

@@ -1,12 +1,12 @@
 // The demo dockings: three dealers with numbers of their own, a few exclusive dockings whose
 // codes sandbox/README.md lists for demo01 to join, and thirty public dockings, exactly three
 // pages of the public list.
+#include "SandboxClock.h"
+#include "Seed.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "SandboxClock.h"
-#include "Seed.h"
 
 namespace orvane::sandbox {
 

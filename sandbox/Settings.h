@@ -1,9 +1,9 @@
 #pragma once
 // What the sandbox agreed with its clients, fixed at start.
+#include "api/PlatformConfig.h"
+
 #include <memory>
 #include <string>
-
-#include "api/PlatformConfig.h"
 
 namespace orvane::sandbox {
 

@@ -3,11 +3,11 @@
 // template with a fresh code, once the sandbox clock has passed the number's due time. Delivery
 // is worked out when the holds are next looked at (settle), so it follows the sandbox clock
 // exactly and needs no thread of its own.
+#include "Database.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "Database.h"
 
 namespace orvane::sandbox {
 

@@ -1,17 +1,4 @@
 // orvane-sandbox: a local stand-in of the SMS platform for development and tests.
-#include <sodium.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
-#include <thread>
-
-#include <pthread.h>
-
 #include "BuildDefaults.h"
 #include "Database.h"
 #include "Options.h"
@@ -24,6 +11,18 @@
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
 #include "areas/Update.h"
+
+#include <pthread.h>
+#include <sodium.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
 
 namespace {
 

@@ -22,12 +22,19 @@ command -v mold >/dev/null && extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Lets ccache cache the files that use the precompiled headers.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# Tests are built at -O1 with line tables only: half the compile time of -O2 -g, still fast under
+# the sanitizers, and enough debug information for their stack traces.
+test_flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$test_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$test_flags" \
   -DORVANE_SANITIZE="$sanitize" -DORVANE_WERROR="$werror" "${extra[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 
-# clang-tidy over the C++ files changed since BASE (see scripts/tidy.sh), when asked for.
-if [ "${ORVANE_TIDY:-0}" = "1" ]; then
+# clang-tidy over the C++ files changed since the tree was last clean (scripts/tidy.sh): always
+# under CI, elsewhere when asked for.
+tidy=${ORVANE_TIDY:-0}
+[ "${CI:-}" = "true" ] && tidy=${ORVANE_TIDY:-1}
+if [ "$tidy" = "1" ]; then
   bash scripts/tidy.sh "$build_dir"
 fi
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy's curated checks) over project sources, using a build folder's
-# compile_commands.json. With no file arguments it checks the C++ files changed since BASE
-# (default: the merge base with origin/main, else the last commit), or every source file with --all.
+# compile_commands.json. With no file arguments it checks the C++ files changed since BASE, or
+# every source file with --all. BASE defaults to the commit named in .clang-tidy-clean, the last
+# one at which --all found nothing (so a fresh clone of main still checks every later change).
+# A changed header brings in the source files of the same name.
 # Usage: scripts/tidy.sh BUILD_DIR [--all | FILE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +16,12 @@ if [ "${1:-}" = "--all" ]; then
 elif [ $# -gt 0 ]; then
   files=("$@")
 else
-  base=${BASE:-$(git merge-base HEAD origin/main 2>/dev/null || git rev-parse HEAD~1 2>/dev/null || true)}
-  [ -n "$base" ] || { echo "no base to compare with; nothing checked"; exit 0; }
-  mapfile -t files < <(git diff --name-only --diff-filter=AM "$base" -- 'src/*.cpp' 'sandbox/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | grep -v '^tests/fuzz/' || true)
+  base=${BASE:-$(sed -n '1{s/[^0-9a-f].*//;p}' .clang-tidy-clean 2>/dev/null || true)}
+  git cat-file -e "${base:-none}^{commit}" 2>/dev/null || { echo "clang-tidy: base '${base}' unknown; run --all"; exit 2; }
+  mapfile -t files < <(
+    git diff --name-only --diff-filter=AM "$base" -- 'src/*' 'sandbox/*' 'tests/*' 'bench/*' |
+      grep -v '^tests/fuzz/' | grep -E '\.(cpp|h)$' | sed 's/\.h$/.cpp/' | sort -u |
+      while read -r file; do [ -f "$file" ] && echo "$file"; done || true)
 fi
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no C++ files to check"; exit 0; }
 echo "clang-tidy: ${#files[@]} files"
@@ -27,11 +32,16 @@ sed -e 's# -include [^ ]*cmake_pch\.hxx##g' -e 's# -fpch-preprocess##g' \
   "$build_dir/compile_commands.json" >"$database/compile_commands.json"
 # GCC's sanitizer and warning flags are unknown to clang; the checks do not need them.
 log=$(mktemp)
-status=0
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet \
-  --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument >"$log" 2>&1 ||
-  status=$?
-grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' -e '^Suppressed' -e '^Use -header-filter' \
-  "$log" || true
-rm -f "$log"
+  --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument >"$log" 2>&1 || true
+# What the build generates (uic's forms, moc) is not ours to fix: findings there are left out.
+findings=$(mktemp)
+awk '/^[^ ].*: (error|warning): / { keep = ($0 !~ /_autogen\//) } keep' "$log" |
+  grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' -e '^Suppressed' \
+    -e '^Use -header-filter' -e '^Error while processing' >"$findings" || true
+cat "$findings"
+status=0
+grep -q ': \(error\|warning\): ' "$findings" && status=1
+rm -f "$log" "$findings"
+[ $status -eq 0 ] && echo "clang-tidy: clean"
 exit $status

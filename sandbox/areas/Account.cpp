@@ -1,7 +1,4 @@
 // Account area: the configuration, the login and the status-bar summary.
-#include <string>
-#include <vector>
-
 #include "Auth.h"
 #include "Bytes.h"
 #include "Database.h"
@@ -12,6 +9,9 @@
 #include "SmsTraffic.h"
 #include "areas/Areas.h"
 #include "areas/Update.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

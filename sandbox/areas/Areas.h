@@ -11,9 +11,9 @@ void registerExclusiveDockingsArea(Routes& routes); // joined dockings, take-car
 void registerPublicDockingsArea(Routes& routes);    // public list, markup rule, docking requests
 void registerRecordsArea(Routes& routes);           // fund details, SMS records, statistics
 void registerSubmissionsArea(Routes& routes);       // project submissions
-void registerAccountArea(Routes& routes);  // configuration, login, account summary
-void registerProjectsArea(Routes& routes); // catalogue and favourites
-void registerNumbersArea(Routes& routes);  // numbers and their SMS
+void registerAccountArea(Routes& routes);           // configuration, login, account summary
+void registerProjectsArea(Routes& routes);          // catalogue and favourites
+void registerNumbersArea(Routes& routes);           // numbers and their SMS
 void registerSecurityArea(Routes& routes);   // registration, security check, password and question changes
 void registerRechargeArea(Routes& routes);   // recharge order state
 void registerMemberArea(Routes& routes);     // member centre, API account name, referral, rebates

@@ -1,9 +1,6 @@
 // Exclusive dockings: the account's joined dockings, joining one by its code, pausing, resuming,
 // annotating and deleting them, finding the docking of a number, releasing every number of a
 // docking, and the take-card flag.
-#include <string>
-#include <vector>
-
 #include "Auth.h"
 #include "Bytes.h"
 #include "Database.h"
@@ -12,6 +9,9 @@
 #include "SandboxClock.h"
 #include "areas/Areas.h"
 #include "areas/Guarded.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

@@ -1,14 +1,14 @@
 #pragma once
 // Handlers run their work in one transaction for the account that sent the request; a request
 // whose sender is not proven gets its family's refusal and changes nothing.
-#include <optional>
-#include <string>
-
 #include "Auth.h"
 #include "Database.h"
 #include "Routes.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
+
+#include <optional>
+#include <string>
 
 namespace orvane::sandbox {
 

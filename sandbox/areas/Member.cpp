@@ -1,9 +1,5 @@
 // Member area: the member centre (own level, level table), the API account name, the referral
 // figures and the rebate list.
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
@@ -14,6 +10,10 @@
 #include "SandboxClock.h"
 #include "Settings.h"
 #include "areas/Areas.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The operator and region choices of a number request, as conditions on the pool table "n".
-#include <string>
-
 #include "Database.h"
 #include "Wire.h"
+
+#include <string>
 
 namespace orvane::sandbox {
 

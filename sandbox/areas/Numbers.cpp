@@ -1,7 +1,5 @@
 // Numbers area: taking numbers, reading their SMS, releasing and blacklisting them. A number is
 // charged when its SMS is handed out.
-#include <string>
-
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Database.h"
@@ -14,6 +12,8 @@
 #include "areas/Areas.h"
 #include "areas/Guarded.h"
 #include "areas/NumberFilter.h"
+
+#include <string>
 
 namespace orvane::sandbox {
 

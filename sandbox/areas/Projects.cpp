@@ -1,8 +1,5 @@
 // Projects area: the catalogue search, the favourites listing, the favourite ids and choices,
 // and adding and removing favourites.
-#include <string>
-#include <vector>
-
 #include "Auth.h"
 #include "Bytes.h"
 #include "Catalogue.h"
@@ -10,6 +7,9 @@
 #include "Money.h"
 #include "Settings.h"
 #include "areas/Areas.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

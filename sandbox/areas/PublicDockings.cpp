@@ -1,8 +1,5 @@
 // Public dockings: the paged public list, the markup rule and the project search of the request
 // window (both signed), and users' requests that dealers offer a public docking for a project.
-#include <string>
-#include <vector>
-
 #include "Auth.h"
 #include "Bytes.h"
 #include "Catalogue.h"
@@ -17,6 +14,9 @@
 #include "Settings.h"
 #include "areas/Areas.h"
 #include "areas/Guarded.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

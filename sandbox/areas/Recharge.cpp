@@ -1,11 +1,11 @@
 // Recharge area: the state of a recharge order. The orders themselves are made by the platform's
 // recharge page and the payment gateway (services/), and paid through the control endpoint.
-#include <string>
-
 #include "Auth.h"
 #include "Database.h"
 #include "RechargeOrders.h"
 #include "areas/Areas.h"
+
+#include <string>
 
 namespace orvane::sandbox {
 

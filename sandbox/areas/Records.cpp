@@ -2,10 +2,6 @@
 // expense statistics. Answers are rows separated by "</br>", cells by "</td>", after a first
 // piece "1", so that a page of one row still splits into two pieces; a page past the last one is
 // that "1" alone.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Bytes.h"
 #include "Database.h"
 #include "DockingPool.h"
@@ -15,6 +11,10 @@
 #include "SandboxClock.h"
 #include "areas/Areas.h"
 #include "areas/Guarded.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

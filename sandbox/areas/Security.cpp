@@ -1,9 +1,6 @@
 // Security area: registration, the security-question check, and the password and security-question
 // changes. None of these requests carries a key; the changes are proven by the security question
 // and answer alone, as the client sends no password with them.
-#include <algorithm>
-#include <string>
-
 #include "Auth.h"
 #include "Database.h"
 #include "Passwords.h"
@@ -14,6 +11,9 @@
 #include "Settings.h"
 #include "api/Text.h"
 #include "areas/Areas.h"
+
+#include <algorithm>
+#include <string>
 
 namespace orvane::sandbox {
 

@@ -1,14 +1,14 @@
 // Project submissions: "?u=addshop" in its two variants, receive (sample SMS) and send (send
 // content and target numbers). Submissions wait for review; the control endpoint approves them
 // into the catalogue.
-#include <regex>
-#include <string>
-
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "SandboxClock.h"
 #include "areas/Areas.h"
+
+#include <regex>
+#include <string>
 
 namespace orvane::sandbox {
 

@@ -1,11 +1,12 @@
 #include "areas/Update.h"
 
-#include <fstream>
 #include <httplib.h>
+#include <sodium.h>
+
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <regex>
-#include <sodium.h>
 
 namespace orvane::sandbox {
 

@@ -1,9 +1,6 @@
 // Withdrawal area: withdrawals with their 2 % fee, the withdrawal records and the OpenID binding
 // requests. A withdrawal is paid to the account's WeChat OpenID: the amount leaves the balance and
 // the fee is kept back from what is paid out.
-#include <string>
-#include <vector>
-
 #include "Amounts.h"
 #include "Auth.h"
 #include "Database.h"
@@ -14,6 +11,9 @@
 #include "SandboxClock.h"
 #include "Settings.h"
 #include "areas/Areas.h"
+
+#include <string>
+#include <vector>
 
 namespace orvane::sandbox {
 

@@ -1,10 +1,10 @@
 // The API documentation page the client's menu opens: a static page on the path of api_doc_url.
-#include <httplib.h>
-
 #include "HttpParts.h"
 #include "Routes.h"
 #include "Settings.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

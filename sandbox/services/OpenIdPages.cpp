@@ -2,8 +2,6 @@
 // "/api/api/getOpenid?redirect_uri=<return address>" sends the browser on to the return address
 // with "openid=<a fresh OpenID>" added (or the "openid" the request names, to play one WeChat user
 // again); the return page "/openid.php?zh=<account>&openid=<id>" binds it to the account.
-#include <httplib.h>
-
 #include "Auth.h"
 #include "Database.h"
 #include "HttpParts.h"
@@ -14,6 +12,8 @@
 #include "Wire.h"
 #include "services/ServiceAnswers.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,7 +1,5 @@
 // The payment gateway: "/sc_order.php" makes a gateway order, "/qr_img.php" gives the address of
 // its QR image, after answering "not ready" a set number of times for each order.
-#include <httplib.h>
-
 #include "Database.h"
 #include "HttpParts.h"
 #include "Money.h"
@@ -13,6 +11,8 @@
 #include "Wire.h"
 #include "services/ServiceAnswers.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,13 +1,13 @@
 // The QR-image service: "/api.php?text=<percent-encoded text>" answers a PNG of a QR code of the
 // text's bytes.
-#include <httplib.h>
-
 #include "HttpParts.h"
 #include "Routes.h"
 #include "Settings.h"
 #include "Wire.h"
 #include "services/QrPng.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,7 +1,8 @@
 #include "services/QrPng.h"
 
-#include <png.h>
 #include <qrencode.h>
+
+#include <png.h>
 
 #include <csetjmp>
 #include <memory>

@@ -1,7 +1,5 @@
 // The platform's recharge page: "/index.php" makes a platform-channel order, "/pay.php" shows an
 // order as the payer's app would (paying is done through the control endpoint).
-#include <httplib.h>
-
 #include "Database.h"
 #include "HttpParts.h"
 #include "Money.h"
@@ -12,6 +10,8 @@
 #include "Wire.h"
 #include "services/ServiceAnswers.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,12 +1,12 @@
 #include "services/ServiceAnswers.h"
 
-#include <httplib.h>
-
 #include "Amounts.h"
 #include "Bytes.h"
 #include "Routes.h"
 #include "Settings.h"
 #include "Wire.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Answers and request checks the outside services share.
+#include "Auth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Auth.h"
 
 namespace httplib {
 struct Request;

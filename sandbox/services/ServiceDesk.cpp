@@ -1,6 +1,4 @@
 // What every outside service does alike: record the request, fail when told to.
-#include <httplib.h>
-
 #include "Database.h"
 #include "HttpParts.h"
 #include "Money.h"
@@ -10,6 +8,8 @@
 #include "Settings.h"
 #include "api/Text.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -1,6 +1,4 @@
 // The URL shortener: "/ajax.php?act=creat" makes a short link, "/s/<code>" leads on to the long one.
-#include <httplib.h>
-
 #include "Database.h"
 #include "HttpParts.h"
 #include "Random.h"
@@ -10,6 +8,8 @@
 #include "Wire.h"
 #include "services/ServiceAnswers.h"
 #include "services/Services.h"
+
+#include <httplib.h>
 
 namespace orvane::sandbox {
 

@@ -22,8 +22,9 @@ struct CookiePair {
 CookiePair splitPair(std::string_view piece)
 {
     const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos)
+    if (eq == std::string_view::npos) {
         return {trim(piece), {}};
+    }
     return {trim(piece.substr(0, eq)), std::string(piece.substr(eq + 1))};
 }
 
@@ -33,8 +34,9 @@ std::string normalizeSetCookie(std::string_view headerText)
 {
     std::string out(headerText);
     for (std::size_t at = findNoCase(out, kSetCookie); at != std::string::npos;
-         at = findNoCase(out, kSetCookie, at + kSetCookie.size()))
+         at = findNoCase(out, kSetCookie, at + kSetCookie.size())) {
         out.replace(at, kSetCookie.size(), kSetCookie);
+    }
     return out;
 }
 
@@ -44,15 +46,17 @@ std::string gatherReceivedCookies(std::string_view headerText)
     for (const std::string& line : splitText(headerText, "\r\n")) {
         // Only Set-Cookie header lines count: another header that merely mentions the name (such
         // as "Access-Control-Expose-Headers: Set-Cookie") carries no cookie.
-        if (!line.starts_with(kSetCookieColon))
+        if (!line.starts_with(kSetCookieColon)) {
             continue;
+        }
         std::string_view rest = std::string_view(line).substr(kSetCookieColon.size());
         rest = rest.substr(0, rest.find(';'));
         gathered += trim(rest);
         gathered += "; ";
     }
-    if (!gathered.empty())
+    if (!gathered.empty()) {
         gathered.resize(gathered.size() - 2);
+    }
     return gathered;
 }
 
@@ -60,12 +64,14 @@ std::string mergeCookies(std::string& cookies, std::string_view received)
 {
     cookies = removeAll(cookies, " ");
     const std::string newCookies = removeAll(received, " ");
-    if (newCookies.empty())
+    if (newCookies.empty()) {
         return cookies;
+    }
 
     std::vector<CookiePair> list;
-    for (const std::string& piece : splitText(cookies, ";"))
+    for (const std::string& piece : splitText(cookies, ";")) {
         list.push_back(splitPair(piece));
+    }
     for (const std::string& piece : splitText(newCookies, ";")) {
         CookiePair pair = splitPair(piece);
         bool replaced = false;
@@ -76,14 +82,16 @@ std::string mergeCookies(std::string& cookies, std::string_view received)
                 break;
             }
         }
-        if (!replaced)
+        if (!replaced) {
             list.push_back(std::move(pair));
+        }
     }
 
     std::string merged;
     for (const CookiePair& pair : list) {
-        if (pair.name.empty() || pair.value.empty() || pair.value == "deleted")
+        if (pair.name.empty() || pair.value.empty() || pair.value == "deleted") {
             continue;
+        }
         merged += pair.name + "=" + pair.value + ";";
     }
     cookies = replaceAll(merged, ";;", ";");

@@ -26,10 +26,12 @@ HandlePair openPair()
 
 void closePair(HandlePair pair)
 {
-    if (pair.multi != nullptr)
+    if (pair.multi != nullptr) {
         curl_multi_cleanup(pair.multi);
-    if (pair.easy != nullptr)
+    }
+    if (pair.easy != nullptr) {
         curl_easy_cleanup(pair.easy);
+    }
 }
 
 class Runtime {
@@ -38,8 +40,9 @@ public:
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         share_ = curl_share_init();
-        if (share_ == nullptr)
+        if (share_ == nullptr) {
             return;
+        }
         curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
         curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Runtime::lock);
         curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Runtime::unlock);
@@ -81,8 +84,9 @@ public:
             std::lock_guard guard(poolMutex_);
             closing.swap(idle_);
         }
-        for (const HandlePair pair : closing)
+        for (const HandlePair pair : closing) {
             closePair(pair);
+        }
     }
 
     std::atomic<bool> reuse{true};
@@ -94,13 +98,15 @@ private:
     // Called from libcurl's C code: nothing may be thrown from here.
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept
     {
-        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data)) {
             mutex->lock();
+        }
     }
     static void unlock(CURL*, curl_lock_data data, void* self) noexcept
     {
-        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data))
+        if (std::mutex* mutex = static_cast<Runtime*>(self)->lockFor(data)) {
             mutex->unlock();
+        }
     }
     std::mutex* lockFor(curl_lock_data data)
     {
@@ -135,16 +141,18 @@ HandleLoan::HandleLoan()
 HandleLoan::~HandleLoan()
 {
     const HandlePair pair{easy_, multi_};
-    if (pooled_ && valid())
+    if (pooled_ && valid()) {
         runtime().giveBack(pair);
-    else
+    } else {
         closePair(pair);
+    }
 }
 
 bool HandleLoan::reset()
 {
-    if (!valid())
+    if (!valid()) {
         return false;
+    }
     curl_easy_reset(easy_);
     CURLSH* share = runtime().share();
     return !pooled_ || share == nullptr || curl_easy_setopt(easy_, CURLOPT_SHARE, share) == CURLE_OK;
@@ -166,8 +174,9 @@ void setConnectionReuse(bool enabled)
 {
     Runtime& rt = runtime();
     rt.reuse = enabled;
-    if (!enabled)
+    if (!enabled) {
         rt.dropIdle();
+    }
 }
 
 } // namespace orvane::curl

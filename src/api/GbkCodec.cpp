@@ -57,8 +57,9 @@ char16_t convertCode(UConverter* cnv, const char* bytes, int32_t length)
     UChar out[4];
     UErrorCode err = U_ZERO_ERROR;
     const int32_t n = ucnv_toUChars(cnv, out, 4, bytes, length, &err);
-    if (U_FAILURE(err) || n != 1)
+    if (U_FAILURE(err) || n != 1) {
         return 0;
+    }
     return static_cast<char16_t>(out[0]);
 }
 
@@ -69,27 +70,32 @@ GbkTables buildTables()
     t.fromUnicode.assign(0x10000, 0);
     UErrorCode err = U_ZERO_ERROR;
     std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(ucnv_open("windows-936-2000", &err), ucnv_close);
-    if (U_FAILURE(err))
+    if (U_FAILURE(err)) {
         return t;
+    }
     ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    if (U_FAILURE(err))
+    if (U_FAILURE(err)) {
         return t;
+    }
     for (unsigned b = 1; b <= 0xFF; ++b) {
         const char byte = static_cast<char>(b);
         const char16_t u = convertCode(cnv.get(), &byte, 1);
         t.single[b] = u;
-        if (u != 0)
+        if (u != 0) {
             t.fromUnicode[u] = static_cast<std::uint16_t>(b);
+        }
     }
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-            if (!isTrail(trail))
+            if (!isTrail(trail)) {
                 continue;
+            }
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             const char16_t u = convertCode(cnv.get(), bytes, 2);
             t.pairs[pairIndex(lead, trail)] = u;
-            if (u != 0)
+            if (u != 0) {
                 t.fromUnicode[u] = static_cast<std::uint16_t>(lead << 8 | trail);
+            }
         }
     }
     return t;
@@ -111,10 +117,11 @@ char16_t decodeAt(const GbkTables& t, std::string_view gbk, std::size_t pos, std
 {
     const auto lead = static_cast<unsigned char>(gbk[pos]);
     char16_t u = 0;
-    if (length == 2)
+    if (length == 2) {
         u = t.pairs[pairIndex(lead, static_cast<unsigned char>(gbk[pos + 1]))];
-    else
+    } else {
         u = t.single[lead];
+    }
     return u == 0 ? kReplacement : u;
 }
 
@@ -154,8 +161,9 @@ void appendUtf8(std::string& out, char16_t u)
 
 std::size_t gbkCharLength(std::string_view text, std::size_t pos)
 {
-    if (pos + 1 >= text.size())
+    if (pos + 1 >= text.size()) {
         return 1;
+    }
     const auto lead = static_cast<unsigned char>(text[pos]);
     const auto trail = static_cast<unsigned char>(text[pos + 1]);
     return lead >= kFirstLead && lead <= kLastLead && isTrail(trail) ? 2 : 1;
@@ -181,8 +189,9 @@ std::string utf16ToGbk(std::u16string_view utf16)
     std::string out;
     out.reserve(utf16.size() * 2);
     for (const char16_t u : utf16) {
-        if (u == 0)
+        if (u == 0) {
             break;
+        }
         appendGbk(t, out, u);
     }
     return out;
@@ -193,8 +202,9 @@ std::size_t gbkLength(std::u16string_view utf16)
     const GbkTables& t = tables();
     std::size_t length = 0;
     for (const char16_t u : utf16) {
-        if (u == 0)
+        if (u == 0) {
             break;
+        }
         length += !U16_IS_SURROGATE(u) && t.fromUnicode[u] > 0xFF ? 2 : 1;
     }
     return length;

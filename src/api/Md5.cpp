@@ -20,8 +20,9 @@ std::string md5Hex(std::string_view bytes, HexCase hexCase, Md5Length length)
         return {};
     }
     std::string hex = hexEncode(std::string_view(reinterpret_cast<const char*>(digest), digestLength));
-    if (hexCase == HexCase::Lower)
+    if (hexCase == HexCase::Lower) {
         std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return std::tolower(c); });
+    }
     return length == Md5Length::Middle16 ? hex.substr(8, 16) : hex;
 }
 

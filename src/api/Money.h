@@ -1,11 +1,13 @@
 #pragma once
 // Amounts of money (balances, prices, fees, markups, sums), exact: a signed count of 1/10000 yuan,
 // never floating point.
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+// Not before <string>: moc (for the windows that show amounts) cannot read <compare> when it is
+// the first standard header it meets.
+#include <compare>
 
 namespace orvane {
 
@@ -31,6 +33,7 @@ public:
         units_ += other.units_;
         return *this;
     }
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison.
     constexpr auto operator<=>(const Money&) const = default;
 
     // The amount times numerator / denominator, when that is a whole number of units (2 % of

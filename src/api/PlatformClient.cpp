@@ -1,10 +1,10 @@
 #include "api/PlatformClient.h"
 
-#include <cctype>
-
 #include "api/Rc4.h"
 #include "api/Text.h"
 #include "api/Transport.h"
+
+#include <cctype>
 
 namespace orvane {
 

@@ -1,12 +1,12 @@
 #include "api/PlatformConfig.h"
 
+#include "BuildDefaults.h"
+#include "api/Text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
-
-#include "BuildDefaults.h"
-#include "api/Text.h"
 
 namespace orvane {
 
@@ -170,15 +170,24 @@ const KnownKey* findKey(std::string_view name)
 
 PlatformConfig builtInPlatformConfig()
 {
-    return PlatformConfig{build::kAccountApiBase,       build::kCodeApiBase,
-                          build::kRequestSalt,          build::kConfigPlaceholder,
-                          build::kCaFile,               build::kUpdatePublicKey,
-                          build::kPublicSignatureSalt,  build::kPublicSignatureKey,
-                          build::kPublicSignatureOffset, build::kPublicSignatureLength,
-                          build::kRechargePageBase, build::kPaymentGatewayBase,
-                          build::kQrImageBase,      build::kOpenIdBrokerBase,
-                          build::kOpenIdReturnBase, build::kUrlShortenerBase,
-                          build::kApiDocUrl,        build::kRegistrationCode};
+    return PlatformConfig{build::kAccountApiBase,
+                          build::kCodeApiBase,
+                          build::kRequestSalt,
+                          build::kConfigPlaceholder,
+                          build::kCaFile,
+                          build::kUpdatePublicKey,
+                          build::kPublicSignatureSalt,
+                          build::kPublicSignatureKey,
+                          build::kPublicSignatureOffset,
+                          build::kPublicSignatureLength,
+                          build::kRechargePageBase,
+                          build::kPaymentGatewayBase,
+                          build::kQrImageBase,
+                          build::kOpenIdBrokerBase,
+                          build::kOpenIdReturnBase,
+                          build::kUrlShortenerBase,
+                          build::kApiDocUrl,
+                          build::kRegistrationCode};
 }
 
 void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::string_view sourceName,

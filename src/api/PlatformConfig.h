@@ -23,12 +23,12 @@
 //   registration_code = Ab12
 //
 // A value that is malformed is reported and the built-in value stays.
+#include "api/PlatformClient.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <string_view>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

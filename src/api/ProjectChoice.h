@@ -3,13 +3,13 @@
 // below a header line that counts them. The project id is read back from between the brackets.
 // The project list builds these items and the reception reads them, so they live here, below
 // both.
+#include "api/PlatformClient.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

@@ -49,30 +49,36 @@ std::vector<RawMatch> findAll(const icu::RegexPattern& pattern, const icu::Unico
     std::vector<RawMatch> found;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(subject, status));
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return found;
+    }
     matcher->setTimeLimit(kSearchStepLimit, status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return found;
+    }
     const int32_t groupCount = matcher->groupCount();
     while (found.size() < limit && matcher->find(status) && U_SUCCESS(status)) {
         RawMatch m;
         m.whole = {matcher->start(status), matcher->end(status)};
-        for (int32_t g = 1; g <= groupCount; ++g)
+        for (int32_t g = 1; g <= groupCount; ++g) {
             m.groups.push_back({matcher->start(g, status), matcher->end(g, status)});
-        if (U_FAILURE(status))
+        }
+        if (U_FAILURE(status)) {
             break;
+        }
         found.push_back(std::move(m));
     }
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         found.clear(); // over the step limit, or out of backtracking stack
+    }
     return found;
 }
 
 std::u16string_view slice(std::u16string_view text, Span span)
 {
-    if (span.start < 0)
+    if (span.start < 0) {
         return {};
+    }
     return text.substr(static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start));
 }
 
@@ -132,8 +138,9 @@ Regex::Regex(std::string_view patternGbk, bool ignoreCase, bool multiline) : imp
     UParseError parseError{};
     impl_->pattern.reset(icu::RegexPattern::compile(
         toIcu(translated), ignoreCase ? UREGEX_CASE_INSENSITIVE : 0, parseError, status));
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         impl_->pattern.reset();
+    }
 }
 
 Regex::~Regex() = default;
@@ -153,16 +160,18 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view subjectGbk) const
 std::optional<RegexMatch> Regex::firstMatch(std::string_view subjectGbk) const
 {
     std::vector<RegexMatch> found = collect(subjectGbk, 1);
-    if (found.empty())
+    if (found.empty()) {
         return std::nullopt;
+    }
     return std::move(found.front());
 }
 
 std::vector<RegexMatch> Regex::collect(std::string_view subjectGbk, std::size_t limit) const
 {
     std::vector<RegexMatch> result;
-    if (!isValid())
+    if (!isValid()) {
         return result;
+    }
     const icu::UnicodeString subject = toIcu(gbkToUtf16(subjectGbk));
     const std::u16string_view units = view(subject);
     std::size_t charsCounted = 0;
@@ -175,8 +184,9 @@ std::vector<RegexMatch> Regex::collect(std::string_view subjectGbk, std::size_t 
         m.text = utf16ToGbk(slice(units, raw.whole));
         m.charOffset = start;
         m.byteOffset = bytesCounted;
-        for (const Span& group : raw.groups)
+        for (const Span& group : raw.groups) {
             m.groups.push_back(utf16ToGbk(slice(units, group)));
+        }
         result.push_back(std::move(m));
     }
     return result;
@@ -184,8 +194,9 @@ std::vector<RegexMatch> Regex::collect(std::string_view subjectGbk, std::size_t 
 
 std::string Regex::replaceAll(std::string_view subjectGbk, std::string_view replacementGbk) const
 {
-    if (!isValid())
+    if (!isValid()) {
         return std::string(subjectGbk);
+    }
     const icu::UnicodeString subject = toIcu(gbkToUtf16(subjectGbk));
     const std::u16string_view units = view(subject);
     const std::u16string replacement = gbkToUtf16(replacementGbk);

@@ -45,10 +45,11 @@ public:
     std::u16string run()
     {
         while (pos_ < in_.size()) {
-            if (inClass_)
+            if (inClass_) {
                 classCharacter();
-            else
+            } else {
                 plainCharacter();
+            }
         }
         return out_;
     }
@@ -59,8 +60,9 @@ private:
     bool hexFollows(std::size_t count) const
     {
         for (std::size_t i = 0; i < count; ++i) {
-            if (!isHex(peek(i)))
+            if (!isHex(peek(i))) {
                 return false;
+            }
         }
         return count > 0;
     }
@@ -69,8 +71,9 @@ private:
     char32_t take()
     {
         const char16_t u = in_[pos_++];
-        if (u >= 0xD800 && u <= 0xDBFF && pos_ < in_.size() && in_[pos_] >= 0xDC00 && in_[pos_] <= 0xDFFF)
+        if (u >= 0xD800 && u <= 0xDBFF && pos_ < in_.size() && in_[pos_] >= 0xDC00 && in_[pos_] <= 0xDFFF) {
             return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (in_[pos_++] - 0xDC00);
+        }
         return u;
     }
 
@@ -78,8 +81,9 @@ private:
     {
         static constexpr char16_t digits[] = u"0123456789ABCDEF";
         std::u16string hex;
-        for (char32_t v = c; hex.empty() || v != 0; v >>= 4)
+        for (char32_t v = c; hex.empty() || v != 0; v >>= 4) {
             hex.insert(hex.begin(), digits[v & 0xF]);
+        }
         out_ += u"\\x{";
         out_ += hex;
         out_ += u'}';
@@ -170,8 +174,9 @@ private:
         default:
             break;
         }
-        if (commonEscape(c))
+        if (commonEscape(c)) {
             return;
+        }
         if (c >= '1' && c <= '9') {
             out_ += u'\\'; // back reference
             out_ += static_cast<char16_t>(c);
@@ -214,13 +219,15 @@ private:
         default:
             break;
         }
-        if (commonEscape(c))
+        if (commonEscape(c)) {
             return;
+        }
         if (c >= '0' && c <= '7') { // an octal escape of up to three digits, at most 0377
             char32_t value = c - '0';
             for (int i = 0; i < 2 && peek() >= u'0' && peek() <= u'7' && value * 8 + (peek() - u'0') <= 0xFF;
-                 ++i)
+                 ++i) {
                 value = value * 8 + (in_[pos_++] - u'0');
+            }
             literal(value);
         } else if (isAsciiLetter(c) || isAsciiDigit(c)) {
             out_ += static_cast<char16_t>(c);
@@ -235,12 +242,14 @@ private:
         std::size_t i = 1;
         const auto digits = [&] {
             const std::size_t start = i;
-            while (isAsciiDigit(peek(i)))
+            while (isAsciiDigit(peek(i))) {
                 ++i;
+            }
             return i > start;
         };
-        if (!digits())
+        if (!digits()) {
             return 0;
+        }
         if (peek(i) == u',') {
             ++i;
             digits();

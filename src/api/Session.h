@@ -2,12 +2,12 @@
 // The logged-in session: the account as typed at an accepted login, the answer's fields and the
 // endpoints every later request goes to. Built in one piece from the login answer, so a refused
 // login leaves nothing of itself behind: no token, no moved account base.
-#include <optional>
-#include <string_view>
-
 #include "api/LoginState.h"
 #include "api/PlatformClient.h"
 #include "api/StartupRequests.h"
+
+#include <optional>
+#include <string_view>
 
 namespace orvane {
 

@@ -2,12 +2,12 @@
 // The requests of start-up and of the status bar: server configuration, login and the account
 // summary. Each sends one request through PlatformClient and returns the parsed answer; the
 // windows decide what to show.
+#include "api/PlatformClient.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

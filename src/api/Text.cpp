@@ -7,8 +7,9 @@ namespace orvane {
 std::size_t findText(std::string_view text, std::string_view what, std::size_t from)
 {
     for (std::size_t pos = from; pos < text.size(); pos += gbkCharLength(text, pos)) {
-        if (text.compare(pos, what.size(), what) == 0)
+        if (text.compare(pos, what.size(), what) == 0) {
             return pos;
+        }
     }
     return std::string_view::npos;
 }
@@ -16,8 +17,9 @@ std::size_t findText(std::string_view text, std::string_view what, std::size_t f
 std::vector<std::string> splitText(std::string_view text, std::string_view sep)
 {
     std::vector<std::string> pieces;
-    if (text.empty())
+    if (text.empty()) {
         return pieces;
+    }
     if (sep.empty()) {
         pieces.emplace_back(text);
         return pieces;
@@ -28,15 +30,17 @@ std::vector<std::string> splitText(std::string_view text, std::string_view sep)
         pieces.emplace_back(text.substr(start, at - start));
         start = at + sep.size();
     }
-    if (start < text.size())
+    if (start < text.size()) {
         pieces.emplace_back(text.substr(start));
+    }
     return pieces;
 }
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
-    if (from.empty())
+    if (from.empty()) {
         return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
@@ -64,8 +68,9 @@ std::string trim(std::string_view text)
 {
     constexpr std::string_view blanks = " \t\r\n";
     const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     const std::size_t last = text.find_last_not_of(blanks);
     return std::string(text.substr(first, last - first + 1));
 }
@@ -87,14 +92,17 @@ std::string textBetween(std::string_view text, std::string_view open, std::strin
 std::string normalizeDateText(std::string_view dateText)
 {
     std::string text = removeAll(removeAll(dateText, "["), "]");
-    for (const char* unit : {"\xC4\xEA", "\xD4\xC2", "\xC8\xD5"}) // 年 月 日
+    for (const char* unit : {"\xC4\xEA", "\xD4\xC2", "\xC8\xD5"}) { // 年 月 日
         text = replaceAll(text, unit, "-");
+    }
     std::vector<std::string> pieces = splitText(text, "-");
-    if (pieces.size() < 3)
+    if (pieces.size() < 3) {
         return std::string(dateText);
+    }
     for (std::size_t i = 1; i <= 2; ++i) {
-        if (pieces[i].size() == 1)
+        if (pieces[i].size() == 1) {
             pieces[i] = '0' + pieces[i];
+        }
     }
     return pieces[0] + "-" + pieces[1] + "-" + pieces[2];
 }

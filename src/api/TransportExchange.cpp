@@ -51,8 +51,9 @@ struct Origin {
 std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
 {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr)
+    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
         return {};
+    }
     std::string text(value);
     curl_free(value);
     return text;
@@ -62,24 +63,28 @@ std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
 std::optional<Origin> webOrigin(const std::string& url)
 {
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
+    }
     Origin origin{urlPart(parsed.get(), CURLUPART_SCHEME), urlPart(parsed.get(), CURLUPART_HOST),
                   urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
-    if ((origin.scheme != "http" && origin.scheme != "https") || origin.host.empty())
+    if ((origin.scheme != "http" && origin.scheme != "https") || origin.host.empty()) {
         return std::nullopt;
+    }
     return origin;
 }
 
 int statusOf(std::string_view statusLine)
 {
     const std::size_t space = statusLine.find(' ');
-    if (space == std::string_view::npos || statusLine.size() < space + 4)
+    if (space == std::string_view::npos || statusLine.size() < space + 4) {
         return 0;
+    }
     int status = 0;
     for (const char c : statusLine.substr(space + 1, 3)) {
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             return 0;
+        }
         status = status * 10 + (c - '0');
     }
     return status;
@@ -131,8 +136,9 @@ struct HopState {
     {
         for (const CURLINFO phase : {CURLINFO_CONNECT_TIME_T, CURLINFO_PRETRANSFER_TIME_T}) {
             curl_off_t reached = 0;
-            if (curl_easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0)
+            if (curl_easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0) {
                 return true;
+            }
         }
         return false;
     }
@@ -163,11 +169,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
     const size_t length = size * count;
     state.lastProgress = Clock::now();
     state.headBytes += length;
-    if (state.headBytes > kMaxHeadBytes)
+    if (state.headBytes > kMaxHeadBytes) {
         return state.endWith(Abort::HeadTooLarge);
+    }
     std::string_view line(data, length);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
+    }
     try {
         if (line.starts_with("HTTP/")) {
             // A new answer head (after an interim 1xx or an authentication round) replaces the last.
@@ -194,18 +202,20 @@ bool startBody(HopState& state)
 {
     state.bodyStarted = true;
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
+    if (curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) {
         announced = -1;
+    }
     if (announced > 0 && static_cast<std::uint64_t>(announced) > state.maxBodyBytes) {
         state.abort = Abort::BodyTooLarge;
         return false;
     }
     const int status = statusOf(state.statusLine);
     state.streaming = state.sink != nullptr && status >= 200 && status < 300;
-    if (state.streaming)
+    if (state.streaming) {
         state.sink->begin(announced);
-    else if (state.sink == nullptr && announced > 0)
+    } else if (state.sink == nullptr && announced > 0) {
         state.body.reserve(static_cast<std::size_t>(announced));
+    }
     return true;
 }
 
@@ -215,14 +225,17 @@ size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
     const size_t length = size * count;
     state.lastProgress = Clock::now();
     try {
-        if (!state.bodyStarted && !startBody(state))
+        if (!state.bodyStarted && !startBody(state)) {
             return 0;
+        }
         state.bodyBytes += length;
-        if (state.bodyBytes > state.maxBodyBytes)
+        if (state.bodyBytes > state.maxBodyBytes) {
             return state.endWith(Abort::BodyTooLarge);
+        }
         if (state.streaming) {
-            if (!state.sink->write(std::string_view(data, length)))
+            if (!state.sink->write(std::string_view(data, length))) {
                 return state.endWith(Abort::ReceiveFailed);
+            }
         } else if (state.sink == nullptr) {
             state.body.append(data, length);
         }
@@ -242,9 +255,11 @@ using HeaderSlist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 bool appendLine(HeaderSlist& list, const std::string& line)
 {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-    if (grown == nullptr)
+    if (grown == nullptr) {
         return false;
-    list.release();
+    }
+    // The grown list now owns the old nodes.
+    static_cast<void>(list.release());
     list.reset(grown);
     return true;
 }
@@ -254,12 +269,14 @@ bool appendLine(HeaderSlist& list, const std::string& line)
 bool buildHeaderSlist(const HeaderList& headers, HeaderSlist& list)
 {
     for (const HeaderLine& line : headers.lines()) {
-        if (!appendLine(list, line.value.empty() ? line.name + ";" : line.name + ": " + line.value))
+        if (!appendLine(list, line.value.empty() ? line.name + ";" : line.name + ": " + line.value)) {
             return false;
+        }
     }
     for (const char* own : {"Accept", "Expect", "Content-Type"}) {
-        if (!headers.has(own) && !appendLine(list, std::string(own) + ":"))
+        if (!headers.has(own) && !appendLine(list, std::string(own) + ":")) {
             return false;
+        }
     }
     return true;
 }
@@ -280,15 +297,17 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
         setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
         setOption(handle, CURLOPT_PROXY, request.proxy.c_str());
     const std::string caFile = request.caFile.empty() ? curl::caFile() : request.caFile;
-    if (ok && !caFile.empty())
+    if (ok && !caFile.empty()) {
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
+    }
     if (ok && hop.method == HttpMethod::Head) {
         ok = setOption(handle, CURLOPT_NOBODY, 1L);
     } else if (ok && hop.sendBody) {
         ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
              setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
-        if (ok && hop.method != HttpMethod::Post)
+        if (ok && hop.method != HttpMethod::Post) {
             ok = setOption(handle, CURLOPT_CUSTOMREQUEST, methodName(hop.method));
+        }
     }
     return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
 }
@@ -337,8 +356,9 @@ ExchangeFailure failureOf(CURLcode code, const HopState& state)
     case Abort::None:
         break;
     }
-    if (state.headComplete)
+    if (state.headComplete) {
         return ExchangeFailure::PartialBody;
+    }
     switch (code) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -379,8 +399,9 @@ bool cancelled(const std::stop_token& stop)
 CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 {
     constexpr int kPollMilliseconds = 100;
-    if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK)
+    if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK) {
         return CURLE_FAILED_INIT;
+    }
     const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl_multi_wakeup(multi); });
     state.started = Clock::now();
     state.lastProgress = state.started;
@@ -394,8 +415,9 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
         if (running == 0) {
             int left = 0;
             while (const CURLMsg* message = curl_multi_info_read(loan.multi(), &left)) {
-                if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy())
+                if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy()) {
                     code = message->data.result;
+                }
             }
             break;
         }
@@ -423,8 +445,9 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request,
                           Clock::time_point deadline)
 {
-    if (!loan.reset())
+    if (!loan.reset()) {
         return failed(ExchangeFailure::NoSession);
+    }
     CURL* handle = loan.easy();
     HopState state;
     state.handle = handle;
@@ -437,25 +460,31 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
     HeaderSlist slist(nullptr, &curl_slist_free_all);
 
     ExchangeFailure setup = configureRequest(handle, hop, request, state);
-    if (setup == ExchangeFailure::None)
+    if (setup == ExchangeFailure::None) {
         setup = configureTimeouts(handle, request, state);
-    if (setup == ExchangeFailure::None)
+    }
+    if (setup == ExchangeFailure::None) {
         setup = configureCredentials(handle, hop, request);
+    }
     if (setup == ExchangeFailure::None &&
-        (!buildHeaderSlist(wireHeaders, slist) || !setOption(handle, CURLOPT_HTTPHEADER, slist.get())))
+        (!buildHeaderSlist(wireHeaders, slist) || !setOption(handle, CURLOPT_HTTPHEADER, slist.get()))) {
         setup = ExchangeFailure::HeaderSetup;
-    if (setup != ExchangeFailure::None)
+    }
+    if (setup != ExchangeFailure::None) {
         return failed(setup);
+    }
 
     const CURLcode code = runTransfer(loan, state);
     // libcurl takes a connection closed in the middle of the head as the end of the answer.
-    if (code == CURLE_OK && !state.headComplete)
+    if (code == CURLE_OK && !state.headComplete) {
         return failed(ExchangeFailure::NoAnswer);
+    }
     if (code != CURLE_OK) {
         const ExchangeFailure failure = failureOf(code, state);
         // Only a body that broke off is kept; one over a limit never leaves the exchange.
-        if (failure != ExchangeFailure::PartialBody)
+        if (failure != ExchangeFailure::PartialBody) {
             return failed(failure);
+        }
         ExchangeResult partial;
         partial.failure = failure;
         partial.statusLine = std::move(state.statusLine);
@@ -480,8 +509,9 @@ bool isFollowedStatus(int status)
 std::string redirectTarget(CURL* handle)
 {
     char* target = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr)
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
         return {};
+    }
     return target;
 }
 
@@ -490,8 +520,9 @@ std::string redirectTarget(CURL* handle)
 std::string ExchangeResult::headerText() const
 {
     std::string text;
-    for (const std::string& line : headerLines)
+    for (const std::string& line : headerLines) {
         text += line + "\r\n";
+    }
     return text;
 }
 
@@ -529,13 +560,16 @@ ExchangeResult exchange(const ExchangeRequest& request)
             request.serverUser,
             request.serverPassword};
     std::optional<Origin> origin = webOrigin(hop.url);
-    if (!origin)
+    if (!origin) {
         return failed(ExchangeFailure::BadUrl);
-    if (cancelled(request.stop))
+    }
+    if (cancelled(request.stop)) {
         return failed(ExchangeFailure::Cancelled);
+    }
     curl::HandleLoan loan;
-    if (!loan.valid())
+    if (!loan.valid()) {
         return failed(ExchangeFailure::NoSession);
+    }
     const PhaseTimeouts& timeouts = request.timeouts;
     const long totalSeconds = timeouts.totalSeconds > 0
                                   ? timeouts.totalSeconds
@@ -545,14 +579,17 @@ ExchangeResult exchange(const ExchangeRequest& request)
     for (int redirects = 0;; ++redirects) {
         ExchangeResult result = performHop(loan, hop, request, deadline);
         if (result.failure != ExchangeFailure::None || !request.followRedirects ||
-            !isFollowedStatus(result.status))
+            !isFollowedStatus(result.status)) {
             return result;
+        }
         const std::string target = redirectTarget(loan.easy());
-        if (target.empty())
+        if (target.empty()) {
             return result; // a redirect status without a usable Location is the answer itself
+        }
         const std::optional<Origin> next = webOrigin(target);
-        if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http"))
+        if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http")) {
             return failed(ExchangeFailure::NoAnswer);
+        }
 
         const bool toGet = (result.status == 303 && hop.method != HttpMethod::Head) ||
                            ((result.status == 301 || result.status == 302) && hop.method == HttpMethod::Post);

@@ -42,8 +42,9 @@ bool HeaderList::has(std::string_view name) const
 std::string HeaderList::valueOf(std::string_view name) const
 {
     for (const HeaderLine& line : lines_) {
-        if (equalsNoCase(line.name, name))
+        if (equalsNoCase(line.name, name)) {
             return line.value;
+        }
     }
     return {};
 }
@@ -57,8 +58,9 @@ bool setHeaderLines(HeaderList& list, std::string_view text)
 {
     bool allValid = true;
     for (const std::string& line : splitText(text, "\r\n")) {
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
         const std::size_t colon = line.find(':');
         const bool strayBreak = line.find_first_of("\r\n") != std::string::npos;
         const std::string name = colon == std::string::npos ? std::string() : trim(line.substr(0, colon));

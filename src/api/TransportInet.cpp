@@ -18,18 +18,23 @@ PhaseTimeouts inetTimeouts(int seconds)
 std::string withDefaultHeaders(const HttpRequest& request)
 {
     std::string text = request.headers;
-    if (text.empty())
+    if (text.empty()) {
         text = "Accept: */*";
-    else if (!contains(text, "Accept:"))
+    } else if (!contains(text, "Accept:")) {
         text += "\r\nAccept: */*";
-    if (!contains(text, "Referer:"))
+    }
+    if (!contains(text, "Referer:")) {
         text += "\r\nReferer: " + request.url;
-    if (!contains(text, "Accept-Language:"))
+    }
+    if (!contains(text, "Accept-Language:")) {
         text += "\r\nAccept-Language: zh-cn";
-    if (!contains(text, "Content-Type:"))
+    }
+    if (!contains(text, "Content-Type:")) {
         text += "\r\nContent-Type: application/x-www-form-urlencoded";
-    if (!request.cookies.empty())
+    }
+    if (!request.cookies.empty()) {
         text += (contains(request.cookies, "Cookie:") ? "\r\n" : "\r\nCookie: ") + request.cookies;
+    }
     return text;
 }
 
@@ -48,8 +53,9 @@ HttpResponse inetTransport(const HttpRequest& request)
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
     setHeaderLines(exchangeRequest.headers, response.requestHeaders); // lines without a name are left out
     // The caller's User-Agent line names the agent; otherwise the default one goes out.
-    if (!exchangeRequest.headers.has("User-Agent"))
+    if (!exchangeRequest.headers.has("User-Agent")) {
         exchangeRequest.headers.set("User-Agent", "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
+    }
     exchangeRequest.followRedirects = !request.noRedirect;
     exchangeRequest.carryCookies = !request.mergeCookies; // the merge flag switches the stack's cookies off
     exchangeRequest.proxy = request.proxy;
@@ -58,14 +64,16 @@ HttpResponse inetTransport(const HttpRequest& request)
     exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
-    if (!result.answered())
+    if (!result.answered()) {
         return response;
+    }
     response.body = std::move(result.body);
     response.headers = normalizeSetCookie(result.rawHead().substr(0, kHeaderTextLimit));
     response.status = result.status;
     response.receivedCookies = gatherReceivedCookies(response.headers);
-    if (request.mergeCookies)
+    if (request.mergeCookies) {
         mergeCookies(response.cookies, response.receivedCookies);
+    }
     return response;
 }
 

@@ -10,10 +10,12 @@ namespace {
 
 PhaseTimeouts requestObjectTimeouts(int seconds)
 {
-    if (seconds == -1)
+    if (seconds == -1) {
         return {60, 30}; // the request object's own defaults
-    if (seconds <= 0)
+    }
+    if (seconds <= 0) {
         return {15, 15};
+    }
     return {seconds, seconds};
 }
 
@@ -21,18 +23,23 @@ PhaseTimeouts requestObjectTimeouts(int seconds)
 std::string withDefaultHeaders(const HttpRequest& request)
 {
     std::string text = request.headers;
-    if (text.empty())
+    if (text.empty()) {
         text = "Accept: */*";
-    else if (!contains(text, "Accept:"))
+    } else if (!contains(text, "Accept:")) {
         text += "\r\nAccept: */*";
-    if (!contains(text, "Referer:"))
+    }
+    if (!contains(text, "Referer:")) {
         text += "\r\nReferer: " + request.url;
-    if (!contains(text, "Accept-Language:"))
+    }
+    if (!contains(text, "Accept-Language:")) {
         text += "\r\nAccept-Language: zh-cn";
-    if (!contains(text, "User-Agent:"))
+    }
+    if (!contains(text, "User-Agent:")) {
         text += "\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-    if (!contains(text, "Content-Type:"))
+    }
+    if (!contains(text, "Content-Type:")) {
         text += "\r\nContent-Type: application/x-www-form-urlencoded";
+    }
     return text;
 }
 
@@ -45,8 +52,9 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
     exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post; // a GET goes out without a body
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
-    if (!request.cookies.empty())
+    if (!request.cookies.empty()) {
         exchangeRequest.headers.set("Cookie", request.cookies);
+    }
     setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request)); // lines without a name are left out
     exchangeRequest.followRedirects = !request.noRedirect;
     exchangeRequest.proxy = request.proxy;

@@ -55,8 +55,9 @@ std::string withDefaultHeaders(const HttpRequest& request)
     const auto addUnlessNamed = [&text](std::string_view line) {
         const std::string_view name = line.substr(0, line.find(':') + 1);
         const bool named = name == "Content-Type:" ? contains(text, name) : containsNoCase(text, name);
-        if (!named)
+        if (!named) {
             text.append(line).append("\r\n");
+        }
     };
     addUnlessNamed("User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)");
     addUnlessNamed("Accept: text/html, application/xhtml+xml, */*");
@@ -64,8 +65,9 @@ std::string withDefaultHeaders(const HttpRequest& request)
     addUnlessNamed("Accept-Language: zh-cn");
     addUnlessNamed("Content-Type: application/x-www-form-urlencoded");
     addUnlessNamed("Cache-Control: no-cache");
-    if (!containsNoCase(text, "Cookie: ") && !request.cookies.empty())
+    if (!containsNoCase(text, "Cookie: ") && !request.cookies.empty()) {
         text += "Cookie: " + request.cookies + "\r\n";
+    }
     return text;
 }
 
@@ -81,11 +83,13 @@ HttpResponse failedWith(ExchangeFailure failure, const HttpRequest& request)
 
 HttpResponse sessionTransport(const HttpRequest& request)
 {
-    if (!isWebUrl(request.url))
+    if (!isWebUrl(request.url)) {
         return failedWith(ExchangeFailure::BadUrl, request);
+    }
     ExchangeRequest exchangeRequest;
-    if (!setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request)))
+    if (!setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request))) {
         return failedWith(ExchangeFailure::HeaderSetup, request);
+    }
     exchangeRequest.url = request.url;
     exchangeRequest.method = request.method;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
@@ -106,8 +110,9 @@ HttpResponse sessionTransport(const HttpRequest& request)
     exchangeRequest.stop = request.stop;
 
     ExchangeResult result = exchange(exchangeRequest);
-    if (!result.answered())
+    if (!result.answered()) {
         return failedWith(result.failure, request);
+    }
 
     // A body that broke off is used as far as it arrived; the status text then follows as usual.
     HttpResponse response;
@@ -116,11 +121,13 @@ HttpResponse sessionTransport(const HttpRequest& request)
     response.status = result.status;
     response.statusText = result.statusLine.size() > 9 ? result.statusLine.substr(9) : std::string();
     response.receivedCookies = gatherReceivedCookies(response.headers);
-    if (request.mergeCookies)
+    if (request.mergeCookies) {
         mergeCookies(response.cookies, response.receivedCookies);
+    }
     for (const std::string& line : splitText(response.headers, "\r\n")) {
-        if (line.starts_with("Location: "))
+        if (line.starts_with("Location: ")) {
             response.location = line.substr(10);
+        }
     }
     response.text = htmlBodyText(result.body);
     response.body = std::move(result.body);

@@ -11,25 +11,30 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // Value of a hexadecimal digit, -1 for any other character.
 int hexValue(char32_t c)
 {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return static_cast<int>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return static_cast<int>(c - 'a' + 10);
+    }
     return -1;
 }
 
 // Value of count hexadecimal digits at pos, -1 when they are not all there.
 template <typename String> long hexRun(const String& s, std::size_t pos, std::size_t count)
 {
-    if (pos + count > s.size())
+    if (pos + count > s.size()) {
         return -1;
+    }
     long value = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const int digit = hexValue(s[pos + i]);
-        if (digit < 0)
+        if (digit < 0) {
             return -1;
+        }
         value = value * 16 + digit;
     }
     return value;
@@ -111,8 +116,9 @@ std::string hexEncode(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (const char ch : bytes)
+    for (const char ch : bytes) {
         appendHexByte(out, static_cast<unsigned char>(ch));
+    }
     return out;
 }
 
@@ -133,8 +139,9 @@ std::string unescapeText(std::string_view text)
     constexpr std::string_view lineBreakMark = "{$}";
     constexpr std::string_view rightQuote = "\xA1\xAF"; // ’ U+2019
     std::string work = replaceAll(text, "\r\n", lineBreakMark);
-    if (!work.empty() && work.front() == '\r')
+    if (!work.empty() && work.front() == '\r') {
         work = removeAll(work, "\r");
+    }
     work = replaceAll(work, "\\u", "%u");
     work = replaceAll(work, "'", rightQuote);
     work = utf16ToGbk(jsUnescape(gbkToUtf16(work)));

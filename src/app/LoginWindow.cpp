@@ -1,5 +1,7 @@
 #include "app/LoginWindow.h"
 
+#include <QApplication>
+
 #include "account/ui/RegisterWindow.h"
 #include "api/Session.h"
 #include "api/StartupRequests.h"
@@ -14,8 +16,6 @@
 #include "update/ui/UpdateWindow.h"
 
 #include "ui_LoginWindow.h"
-
-#include <QApplication>
 
 namespace orvane {
 

@@ -6,10 +6,10 @@
 //
 // The configuration and login requests run on a worker; meanwhile the window takes no input and
 // shows a busy cursor, and the steps go on in their order when the answer arrives.
-#include "gui/BackgroundTask.h"
-
 #include <QPointer>
 #include <QWidget>
+
+#include "gui/BackgroundTask.h"
 
 #include <functional>
 #include <memory>

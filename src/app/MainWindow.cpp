@@ -1,5 +1,12 @@
 #include "app/MainWindow.h"
 
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "account/ui/ChangePasswordWindow.h"
 #include "account/ui/RechargePage.h"
 #include "account/ui/SecurityCheckPassed.h"
@@ -28,13 +35,6 @@
 #include "store/LocalStore.h"
 
 #include "ui_MainWindow.h"
-
-#include <QCloseEvent>
-#include <QCursor>
-#include <QLabel>
-#include <QMenu>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace orvane {
 

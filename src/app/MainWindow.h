@@ -2,12 +2,12 @@
 // The client's frame after login: toolbar 工具条1 with its drop-down menus, the tab control
 // 高级选择夹2 with the twelve pages, and the status bar 状态条1 (notice, balance, level, account,
 // uptime). It lives until the process ends.
+#include <QMainWindow>
+#include <QPointer>
+
 #include "app/UptimeCounter.h"
 #include "gui/BackgroundTask.h"
 #include "gui/PageHost.h"
-
-#include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <memory>

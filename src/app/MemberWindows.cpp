@@ -1,12 +1,12 @@
 #include "app/MemberWindows.h"
 
+#include <QUrl>
+
 #include "account/ui/SecurityCheckPassed.h"
 #include "api/StartupRequests.h"
 #include "gui/AppContext.h"
 #include "member/ui/ApiAccountWindow.h"
 #include "member/ui/WithdrawWindow.h"
-
-#include <QUrl>
 
 namespace orvane {
 

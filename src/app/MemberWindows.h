@@ -3,9 +3,9 @@
 // withdrawal window, both behind the security check, and the API documentation in the browser.
 #include <QObject>
 
-#include <optional>
-
 #include "api/Money.h"
+
+#include <optional>
 
 class QWidget;
 

@@ -3,12 +3,12 @@
 // the remark, leaving, the docking of a phone number, the take-card flag and the release of every
 // number taken through a docking. Wrappers send one request each with the client's account and
 // return what the command needs; texts are GBK.
+#include "api/PlatformClient.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

@@ -1,15 +1,15 @@
 #pragma once
 // The public dockings: the paged public list, the markup rule and the user price it gives, the
 // project search and the docking request of the request window. Texts are GBK.
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "api/Money.h"
 #include "api/PlatformClient.h"
 #include "api/UserMessage.h"
 #include "dockings/PublicSignature.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvane {
 

@@ -1,13 +1,13 @@
 #include "gui/BackgroundTask.h"
 
-#include "gui/Clock.h"
-#include "gui/PageHost.h"
-
 #include <QAction>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 #include <QtGlobal>
+
+#include "gui/Clock.h"
+#include "gui/PageHost.h"
 
 #include <atomic>
 #include <exception>

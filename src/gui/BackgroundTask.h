@@ -23,9 +23,9 @@
 //         const Outcome outcome = request(client);
 //         run.post([this, outcome, hold = run.hold()] { messages_.show(outcome.message, hold); });
 //     });
-#include "gui/TaskHold.h"
-
 #include <QList>
+
+#include "gui/TaskHold.h"
 
 #include <chrono>
 #include <functional>

@@ -8,11 +8,11 @@
 // Interactive mode shows QMessageBoxes (window-modal, plain text). Recorded mode (tests) shows
 // nothing: it records each box, answers questions from a queue, and on request keeps the boxes
 // open() shows open until the test answers them.
-#include "api/UserMessage.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "api/UserMessage.h"
 
 #include <deque>
 #include <functional>

@@ -2,9 +2,9 @@
 // The message boxes of a page or window, bound to the widget that shows them. Boxes never block;
 // a box that shows a command's result takes the command's hold (TaskRun::hold), so the command
 // counts as running until the box is closed.
-#include "gui/TaskHold.h"
-
 #include <QString>
+
+#include "gui/TaskHold.h"
 
 #include <functional>
 

@@ -6,6 +6,8 @@
 // rows to the GUI thread and hands them over there.
 #include <QAbstractTableModel>
 
+#include "gui/ListColumns.h"
+
 #include <algorithm>
 #include <concepts>
 #include <functional>
@@ -13,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "gui/ListColumns.h"
 
 class QAbstractItemView;
 class QTableView;

@@ -2,10 +2,10 @@
 // Binding the account to a WeChat OpenID: the address its QR code carries (the broker, which
 // returns to the platform with the user's OpenID), the request that starts a binding and the
 // query that tells when it exists.
+#include "api/PlatformClient.h"
+
 #include <string>
 #include <string_view>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

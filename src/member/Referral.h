@@ -1,10 +1,10 @@
 #pragma once
 // The referral figures (accounts recruited, rebates earned) and the personal registration link.
+#include "api/PlatformClient.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

@@ -1,13 +1,13 @@
 #pragma once
 // A withdrawal of part of the balance to the bound WeChat OpenID, with its 2 % fee: the checks of
 // the amount before anything is sent, the confirmation, the request and its answer rule.
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "api/Money.h"
 #include "api/PlatformClient.h"
 #include "api/UserMessage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 

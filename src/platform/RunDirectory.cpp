@@ -53,7 +53,7 @@ std::string runDirectory(const std::string& executableDir)
     if (writableDirectory(executableDir)) {
         return executableDir;
     }
-    const std::string data = userDirectory("XDG_DATA_HOME", ".local/share");
+    std::string data = userDirectory("XDG_DATA_HOME", ".local/share");
     std::error_code ignored;
     std::filesystem::create_directories(data, ignored);
     return data;

@@ -2,9 +2,8 @@
 
 #include "platform/RunDirectory.h"
 
-#include <sodium.h>
-
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,7 +1,5 @@
 #include "receive/Acquisition.h"
 
-#include <thread>
-
 #include "api/IntegerText.h"
 #include "api/ProjectChoice.h"
 #include "api/Text.h"
@@ -9,6 +7,8 @@
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
+
+#include <thread>
 
 namespace orvane {
 

@@ -1,10 +1,10 @@
 #include "receive/JournalRecorder.h"
 
+#include "receive/ReceiveStatus.h"
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
-
-#include "receive/ReceiveStatus.h"
 
 namespace orvane {
 

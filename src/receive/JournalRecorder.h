@@ -4,6 +4,9 @@
 // is blacklisted or leaves the list while still waiting (released one by one, or all when new
 // numbers are obtained) ends its entry. Numbers the client never gave back (closed with "keep",
 // or killed) stay waiting in the journal; restore() brings them back into the list.
+#include "receive/NumberJournal.h"
+#include "receive/ReceiveList.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,9 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "receive/NumberJournal.h"
-#include "receive/ReceiveList.h"
 
 namespace orvane {
 

@@ -1,10 +1,10 @@
 #include "receive/JournalStatistics.h"
 
+#include "api/Text.h"
+
 #include <algorithm>
 #include <ctime>
 #include <map>
-
-#include "api/Text.h"
 
 namespace orvane {
 

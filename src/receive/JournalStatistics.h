@@ -1,12 +1,12 @@
 #pragma once
 // Figures from the journal of numbers for the statistics window, and the journal as CSV.
 // Times are whole seconds; a day is 86 400 s from a local midnight the caller names.
+#include "receive/NumberJournal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "receive/NumberJournal.h"
 
 namespace orvane {
 

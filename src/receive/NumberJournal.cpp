@@ -1,10 +1,10 @@
 #include "receive/NumberJournal.h"
 
-#include <chrono>
-#include <filesystem>
-
 #include "api/Text.h"
 #include "store/BrokenFile.h"
+
+#include <chrono>
+#include <filesystem>
 
 namespace orvane {
 

@@ -5,13 +5,13 @@
 // export have something to count. SQLite in WAL mode: a writer killed at any moment leaves every
 // committed entry in place. Texts in and out are GBK; the file holds UTF-8. Safe to call from
 // several threads (one lock around the one connection).
+#include "store/SqliteHandle.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "store/SqliteHandle.h"
 
 namespace orvane {
 

@@ -1,12 +1,12 @@
 #include "receive/Polling.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "api/IntegerText.h"
 #include "api/Text.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace orvane {
 

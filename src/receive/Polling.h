@@ -3,16 +3,16 @@
 // show received messages with their codes, give back numbers that waited too long, and in
 // multi-receive mode obtain a received number again. Runs on a worker without widgets: the
 // clipboard, the sound, the message box and the timer are the caller's, as the result says.
+#include "api/PlatformClient.h"
+#include "api/UserMessage.h"
+#include "receive/CodeExtraction.h"
+#include "receive/ReceiveList.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
-#include "receive/CodeExtraction.h"
-#include "receive/ReceiveList.h"
 
 namespace orvane {
 

@@ -1,11 +1,11 @@
 #include "receive/SmartCode.h"
 
+#include "receive/CodeExtraction.h"
+#include "receive/SmsText.h"
+
 #include <optional>
 #include <tuple>
 #include <vector>
-
-#include "receive/CodeExtraction.h"
-#include "receive/SmsText.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "receive/SmsText.h"
 
-#include <algorithm>
-
 #include "api/Text.h"
+
+#include <algorithm>
 
 namespace orvane {
 

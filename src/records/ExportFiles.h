@@ -1,12 +1,12 @@
 #pragma once
 // Writing the export files: bytes (GBK text) to a path, replacing an earlier file; and the text of
 // a list page exported to a file the user chose.
+#include "records/RecordRows.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "records/RecordRows.h"
 
 namespace orvane {
 

@@ -3,13 +3,13 @@
 // labels "<上一页" and "下一页>", and what an answer does to the list, the box and the labels.
 // Fund details, SMS records and withdrawals need two pieces for data and move back a page with
 // "没有数据了！"; rebates take one piece as data and name the from date when there is none.
+#include "records/RecordRequests.h"
+#include "records/RecordRows.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "records/RecordRequests.h"
-#include "records/RecordRows.h"
 
 namespace orvane {
 

@@ -2,11 +2,11 @@
 // The five record requests of the account: fund details, rebates, SMS records, income and expense
 // statistics and withdrawal records. Each is one keyed form request whose pairs stand in the order
 // the platform expects; the answer is rows separated by "</br>", fields by "</td>".
+#include "api/PlatformClient.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "api/PlatformClient.h"
 
 namespace orvane {
 

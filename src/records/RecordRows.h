@@ -1,12 +1,12 @@
 #pragma once
 // Answer rows of the record lists. A row is the texts of its list's columns (GBK); column 0 is
 // the row's 1-based position in the list.
+#include "records/RecordRequests.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "records/RecordRequests.h"
 
 namespace orvane {
 

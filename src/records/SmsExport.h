@@ -1,13 +1,13 @@
 #pragma once
 // Export of all SMS records: page after page of "?u=getsms" with the filters the export started
 // with, until a page brings no data, into one GBK text; whole records or phone numbers only.
-#include <functional>
-#include <string>
-#include <string_view>
-
 #include "api/PlatformClient.h"
 #include "api/UserMessage.h"
 #include "records/RecordRequests.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 

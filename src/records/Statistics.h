@@ -1,13 +1,13 @@
 #pragma once
 // The income and expense statistics: answer rows of amount and description, summed per project
 // into the list "项目ID", "项目名称", "数量", "金额"; and the page's export text and file.
+#include "records/RecordRequests.h"
+#include "records/RecordRows.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "records/RecordRequests.h"
-#include "records/RecordRows.h"
 
 namespace orvane {
 

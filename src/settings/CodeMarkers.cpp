@@ -1,9 +1,9 @@
 #include "settings/CodeMarkers.h"
 
-#include <algorithm>
-
 #include "api/Regex.h"
 #include "api/Text.h"
+
+#include <algorithm>
 
 namespace orvane {
 

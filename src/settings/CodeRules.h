@@ -1,12 +1,12 @@
 #pragma once
 // Adding and deleting extraction rules with the checks of the rule editor. Runs on the thread
 // that owns the settings file.
+#include "api/UserMessage.h"
+#include "store/LocalStore.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "api/UserMessage.h"
-#include "store/LocalStore.h"
 
 namespace orvane {
 

@@ -3,9 +3,9 @@
 // preference boxes as they stand (polling follows a changed box at once, saved or not), the
 // extraction mode its radio buttons show and the extraction rules its list shows. Touched on the
 // GUI thread only; a worker gets a copy of what it needs when it starts.
-#include <vector>
-
 #include "store/LocalStore.h"
+
+#include <vector>
 
 namespace orvane {
 

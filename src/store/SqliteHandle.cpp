@@ -69,8 +69,9 @@ struct SqliteDatabase::Watch {
 
     void arm()
     {
-        if (limits.maxTime.count() > 0)
+        if (limits.maxTime.count() > 0) {
             deadline = std::chrono::steady_clock::now() + limits.maxTime;
+        }
     }
     // Called by SQLite every so many steps of a statement; non-zero interrupts it.
     static int onProgress(void* self) noexcept
@@ -99,22 +100,25 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int flags) : watch_(std:
 
 void SqliteDatabase::setLimits(const SqliteLimits& limits)
 {
-    if (!isOpen() || !watch_)
+    if (!isOpen() || !watch_) {
         return;
+    }
     watch_->limits = limits;
     constexpr int kStepsBetweenChecks = 1000;
     sqlite3_progress_handler(db_.get(), limits.maxTime.count() > 0 ? kStepsBetweenChecks : 0,
                              &Watch::onProgress, watch_.get());
-    if (limits.maxValueBytes > 0)
+    if (limits.maxValueBytes > 0) {
         sqlite3_limit(db_.get(), SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
+    }
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 SqliteStatement SqliteDatabase::statement(std::string_view sql)
 {
-    if (watch_)
+    if (watch_) {
         watch_->arm();
+    }
     SqliteStatement prepared(db_.get(), sql);
     code_ = prepared.resultCode();
     return prepared;

@@ -1,13 +1,13 @@
 #pragma once
 // One self-update: download the newer client the server names, check its signature, install it
 // next to the running executable and hand over to it. The window drives it from a worker thread.
+#include "platform/Restart.h"
+#include "update/FileDownload.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include "platform/Restart.h"
-#include "update/FileDownload.h"
 
 namespace orvane {
 

@@ -31,17 +31,20 @@ public:
 
     void begin(std::int64_t announcedBytes) override
     {
-        if (announcedBytes <= 0)
+        if (announcedBytes <= 0) {
             return;
+        }
         total_.store(announcedBytes);
-        if (onTotalSize_)
+        if (onTotalSize_) {
             onTotalSize_(announcedBytes);
+        }
     }
 
     bool write(std::string_view piece) override
     {
-        if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size())
+        if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size()) {
             return false;
+        }
         const std::int64_t received = received_.load() + static_cast<std::int64_t>(piece.size());
         received_.store(received);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);

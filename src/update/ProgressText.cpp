@@ -1,10 +1,10 @@
 #include "update/ProgressText.h"
 
+#include "api/Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include "api/Text.h"
 
 namespace orvane {
 

@@ -1,9 +1,9 @@
 #include "update/UpdateNames.h"
 
+#include "api/Text.h"
+
 #include <algorithm>
 #include <random>
-
-#include "api/Text.h"
 
 namespace orvane {
 

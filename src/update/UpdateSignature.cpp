@@ -1,8 +1,9 @@
 #include "update/UpdateSignature.h"
 
+#include <sodium.h>
+
 #include <fstream>
 #include <iterator>
-#include <sodium.h>
 #include <string>
 
 namespace orvane {

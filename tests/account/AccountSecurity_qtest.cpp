@@ -1,5 +1,11 @@
 // Registration from the login window, the security check in front of the guarded windows, and the
 // two changes it guards, against the sandbox.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "account/ui/ChangePasswordWindow.h"
 #include "account/ui/RegisterWindow.h"
 #include "account/ui/SecurityCheckPassed.h"
@@ -11,12 +17,6 @@
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

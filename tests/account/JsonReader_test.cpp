@@ -1,5 +1,6 @@
 // Reading the JSON answers of the recharge services: dotted paths, exact number texts, GBK.
 #include "api/JsonReader.h"
+
 #include "api/Text.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // A changed password replaces the remembered one only where this account's password is remembered.
 #include "account/PasswordChange.h"
+
 #include "store/LocalStore.h"
 #include "support/TempFolder.h"
 

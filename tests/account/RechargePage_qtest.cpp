@@ -1,13 +1,6 @@
 // The recharge page against the sandbox: both channels, the QR pictures read back, the countdown on
 // the manual clock, payment through the control endpoint, time-out, and the refusals.
 #include "account/ui/RechargePage.h"
-#include "api/Text.h"
-#include "app/MainWindow.h"
-#include "gui/Clock.h"
-#include "gui/GbkText.h"
-#include "sandbox/AccountMoneyCalls.h"
-#include "support/SandboxProcess.h"
-#include "support/gui/ClientFixture.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -17,6 +10,14 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+
+#include "api/Text.h"
+#include "app/MainWindow.h"
+#include "gui/Clock.h"
+#include "gui/GbkText.h"
+#include "sandbox/AccountMoneyCalls.h"
+#include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -1,6 +1,7 @@
 // The registration form's checks and the reading of its answer, then registrations against the
 // sandbox.
 #include "account/Registration.h"
+
 #include "api/PlatformConfig.h"
 #include "api/Session.h"
 #include "api/Text.h"

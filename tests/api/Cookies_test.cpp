@@ -1,4 +1,5 @@
 #include "api/Cookies.h"
+
 #include "api/Transport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 // Reads what a request carried the way a web server does: the pairs of a form body or of a URL's
 // query, "+" taken as a space and "%XX" decoded byte for byte.
+#include "api/Text.h"
+
 #include <map>
 #include <string>
 #include <string_view>
-
-#include "api/Text.h"
 
 namespace orvane::test {
 

@@ -34,8 +34,9 @@ TEST(IntegerText, ReadsLeadingDigitsAndSaturatesAtTheLimitsOfInt)
         {"-99999999999999999999999", INT_MIN},
         {"-000000000000000000000012", -12},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(readInteger(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 } // namespace

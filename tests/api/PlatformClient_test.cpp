@@ -1,12 +1,12 @@
 #include "api/PlatformClient.h"
 
+#include "api/FormPairs.h"
+#include "support/RecordingServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "api/FormPairs.h"
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {
@@ -141,7 +141,7 @@ protected:
         const auto seen = server.requests();
         return seen.empty() ? support::RecordedRequest{} : seen.back();
     }
-    void answerWith(std::string body)
+    void answerWith(const std::string& body)
     {
         server.setHandler([body](const support::RecordedRequest&) { return support::Reply::ok(body); });
     }

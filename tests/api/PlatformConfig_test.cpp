@@ -1,5 +1,7 @@
 #include "api/PlatformConfig.h"
 
+#include "BuildDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "BuildDefaults.h"
 
 namespace orvane {
 namespace {

@@ -16,16 +16,20 @@ std::string gbk(const char* utf8)
 std::vector<std::string> texts(const std::vector<RegexMatch>& matches)
 {
     std::vector<std::string> out;
-    for (const RegexMatch& m : matches)
+    out.reserve(matches.size());
+    for (const RegexMatch& m : matches) {
         out.push_back(m.text);
+    }
     return out;
 }
 
 std::vector<std::string> firstGroups(const std::vector<RegexMatch>& matches)
 {
     std::vector<std::string> out;
-    for (const RegexMatch& m : matches)
+    out.reserve(matches.size());
+    for (const RegexMatch& m : matches) {
         out.push_back(m.groups.at(0));
+    }
     return out;
 }
 

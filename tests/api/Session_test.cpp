@@ -2,12 +2,12 @@
 // for a refusal, whatever token or base the refusing answer carries.
 #include "api/Session.h"
 
+#include "support/RecordingServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {

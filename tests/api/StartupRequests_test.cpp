@@ -1,12 +1,12 @@
 #include "api/StartupRequests.h"
 
+#include "api/FormPairs.h"
+#include "support/RecordingServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "api/FormPairs.h"
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {
@@ -150,7 +150,7 @@ TEST(SummaryAnswer, ReadsBalanceLevelAndTakeCardFlag)
 }
 
 // A server that answers every request with body.
-support::RecordingServer::Handler answering(std::string body)
+support::RecordingServer::Handler answering(const std::string& body)
 {
     return [body](const support::RecordedRequest&) {
         return support::Reply::ok(body);

@@ -26,10 +26,12 @@ std::vector<ReferenceLine> readReference(const std::string& name)
         std::string hex;
         fields >> hex;
         ReferenceLine ref;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
             ref.code += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        for (std::string unit; fields >> unit;)
+        }
+        for (std::string unit; fields >> unit;) {
             ref.characters += static_cast<char16_t>(std::stoi(unit.substr(2), nullptr, 16));
+        }
         lines.push_back(std::move(ref));
     }
     return lines;
@@ -55,8 +57,9 @@ std::string hexOf(std::string_view bytes)
 {
     std::ostringstream out;
     out << std::hex << std::uppercase;
-    for (const unsigned char c : bytes)
+    for (const unsigned char c : bytes) {
         out << (c < 0x10 ? "0" : "") << static_cast<int>(c);
+    }
     return out.str();
 }
 
@@ -118,8 +121,9 @@ TEST_F(GbkTable, EveryMappedCodeConvertsToItsCharacterAndBack)
 TEST_F(GbkTable, EveryBmpCharacterGbkLacksBecomesOneQuestionMark)
 {
     for (unsigned c = 1; c <= 0xFFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDFFF) {
             continue;
+        }
         const auto u = static_cast<char16_t>(c);
         const auto it = fromUnicode_.find(u);
         const std::string expected = it == fromUnicode_.end() ? "?" : it->second;
@@ -137,8 +141,9 @@ TEST_F(GbkTable, EveryUnmappedDoubleByteSequenceGivesQuestionMarkThenItsSecondBy
         ASSERT_EQ(gbkToUtf16(alone), u"?");
         for (unsigned second = 1; second <= 0xFF; ++second) {
             const std::string code{static_cast<char>(lead), static_cast<char>(second)};
-            if (toUnicode_.count(code) != 0)
+            if (toUnicode_.count(code) != 0) {
                 continue;
+            }
             SCOPED_TRACE(hexOf(code));
             const std::u16string expected =
                 u"?" + std::u16string(1, singleByte(static_cast<unsigned char>(second)));
@@ -155,8 +160,9 @@ TEST_F(GbkTable, InvalidSequencesConvertAsTheReferenceConverterDoes)
     for (const ReferenceLine& ref : lines) {
         std::u16string expected = ref.characters;
         for (char16_t& u : expected) {
-            if (u == 0xFFFD)
+            if (u == 0xFFFD) {
                 u = u'?';
+            }
         }
         EXPECT_EQ(gbkToUtf16(ref.code), expected) << hexOf(ref.code);
     }

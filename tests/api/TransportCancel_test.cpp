@@ -2,6 +2,7 @@
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {
@@ -131,7 +130,8 @@ TEST(TransportCancel, AClientWithAStopTokenPassesItToEveryRequest)
              return c.sealedOnRequestObject({{"a", "1"}});
          }},
     };
-    for (const auto& [name, send] : requests) {
+    for (const auto& [name, request] : requests) {
+        const auto& send = request;
         std::stop_source source;
         const PlatformClient stoppable = client.withStop(source.get_token());
         std::string answer = "unset";
@@ -151,8 +151,9 @@ TEST(TransportCancelDeathTest, CancelAllTransfersEndsRunningCallsAndRefusesNewOn
         }};
         HttpRequest working;
         working.url = answering.url("/before");
-        if (requestObjectTransport(working).body != "fine")
+        if (requestObjectTransport(working).body != "fine") {
             std::exit(1);
+        }
         std::vector<std::future<bool>> running;
         for (const Transport& transport : kTransports) {
             running.push_back(std::async(std::launch::async, [&stalling, &transport] {
@@ -162,20 +163,24 @@ TEST(TransportCancelDeathTest, CancelAllTransfersEndsRunningCallsAndRefusesNewOn
                 return transport.failed(request);
             }));
         }
-        while (stalling.requests().size() < kTransports.size())
+        while (stalling.requests().size() < kTransports.size()) {
             std::this_thread::sleep_for(10ms);
+        }
         const Clock::time_point stopped = Clock::now();
         cancelAllTransfers();
         for (std::future<bool>& call : running) {
-            if (!call.get())
+            if (!call.get()) {
                 std::exit(2);
+            }
         }
-        if (Clock::now() - stopped > 500ms)
+        if (Clock::now() - stopped > 500ms) {
             std::exit(3);
+        }
         for (const Transport& transport : kTransports) {
             working.url = answering.url("/after");
-            if (!transport.failed(working))
+            if (!transport.failed(working)) {
                 std::exit(4);
+            }
         }
         std::exit(answering.requests().size() == 1 ? 0 : 5);
     };

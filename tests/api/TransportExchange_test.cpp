@@ -2,6 +2,7 @@
 // connection reuse and TLS.
 #include "api/Text.h"
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {
@@ -35,7 +34,7 @@ HttpRequest requestFor(std::string url, HttpMethod method = HttpMethod::Get, std
 }
 
 // Redirects /from to the given location; every other path answers with its own target.
-RecordingServer::Handler redirecting(int status, std::string location)
+RecordingServer::Handler redirecting(int status, const std::string& location)
 {
     return [status, location](const RecordedRequest& seen) {
         return seen.target() == "/from" ? Reply::redirect(status, location)
@@ -176,8 +175,9 @@ TEST(TransportConnections, RequestObjectGivesNothingForABodyThatBreaksOff)
 TEST(TransportBodies, LargeAndChunkedBodiesArriveWhole)
 {
     std::string large(3 << 20, '\0');
-    for (std::size_t i = 0; i < large.size(); ++i)
+    for (std::size_t i = 0; i < large.size(); ++i) {
         large[i] = static_cast<char>(i * 7 + i / 251);
+    }
     RecordingServer server{[&large](const RecordedRequest& seen) {
         return seen.target() == "/chunked" ? Reply::chunked(large.substr(0, 200000), 777) : Reply::ok(large);
     }};
@@ -245,8 +245,9 @@ TEST(TransportConnections, ARequestSeriesSharesOneConnection)
     }
     EXPECT_EQ(server.requests().size(), 9u);
     EXPECT_EQ(server.connections(), 1);
-    for (const RecordedRequest& seen : server.requests())
+    for (const RecordedRequest& seen : server.requests()) {
         EXPECT_EQ(seen.connection, 1);
+    }
 }
 
 TEST(TransportConnections, AConnectionTheServerClosedIsReplaced)
@@ -254,8 +255,9 @@ TEST(TransportConnections, AConnectionTheServerClosedIsReplaced)
     RecordingServer server{[](const RecordedRequest&) {
         return Reply{Reply::ok("done").bytes, Ending::Close};
     }};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(requestObjectTransport(server.url("/c")), "done");
+    }
     EXPECT_EQ(server.connections(), 3);
 }
 
@@ -266,6 +268,7 @@ TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)
     }};
     std::vector<std::thread> workers;
     std::vector<int> wrong(4, 0);
+    workers.reserve(4);
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&, w] {
             for (int i = 0; i < 10; ++i) {
@@ -277,8 +280,9 @@ TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)
             }
         });
     }
-    for (std::thread& worker : workers)
+    for (std::thread& worker : workers) {
         worker.join();
+    }
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
     EXPECT_EQ(server.requests().size(), 40u);
 }

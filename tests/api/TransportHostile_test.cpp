@@ -2,6 +2,7 @@
 // dripped, broken off, badly framed. Every call ends within its limits with a defined failure.
 #include "api/Text.h"
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {
@@ -30,8 +29,9 @@ const std::string kReadFailed = utf8ToGbk("713 读取数据失败!");
 std::string manyHeaderLines(std::size_t bytes)
 {
     std::string head = "HTTP/1.1 200 OK\r\n";
-    for (int n = 0; head.size() < bytes; ++n)
+    for (int n = 0; head.size() < bytes; ++n) {
         head += "X-Filler-" + std::to_string(n) + ": " + std::string(40, 'h') + "\r\n";
+    }
     return head + "Content-Length: 2\r\n\r\nok";
 }
 
@@ -152,8 +152,9 @@ TEST(HostileServers, AnAnswerThatNeverStallsEndsAtTheCallsOverallLimit)
     };
     std::vector<Run> runs;
     for (const char* path : {"/head", "/body"}) {
-        for (const auto& [name, call] : kTransports)
+        for (const auto& [name, call] : kTransports) {
             runs.push_back({std::string(path) + " / " + name, {}});
+        }
     }
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -162,8 +163,9 @@ TEST(HostileServers, AnAnswerThatNeverStallsEndsAtTheCallsOverallLimit)
             runs[i].outcome = run(call, server.url(i < kTransports.size() ? "/head" : "/body"), 1);
         });
     }
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     for (const Run& r : runs) {
         SCOPED_TRACE(r.what);
         EXPECT_LT(r.outcome.took, 5s);

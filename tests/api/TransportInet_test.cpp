@@ -1,11 +1,10 @@
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {

@@ -1,12 +1,11 @@
 #include "api/Text.h"
 #include "api/Transport.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "support/RecordingServer.h"
 
 namespace orvane {
 namespace {

@@ -1,13 +1,6 @@
 // Start-up and login against the sandbox, and against small scripted servers for the answers the
 // sandbox does not give.
 #include "app/LoginWindow.h"
-#include "app/MainWindow.h"
-#include "gui/GbkText.h"
-#include "support/RecordingServer.h"
-#include "support/SandboxProcess.h"
-#include "support/ScriptedPlatform.h"
-#include "support/gui/ClientFixture.h"
-#include "update/ui/UpdateWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +12,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "app/MainWindow.h"
+#include "gui/GbkText.h"
+#include "support/RecordingServer.h"
+#include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
+#include "support/gui/ClientFixture.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <atomic>
 #include <future>
@@ -76,16 +77,16 @@ int countOf(const RecordingServer& server, bool (*kind)(const RecordedRequest&))
 // A scripted platform: the configuration answer, then whatever the login shall say.
 class ScriptedPlatform {
 public:
-    explicit ScriptedPlatform(std::string config = configAnswer(), std::string login = "no-1")
+    explicit ScriptedPlatform(const std::string& config = configAnswer(), const std::string& login = "no-1")
     {
-        answer(std::move(config), std::move(login));
+        answer(config, login);
     }
-    void setLogin(std::string login) { answer(config_, std::move(login)); }
+    void setLogin(const std::string& login) { answer(config_, login); }
     const RecordingServer& server() const { return platform_.server(); }
     ApiEndpoints endpoints() const { return platform_.endpoints(); }
 
 private:
-    void answer(std::string config, std::string login)
+    void answer(const std::string& config, const std::string& login)
     {
         config_ = config;
         platform_.setScript([config, login](const test::PlatformCall& call) {

@@ -1,14 +1,6 @@
 // The MainWindow frame: toolbar, pages, menus, status bar with summary and uptime, notice and
 // loading windows, closing, logging out, and the settings group of the settings page.
-#include "api/StartupRequests.h"
-#include "app/LoadingWindow.h"
 #include "app/MainWindow.h"
-#include "app/NoticeWindow.h"
-#include "gui/GbkText.h"
-#include "settings/ui/SettingsPage.h"
-#include "support/RecordingServer.h"
-#include "support/SandboxProcess.h"
-#include "support/gui/ClientFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +13,15 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include "api/StartupRequests.h"
+#include "app/LoadingWindow.h"
+#include "app/NoticeWindow.h"
+#include "gui/GbkText.h"
+#include "settings/ui/SettingsPage.h"
+#include "support/RecordingServer.h"
+#include "support/SandboxProcess.h"
+#include "support/gui/ClientFixture.h"
 
 #include <fstream>
 #include <mutex>
@@ -65,8 +66,8 @@ template <typename T> T* control(QWidget* window, const char* name)
 // go to a port nobody listens on unless the test points them elsewhere.
 struct FrameFixture : ClientFixture {
     explicit FrameFixture(const std::string& userType = "开发用户",
-                          ApiEndpoints endpoints = test::endpointsAt("http://127.0.0.1:" +
-                                                                     std::to_string(support::closedPort())))
+                          const ApiEndpoints& endpoints =
+                              test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort())))
         : ClientFixture(test::configFor(endpoints))
     {
         context.endpoints = endpoints;

@@ -2,6 +2,8 @@
 // numbers the account gets until the docking is paused, refusals keep the join window open, a
 // remark lands on its docking after a reload, lookup, release of a docking's numbers, delete with
 // its question, the take-card flag, and a server that is down.
+#include "dockings/ui/DockingPage.h"
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -10,18 +12,17 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "api/StartupRequests.h"
 #include "dockings/DockingRequests.h"
 #include "dockings/ui/DockingLookupWindow.h"
-#include "dockings/ui/DockingPage.h"
 #include "dockings/ui/DockingRemarkWindow.h"
 #include "dockings/ui/JoinDockingWindow.h"
 #include "gui/GbkText.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

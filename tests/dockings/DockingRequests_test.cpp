@@ -2,9 +2,9 @@
 // how its answer is judged.
 #include "dockings/DockingRequests.h"
 
-#include <gtest/gtest.h>
-
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -7,13 +7,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "app/MainWindow.h"
 #include "dockings/DockingRequests.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -1,13 +1,13 @@
 // The docking requests against the running sandbox: joining steers which numbers the account
 // gets, pause and resume, remark, lookup and release through the docking, and the public side
 // (pages, markup rule signed over the base in use, project search, docking request).
-#include <gtest/gtest.h>
-
 #include "../sandbox/SandboxControl.h"
 #include "dockings/DockingRequests.h"
 #include "dockings/PublicDockings.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

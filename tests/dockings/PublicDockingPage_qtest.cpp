@@ -1,6 +1,8 @@
 // The public-docking tab and the request window against the running sandbox: paging with the
 // hidden page box, the project filter, joining the selected docking, the markup rule and user
 // price, the project search and a docking request, and a server that is down.
+#include "dockings/ui/PublicDockingPage.h"
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -10,16 +12,15 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "../sandbox/SandboxControl.h"
 #include "dockings/DockingRequests.h"
-#include "dockings/ui/PublicDockingPage.h"
 #include "dockings/ui/PublicDockingRequestWindow.h"
 #include "gui/GbkText.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -2,10 +2,10 @@
 // the user price, the project search, and the checks and answers of a docking request.
 #include "dockings/PublicDockings.h"
 
-#include <gtest/gtest.h>
-
 #include "api/PlatformConfig.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -10,8 +10,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "gui/GbkText.h"
@@ -20,6 +18,8 @@
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

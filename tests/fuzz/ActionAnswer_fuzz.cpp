@@ -1,6 +1,5 @@
 // actionAnswer: the percent-encoded UTF-8 answer of an action request becomes GBK text without "?".
 #include "FuzzSupport.h"
-
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 

@@ -1,9 +1,9 @@
 // extractCode in both modes on an arbitrary message. Input: one byte (mode), then project id,
 // message, and rules as project id, before marker, after marker, all separated by zero bytes.
-#include "FuzzSupport.h"
-
-#include "api/Text.h"
 #include "receive/CodeExtraction.h"
+
+#include "FuzzSupport.h"
+#include "api/Text.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The code candidates of a pasted SMS and the markers derived from the chosen one. Input: SMS,
 // zero byte, the typed code choice.
-#include "FuzzSupport.h"
+#include "settings/CodeMarkers.h"
 
+#include "FuzzSupport.h"
 #include "api/Text.h"
 #include "receive/CodeExtraction.h"
-#include "settings/CodeMarkers.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The cookie texts of the transports: Set-Cookie lines of an arbitrary header text, merged into an
 // arbitrary cookie list. Input: header text, zero byte, cookie list.
-#include "FuzzSupport.h"
-
 #include "api/Cookies.h"
+
+#include "FuzzSupport.h"
 #include "api/Text.h"
 #include "api/Transport.h"
 

@@ -1,6 +1,5 @@
 // formAnswer: the UTF-8 answer bytes of a form request become GBK text without "?".
 #include "FuzzSupport.h"
-
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 

@@ -1,7 +1,7 @@
 // readInteger on arbitrary edit box text, against a plain reference reading.
-#include "FuzzSupport.h"
-
 #include "api/IntegerText.h"
+
+#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // The JSON reader of the outside services' answers. Input: dotted path, zero byte, answer (GBK).
-#include "FuzzSupport.h"
-
 #include "api/JsonReader.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

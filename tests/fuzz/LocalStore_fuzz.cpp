@@ -1,7 +1,7 @@
 // An arbitrary file found as the settings file "Ke.data": prepared, read, and written to.
-#include "FuzzSupport.h"
-
 #include "store/LocalStore.h"
+
+#include "FuzzSupport.h"
 
 #include <unistd.h>
 

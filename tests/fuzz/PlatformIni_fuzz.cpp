@@ -1,6 +1,5 @@
 // applyPlatformIni on an arbitrary platform.ini text.
 #include "FuzzSupport.h"
-
 #include "api/PlatformConfig.h"
 
 #include <sstream>

@@ -1,10 +1,10 @@
 // The project box: the id read back from a choice text, the favourite-choices answer and the
 // rebuild from a project list. Input: choice text, zero byte, answer, zero byte, keyword.
-#include "FuzzSupport.h"
+#include "projects/ProjectChoices.h"
 
+#include "FuzzSupport.h"
 #include "api/ProjectChoice.h"
 #include "api/Text.h"
-#include "projects/ProjectChoices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

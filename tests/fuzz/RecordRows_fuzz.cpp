@@ -1,7 +1,7 @@
 // The rows of the record lists cut from an answer. Input: one byte choosing the list, then the answer.
-#include "FuzzSupport.h"
-
 #include "records/RecordRows.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

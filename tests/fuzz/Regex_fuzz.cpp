@@ -1,8 +1,8 @@
 // The regular expression layer: an arbitrary pattern (translated to ICU's syntax) matched against an
 // arbitrary text. Input: one byte of flags, then pattern, zero byte, subject, zero byte, replacement.
-#include "FuzzSupport.h"
-
 #include "api/Regex.h"
+
+#include "FuzzSupport.h"
 #include "api/Text.h"
 
 namespace {

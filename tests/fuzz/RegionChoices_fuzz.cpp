@@ -1,7 +1,6 @@
 // The operator and region choices of the receive tab with arbitrary box texts. Input: operator,
 // mode, level, location and searched text, separated by zero bytes.
 #include "FuzzSupport.h"
-
 #include "receive/AcquisitionChoices.h"
 
 #include <algorithm>

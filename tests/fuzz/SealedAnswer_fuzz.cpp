@@ -1,7 +1,6 @@
 // sealedAnswer: an RC4-enciphered, hex-encoded answer (line breaks allowed anywhere) becomes GBK
 // text without "?". Input: client key, zero byte, transport text.
 #include "FuzzSupport.h"
-
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 

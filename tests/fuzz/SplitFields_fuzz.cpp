@@ -1,6 +1,5 @@
 // splitText and splitFields: cutting answers at their markers. Input: separator, zero byte, text.
 #include "FuzzSupport.h"
-
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 

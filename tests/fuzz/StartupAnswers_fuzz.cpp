@@ -1,6 +1,5 @@
 // The configuration, login and summary answers of start-up and the status bar, on arbitrary text.
 #include "FuzzSupport.h"
-
 #include "api/StartupRequests.h"
 #include "api/Text.h"
 

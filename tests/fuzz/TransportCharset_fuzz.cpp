@@ -1,8 +1,8 @@
 // htmlBodyText: an answer body re-decoded with the charset its HTML meta tag names.
-#include "FuzzSupport.h"
-
-#include "api/Text.h"
 #include "api/TransportCharset.h"
+
+#include "FuzzSupport.h"
+#include "api/Text.h"
 
 #include <algorithm>
 #include <cctype>

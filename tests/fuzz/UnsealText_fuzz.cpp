@@ -1,6 +1,5 @@
 // unsealText: hex text deciphered with RC4. Input: client key, zero byte, hex text.
 #include "FuzzSupport.h"
-
 #include "api/PlatformClient.h"
 #include "api/Text.h"
 

@@ -1,17 +1,18 @@
 // The worker pattern of the network commands: busy check, disabled controls and actions, ordered
 // updates on the GUI thread, holds, the LoadingWindow rule, failures, the repeating mode on the
 // clock, and what happens when the owner goes first.
-#include "app/LoadingWindow.h"
-#include "app/MainWindow.h"
-#include "support/gui/ClientFixture.h"
 #include "gui/BackgroundTask.h"
-#include "gui/SystemClock.h"
-#include "support/gui/ManualClock.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+
+#include "app/LoadingWindow.h"
+#include "app/MainWindow.h"
+#include "gui/SystemClock.h"
+#include "support/gui/ClientFixture.h"
+#include "support/gui/ManualClock.h"
 
 #include <future>
 #include <stdexcept>
@@ -21,7 +22,6 @@ using orvane::test::ClientFixture;
 using orvane::test::kWaitMs;
 
 namespace {
-
 
 using std::chrono::milliseconds;
 

@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "api/Text.h"
+
 #include <array>
 #include <string>
-
-#include "api/Text.h"
 
 using namespace orvane;
 

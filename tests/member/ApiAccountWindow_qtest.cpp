@@ -1,25 +1,26 @@
 // The API account window: a new name saved against the sandbox, whose token the receive tab's
 // next requests use (a polling pass may be running at the switch); a refused save and one without
 // a token keep the name and token in force; the copy; no closing while the save runs.
+#include "member/ui/ApiAccountWindow.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
-#include <atomic>
-#include <memory>
-#include <thread>
-
 #include "api/Text.h"
 #include "gui/GbkText.h"
-#include "member/ui/ApiAccountWindow.h"
 #include "receive/ReceiveList.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -1,10 +1,6 @@
 // The member centre's rules without a server: the level text, the level table, the API account
 // name and its save answer, the referral figures and link, the withdrawal fee, checks and answer
 // rule, and the OpenID binding address.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "api/Text.h"
 #include "member/ApiAccount.h"
 #include "member/LinkShortening.h"
@@ -12,6 +8,10 @@
 #include "member/OpenIdBinding.h"
 #include "member/Referral.h"
 #include "member/Withdrawal.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
 
 namespace orvane {
 namespace {

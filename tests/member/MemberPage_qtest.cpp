@@ -1,18 +1,19 @@
 // The member centre page: filled from the sandbox, the level table asked for once it has rows,
 // and a refusal that leaves the labels as they were.
+#include "member/ui/MemberPage.h"
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
-#include <atomic>
-#include <memory>
-
-#include "member/ui/MemberPage.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <atomic>
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -1,12 +1,13 @@
 // The referral panel: the figures and the long link when the page opens, the link shortened by the
 // sandbox's shortener and copied, and a failed shortening that keeps the long link and says so.
+#include "member/ui/ReferralLinkPanel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "api/Text.h"
-#include "member/ui/ReferralLinkPanel.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"

@@ -2,23 +2,24 @@
 // polls, then a withdrawal that shows in the withdrawal list and lowers the balance; the checks
 // and the No answer that send nothing; refusals shown as they stand; the poll that ends with the
 // window or after five minutes.
+#include "member/ui/WithdrawWindow.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-#include <atomic>
-#include <memory>
-
 #include "api/Text.h"
 #include "member/OpenIdBinding.h"
-#include "member/ui/WithdrawWindow.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

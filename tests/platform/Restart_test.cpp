@@ -4,10 +4,10 @@
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 namespace orvane {
 namespace {
@@ -47,7 +47,7 @@ protected:
         process_.executable = appFolder() / "orvane";
         process_.workingDirectory = appFolder();
         process_.startDetached = [this](const fs::path& script, const fs::path& directory) {
-            started_.push_back({script, directory});
+            started_.emplace_back(script, directory);
             return startSucceeds_;
         };
         process_.endProcess = [this](int exitCode) {

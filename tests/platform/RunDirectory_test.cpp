@@ -4,7 +4,6 @@
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace orvane {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
-
 #include <sys/stat.h>
 
 namespace orvane {

@@ -1,6 +1,8 @@
 // The project submission window against the sandbox: the live analysis of the sample, a receive
 // project submitted and, once approved, found in the catalogue; a refused duplicate; a send
 // project whose fields empty after success.
+#include "projects/ui/AddProjectWindow.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,16 +11,15 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <memory>
-
 #include "api/Text.h"
 #include "gui/GbkText.h"
 #include "projects/FavouriteSet.h"
 #include "projects/ProjectRequests.h"
-#include "projects/ui/AddProjectWindow.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

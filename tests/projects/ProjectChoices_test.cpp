@@ -1,10 +1,10 @@
 // The receive tab's project box: its items, its header and the project id read from an item.
 #include "projects/ProjectChoices.h"
 
-#include <gtest/gtest.h>
-
 #include "api/ProjectChoice.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,6 +1,8 @@
 // The project tab against the running sandbox: the catalogue search, the favourites listing, adding
 // and removing favourites by the buttons and the menu "项目列表", the check box commands, and the
 // receive tab's project box that the list rebuilds.
+#include "projects/ui/ProjectListPage.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -10,15 +12,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 #include "gui/GbkText.h"
-#include "projects/ui/ProjectListPage.h"
 #include "receive/ui/ReceivePage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -1,9 +1,9 @@
 // Catalogue search, favourites listing, favourite ids and choices, adding and removing favourites.
 #include "projects/ProjectRequests.h"
 
-#include <gtest/gtest.h>
-
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,14 +1,15 @@
 // The sample analysis of the project submission and the submission request: candidates, feature
 // text, text around the code in GBK bytes, the checks before sending, the bodies and the answer rule.
+#include "projects/ProjectSubmission.h"
+
+#include "api/Text.h"
+#include "projects/SampleAnalysis.h"
+#include "support/ScriptedPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "api/Text.h"
-#include "projects/ProjectSubmission.h"
-#include "projects/SampleAnalysis.h"
-#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

@@ -1,11 +1,11 @@
 // The project catalogue and the favourites end to end against the running sandbox.
-#include <gtest/gtest.h>
-
 #include "api/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
@@ -19,6 +19,7 @@ protected:
     std::vector<std::string> idsOf(const std::vector<ProjectRow>& rows) const
     {
         std::vector<std::string> ids;
+        ids.reserve(rows.size());
         for (const ProjectRow& row : rows) {
             ids.push_back(row.id);
         }

@@ -1,10 +1,10 @@
 // The operator and region choices and the built-in region table.
 #include "receive/AcquisitionChoices.h"
 
-#include <gtest/gtest.h>
-
 #include "receive/RegionTable.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,12 +1,12 @@
 // "获取号码" and "获取指定号码": the attempts, the checks, and the release-then-empty rule.
 #include "receive/Acquisition.h"
 
+#include "receive/ReceiveStatus.h"
+#include "support/ScriptedPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-
-#include "receive/ReceiveStatus.h"
-#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

@@ -1,10 +1,10 @@
 // Cutting the code out of a message, automatically and by rule, and deriving a rule's markers.
 #include "receive/CodeExtraction.h"
 
-#include <gtest/gtest.h>
-
 #include "settings/CodeMarkers.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -2,9 +2,9 @@
 // box item.
 #include "receive/CodeNotice.h"
 
-#include <gtest/gtest.h>
-
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

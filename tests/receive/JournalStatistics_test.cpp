@@ -1,10 +1,10 @@
 // Figures of the statistics window and the CSV export, from a small journal file prepared here.
 #include "receive/JournalStatistics.h"
 
-#include <gtest/gtest.h>
-
 #include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,9 +1,14 @@
 // The journal of numbers: kept in step with the receive list, surviving a client killed in the
 // middle of writing, and the plan for the numbers found waiting at the next start.
+#include "receive/NumberJournal.h"
+
 #include "receive/JournalRecorder.h"
+#include "receive/Polling.h"
+#include "receive/ReceiveStatus.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +18,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include "receive/NumberJournal.h"
-#include "receive/Polling.h"
-#include "receive/ReceiveStatus.h"
-#include "support/ScriptedPlatform.h"
-#include "support/TempFolder.h"
 
 namespace orvane {
 namespace {

@@ -1,11 +1,11 @@
 // Release, blacklist and copy operations on the receive list.
 #include "receive/NumberOperations.h"
 
-#include <gtest/gtest.h>
-
 #include "receive/ReceiveColumns.h"
 #include "receive/ReceiveStatus.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,10 +1,10 @@
 // The number, message, release and blacklist requests: their URLs and how answers are read.
 #include "receive/NumberRequests.h"
 
-#include <gtest/gtest.h>
-
 #include "receive/AcquisitionChoices.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -2,15 +2,15 @@
 // passes that race with operations emptying or changing the list.
 #include "receive/Polling.h"
 
-#include <gtest/gtest.h>
-
-#include <future>
-#include <map>
-
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
 #include "receive/ReceiveStatus.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
 
 namespace orvane {
 namespace {
@@ -338,7 +338,7 @@ TEST_F(PollingTest, EachMessageIsHandedOverBeforeTheNextRowIsPolled)
 // Holds the platform's answer to getMessage until the test lets it go.
 class HeldPollTest : public PollingTest {
 protected:
-    void holdMessageAnswers(std::string answer)
+    void holdMessageAnswers(const std::string& answer)
     {
         platform.setScript([this, answer](const PlatformCall& call) -> std::string {
             if (call.name == "getMessage") {

@@ -8,9 +8,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-#include <optional>
-
 #include "gui/GbkText.h"
 #include "receive/NumberJournal.h"
 #include "receive/ReceiveStatus.h"
@@ -20,6 +17,9 @@
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
+#include <optional>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -4,10 +4,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-
 #include "gui/GbkText.h"
 #include "projects/ProjectChoices.h"
 #include "receive/ReceiveStatus.h"
@@ -15,6 +11,10 @@
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace orvane;
 using orvane::test::child;

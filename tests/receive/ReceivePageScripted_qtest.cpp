@@ -9,10 +9,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <atomic>
-#include <future>
-#include <memory>
-
 #include "gui/GbkText.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/ReceivePage.h"
@@ -20,6 +16,10 @@
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <atomic>
+#include <future>
+#include <memory>
 
 using namespace orvane;
 using orvane::test::child;

@@ -2,6 +2,8 @@
 // code on the clipboard, the time-out counted on the clock, a code read by a manual rule,
 // multi-receive and the message box that holds the polling while it is open, release all, the
 // menu "收码操作" with the cell editor, and the region choices.
+#include "receive/ui/ReceivePage.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,17 +15,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-#include <optional>
-
 #include "gui/GbkText.h"
 #include "receive/ReceiveStatus.h"
-#include "receive/ui/ReceivePage.h"
 #include "settings/ui/RuleEditor.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
+#include <optional>
 
 using namespace orvane;
 using orvane::support::SandboxHold;

@@ -1,10 +1,10 @@
 // Status texts of the receive list and the rules read from them.
 #include "receive/ReceiveStatus.h"
 
-#include <gtest/gtest.h>
-
 #include "receive/ReceiveList.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

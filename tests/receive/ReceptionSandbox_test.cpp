@@ -1,7 +1,5 @@
 // Reception end to end against the running sandbox: numbers obtained, SMS delivered through the
 // control endpoint, polling passes, the time-out on the sandbox's clock, and the number operations.
-#include <gtest/gtest.h>
-
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
@@ -9,6 +7,8 @@
 #include "settings/CodeMarkers.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -1,14 +1,14 @@
 // Smart extraction against a table of real-looking SMS, compared with the automatic pattern.
 #include "receive/SmartCode.h"
 
+#include "api/Text.h"
+#include "receive/CodeExtraction.h"
+#include "support/ScriptedPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <vector>
-
-#include "api/Text.h"
-#include "receive/CodeExtraction.h"
-#include "support/ScriptedPlatform.h"
 
 namespace orvane {
 namespace {

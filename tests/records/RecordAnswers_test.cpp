@@ -1,19 +1,19 @@
 // Record answers as the lists show them: row shapes, the paging rule and its rebate variant, the
 // statistics sums, and the export texts and file names.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "api/Text.h"
 #include "records/ExportFiles.h"
 #include "records/PagedList.h"
 #include "records/RecordRows.h"
 #include "records/SmsExport.h"
 #include "records/Statistics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {

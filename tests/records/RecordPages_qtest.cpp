@@ -12,10 +12,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <fstream>
-#include <iterator>
-#include <memory>
-
 #include "api/Text.h"
 #include "gui/GbkText.h"
 #include "records/ui/FundsPage.h"
@@ -28,6 +24,10 @@
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

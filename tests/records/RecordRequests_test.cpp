@@ -1,17 +1,18 @@
 // The record requests as the platform receives them, and the SMS export's page loop, against a
 // scripted platform and against the sandbox.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <string>
-#include <vector>
-
 #include "records/RecordRequests.h"
+
 #include "records/RecordRows.h"
 #include "records/SmsExport.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -77,7 +78,8 @@ std::string smsPages(const PlatformCall& call, int pages)
     std::string answer = "1";
     for (int row = 1; row <= 3; ++row) {
         const std::string id = std::to_string(page) + "-" + std::to_string(row);
-        answer += "</br>快聊</td>139" + id + "</td>0.30</td>t" + id + "</td>验证码" + id;
+        answer.append("</br>快聊</td>139").append(id).append("</td>0.30</td>t").append(id);
+        answer.append("</td>验证码").append(id);
     }
     return answer + "</br>short</td>row";
 }

@@ -2,6 +2,12 @@
 // Helpers of the sandbox tests of registration, recharge, member centre, referral, withdrawal and
 // the outside services: the control actions these add, the services' addresses, their JSON
 // answers and QR images read back. Texts are GBK unless named UTF-8.
+#include "SandboxCalls.h"
+#include "api/PlatformClient.h"
+#include "api/PlatformConfig.h"
+#include "api/Transport.h"
+#include "support/SandboxProcess.h"
+
 #include <ReadBarcode.h>
 #include <nlohmann/json.hpp>
 #include <png.h>
@@ -9,12 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "api/PlatformClient.h"
-#include "api/PlatformConfig.h"
-#include "api/Transport.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane::sandboxtest {
 

@@ -1,12 +1,12 @@
 // The account area of the sandbox through the client's own start-up requests.
+#include "SandboxCalls.h"
+#include "api/StartupRequests.h"
+#include "support/SandboxProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "api/StartupRequests.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {

@@ -1,15 +1,15 @@
 // The sandbox's command line, its data file and a platform.ini shared with the client.
+#include "SandboxCalls.h"
+#include "api/StartupRequests.h"
+#include "support/SandboxProcess.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "api/StartupRequests.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {

@@ -1,18 +1,18 @@
 // Numbers through dockings: a running docking gives its dealer's numbers, a paused one or a
 // dealer who stopped supplying does not, the take-card flag decides about platform numbers, and
 // a charge through a docking pays its dealer.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
 #include "api/StartupRequests.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -142,6 +142,7 @@ TEST_F(SandboxDockingNumbers, TheNumbersOfADockingAreFoundAndReleasedByItsCode)
     ASSERT_EQ(joinStatus(joinDocking(demo_, kDealer01Code)), "1");
     ASSERT_TRUE(contains(sandboxtest::setTakeCard(demo_, "1"), "1"));
     std::vector<std::string> phones;
+    phones.reserve(kNumbersPerDealer + 1);
     for (int i = 0; i < kNumbersPerDealer + 1; ++i) {
         phones.push_back(take().numberOrMessage);
     }

@@ -1,14 +1,14 @@
 // The exclusive-docking area of the sandbox: joining by code, the joined list, pausing, resuming,
 // remarks, deleting, the take-card flag, and the refusals the client tells apart.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "api/StartupRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {

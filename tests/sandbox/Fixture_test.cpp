@@ -1,18 +1,17 @@
 // The test fixture itself: a sandbox does not outlive the test process that started it.
+#include "support/SandboxProcess.h"
+
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
-
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {

@@ -1,12 +1,12 @@
 // The member centre, API account name, referral and rebates of the sandbox, and the URL shortener
 // and API documentation it stands in for.
+#include "AccountMoneyCalls.h"
+#include "api/StartupRequests.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "AccountMoneyCalls.h"
-#include "api/StartupRequests.h"
 
 namespace orvane {
 namespace {
@@ -64,7 +64,7 @@ protected:
     }
     static Registration registered(int n)
     {
-        const Registration r = freshRegistration(n);
+        Registration r = freshRegistration(n);
         EXPECT_EQ(registrationOutcome(registerAccount(*sandbox_, r)), "1");
         return r;
     }

@@ -1,14 +1,14 @@
 // The numbers area of the sandbox: taking numbers with their filters, the SMS and its charge,
 // releasing and blacklisting, and the refusals the client tells apart.
+#include "SandboxCalls.h"
+#include "api/StartupRequests.h"
+#include "support/SandboxProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "api/StartupRequests.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {

@@ -1,13 +1,13 @@
 // The projects area of the sandbox: catalogue, favourites listing, ids and choices, adding and
 // removing favourites, and the checks of keyed requests.
+#include "SandboxCalls.h"
+#include "support/SandboxProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {

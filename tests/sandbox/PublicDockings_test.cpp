@@ -1,17 +1,16 @@
 // The public-docking area of the sandbox: the paged public list, the signed markup rule and
 // project search (the signature over the account base the client uses, which a login may change),
 // users' docking requests, and dealers' dockings made through the control endpoint.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
 #include "api/StartupRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -102,8 +101,8 @@ TEST_F(SandboxPublicDockings, TheListHasThreeFullPagesNewestFirstAndNothingAfter
 {
     std::vector<std::string> expected;
     for (int i = 1; i <= 30; ++i) {
-        char code[16];
-        std::snprintf(code, sizeof code, "%d-PUB%02d", 1001 + (i - 1) % 14, i);
+        std::string code = std::to_string(1001 + (i - 1) % 14);
+        code.append("-PUB").append(i < 10 ? "0" : "").append(std::to_string(i));
         expected.push_back(code);
     }
     std::vector<std::string> listed;

@@ -1,11 +1,11 @@
 // Recharge through the sandbox: the platform's recharge page, the payment gateway, the QR-image
 // service and the order status, with payment through the control endpoint.
+#include "AccountMoneyCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "AccountMoneyCalls.h"
 
 namespace orvane {
 namespace {

@@ -1,16 +1,16 @@
 // The records area of the sandbox: fund details, SMS records and the income and expense
 // statistics, with their filters and pages, and records seeded through the control endpoint.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {

@@ -1,12 +1,15 @@
 // The sandbox under malformed, truncated, oversized and concurrent requests: it refuses what it
 // cannot read and keeps serving.
+#include "SandboxCalls.h"
+#include "api/StartupRequests.h"
+#include "support/SandboxProcess.h"
+
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,10 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "SandboxCalls.h"
-#include "api/StartupRequests.h"
-#include "support/SandboxProcess.h"
 
 namespace orvane {
 namespace {
@@ -249,6 +248,7 @@ TEST_F(SandboxRobustness, ConcurrentClientsAreAllServedConsistently)
     std::atomic<int> taken = 0;
     std::atomic<int> failures = 0;
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&] {
             const PlatformClient demo = sandbox_.loggedIn("demo01", "demo123456");

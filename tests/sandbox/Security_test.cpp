@@ -1,11 +1,11 @@
 // Registration and the account-security requests of the sandbox, sent as the client sends them.
+#include "AccountMoneyCalls.h"
+#include "api/StartupRequests.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "AccountMoneyCalls.h"
-#include "api/StartupRequests.h"
 
 namespace orvane {
 namespace {
@@ -31,7 +31,7 @@ protected:
     // A registered account of its own for each test that changes one.
     static Registration registered(int n)
     {
-        const Registration r = freshRegistration(n);
+        Registration r = freshRegistration(n);
         EXPECT_EQ(registrationOutcome(registerAccount(*sandbox_, r)), "1");
         return r;
     }

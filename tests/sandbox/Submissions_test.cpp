@@ -1,16 +1,16 @@
 // Project submissions in the sandbox: both variants of "?u=addshop" with the status words the
 // client tells apart, and a submission approved through the control endpoint joining the
 // catalogue.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
 #include "projects/ProjectRequests.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {

@@ -1,12 +1,5 @@
 // The sandbox offering a newer client: the configuration names it, the file and its signature are
 // served, and the offer is withdrawn once the signature has been fetched.
-#include <gtest/gtest.h>
-#include <sodium.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "BuildDefaults.h"
 #include "SandboxCalls.h"
 #include "api/StartupRequests.h"
@@ -14,6 +7,13 @@
 #include "support/SandboxProcess.h"
 #include "support/TempFolder.h"
 #include "update/UpdateNames.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {

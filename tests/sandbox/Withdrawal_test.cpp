@@ -1,11 +1,11 @@
 // Withdrawals, their records and the WeChat OpenID binding of the sandbox, with the broker and
 // return page it stands in for.
+#include "AccountMoneyCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "AccountMoneyCalls.h"
 
 namespace orvane {
 namespace {

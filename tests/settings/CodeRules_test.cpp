@@ -1,10 +1,10 @@
 // Adding and deleting extraction rules in a real settings file.
 #include "settings/CodeRules.h"
 
-#include <gtest/gtest.h>
-
 #include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

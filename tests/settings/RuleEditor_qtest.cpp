@@ -1,5 +1,7 @@
 // The rule editor of the settings tab: markers derived from a pasted SMS and the code picked in it,
 // the refusals of the add button, the rule list, and the three extraction modes.
+#include "settings/ui/RuleEditor.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,11 +9,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
-#include "settings/ui/RuleEditor.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+
+#include <memory>
 
 using namespace orvane;
 using orvane::test::child;

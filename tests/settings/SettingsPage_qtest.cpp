@@ -1,11 +1,12 @@
 // The settings page's number boxes: what is refused with a message naming the box, what the other
 // pages go on using meanwhile, a stored number no timer could run with, and a file that cannot be
 // written just now.
+#include "settings/ui/SettingsPage.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "settings/ui/SettingsPage.h"
 #include "store/SqliteHandle.h"
 #include "support/gui/ClientFixture.h"
 

@@ -83,7 +83,7 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
         const char* what;
         std::function<void(const std::string&)> make;
     };
-    const auto withSql = [](std::vector<std::string> statements) {
+    const auto withSql = [](const std::vector<std::string>& statements) {
         return [statements](const std::string& path) {
             SqliteDatabase db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             for (const std::string& statement : statements) {
@@ -92,7 +92,7 @@ TEST_F(StoreTest, UnusableFileIsSetAsideBeforeTheTemplateIsWritten)
         };
     };
     // The template with some of its tables replaced: the column count is right, the shape is not.
-    const auto templateWith = [](std::vector<std::string> statements) {
+    const auto templateWith = [](const std::vector<std::string>& statements) {
         return [statements](const std::string& path) {
             ASSERT_TRUE(writeSettingsTemplate(path));
             SqliteDatabase db(path, SQLITE_OPEN_READWRITE);

@@ -2,8 +2,10 @@
 // that a killed writer cannot tear, and a folder that cannot be written.
 #include "store/OwnPreferences.h"
 
-#include <gtest/gtest.h>
+#include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-
-#include "support/TempFolder.h"
-#include "support/Unprivileged.h"
 
 namespace orvane {
 namespace {

@@ -2,15 +2,14 @@
 // sockets that also watch a wake-up pipe, so that stopping the server ends every wait at once.
 #include "support/RecordingServer.h"
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,8 +45,9 @@ std::string headerName(std::string_view line)
 std::string headerValue(std::string_view line)
 {
     std::string_view value = line.substr(std::min(line.find(':') + 1, line.size()));
-    while (!value.empty() && value.front() == ' ')
+    while (!value.empty() && value.front() == ' ') {
         value.remove_prefix(1);
+    }
     return std::string(value);
 }
 
@@ -58,8 +58,9 @@ public:
     {
         key_ = EVP_EC_gen("P-256");
         cert_ = X509_new();
-        if (key_ == nullptr || cert_ == nullptr)
+        if (key_ == nullptr || cert_ == nullptr) {
             throw std::runtime_error("cannot create the test certificate");
+        }
         X509_set_version(cert_, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
         X509_gmtime_adj(X509_getm_notBefore(cert_), -3600);
@@ -73,19 +74,22 @@ public:
         addExtension(NID_key_usage, "critical,digitalSignature,keyCertSign");
         addExtension(NID_ext_key_usage, "serverAuth");
         addExtension(NID_subject_alt_name, "IP:127.0.0.1");
-        if (X509_sign(cert_, key_, EVP_sha256()) == 0)
+        if (X509_sign(cert_, key_, EVP_sha256()) == 0) {
             throw std::runtime_error("cannot sign the test certificate");
+        }
 
         std::string pattern = (std::filesystem::temp_directory_path() / "orvane-tls-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create the certificate folder");
+        }
         folder_ = pattern;
         caFile_ = (folder_ / "ca.pem").string();
         BIO* out = BIO_new_file(caFile_.c_str(), "w");
         const bool written = out != nullptr && PEM_write_bio_X509(out, cert_) == 1;
         BIO_free(out);
-        if (!written)
+        if (!written) {
             throw std::runtime_error("cannot write the certificate file");
+        }
     }
     ~TestCertificate()
     {
@@ -108,8 +112,9 @@ private:
         X509V3_set_ctx_nodb(&context);
         X509V3_set_ctx(&context, cert_, cert_, nullptr, nullptr, 0);
         X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-        if (extension == nullptr)
+        if (extension == nullptr) {
             throw std::runtime_error("cannot build a certificate extension");
+        }
         X509_add_ext(cert_, extension, -1);
         X509_EXTENSION_free(extension);
     }
@@ -147,14 +152,17 @@ public:
 
     bool handshake()
     {
-        if (ssl_ == nullptr)
+        if (ssl_ == nullptr) {
             return true;
+        }
         for (;;) {
             const int done = SSL_accept(ssl_);
-            if (done == 1)
+            if (done == 1) {
                 return true;
-            if (!waitFor(SSL_get_error(ssl_, done)))
+            }
+            if (!waitFor(SSL_get_error(ssl_, done))) {
                 return false;
+            }
         }
     }
 
@@ -169,8 +177,9 @@ public:
                     buffer.append(chunk, static_cast<std::size_t>(n));
                     return true;
                 }
-                if (!waitFor(SSL_get_error(ssl_, n)))
+                if (!waitFor(SSL_get_error(ssl_, n))) {
                     return false;
+                }
                 continue;
             }
             const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
@@ -178,8 +187,9 @@ public:
                 buffer.append(chunk, static_cast<std::size_t>(n));
                 return true;
             }
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntil(POLLIN))
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntil(POLLIN)) {
                 return false;
+            }
         }
     }
 
@@ -188,17 +198,19 @@ public:
         while (!bytes.empty()) {
             if (ssl_ != nullptr) {
                 const int n = SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()));
-                if (n > 0)
+                if (n > 0) {
                     bytes.remove_prefix(static_cast<std::size_t>(n));
-                else if (!waitFor(SSL_get_error(ssl_, n)))
+                } else if (!waitFor(SSL_get_error(ssl_, n))) {
                     return false;
+                }
                 continue;
             }
             const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n > 0)
+            if (n > 0) {
                 bytes.remove_prefix(static_cast<std::size_t>(n));
-            else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntil(POLLOUT))
+            } else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitUntil(POLLOUT)) {
                 return false;
+            }
         }
         return true;
     }
@@ -223,10 +235,12 @@ public:
 private:
     bool waitFor(int sslError)
     {
-        if (sslError == SSL_ERROR_WANT_READ)
+        if (sslError == SSL_ERROR_WANT_READ) {
             return waitUntil(POLLIN);
-        if (sslError == SSL_ERROR_WANT_WRITE)
+        }
+        if (sslError == SSL_ERROR_WANT_WRITE) {
             return waitUntil(POLLOUT);
+        }
         ERR_clear_error();
         return false;
     }
@@ -236,8 +250,9 @@ private:
         pollfd fds[2] = {{fd_, events, 0}, {wakeFd_, POLLIN, 0}};
         for (;;) {
             const int ready = ::poll(fds, 2, -1);
-            if (ready < 0 && errno == EINTR)
+            if (ready < 0 && errno == EINTR) {
                 continue;
+            }
             return ready > 0 && fds[1].revents == 0;
         }
     }
@@ -259,16 +274,18 @@ ParsedHead parseHead(std::string_view head)
     bool first = true;
     while (start < head.size()) {
         std::size_t end = head.find("\r\n", start);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = head.size();
+        }
         const std::string_view line = head.substr(start, end - start);
         if (first) {
             parsed.request.requestLine = line;
             first = false;
         } else {
             parsed.request.headerLines.emplace_back(line);
-            if (headerName(line) == "content-length")
+            if (headerName(line) == "content-length") {
                 parsed.contentLength = std::strtoul(headerValue(line).c_str(), nullptr, 10);
+            }
         }
         start = end + 2;
     }
@@ -291,8 +308,9 @@ std::string RecordedRequest::method() const
 std::string RecordedRequest::target() const
 {
     const std::size_t first = requestLine.find(' ');
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return {};
+    }
     const std::size_t second = requestLine.find(' ', first + 1);
     return requestLine.substr(first + 1,
                               second == std::string::npos ? std::string::npos : second - first - 1);
@@ -301,8 +319,9 @@ std::string RecordedRequest::target() const
 std::optional<std::string> RecordedRequest::header(std::string_view name) const
 {
     for (const std::string& line : headerLines) {
-        if (headerName(line) == lowered(name))
+        if (headerName(line) == lowered(name)) {
             return headerValue(line);
+        }
     }
     return std::nullopt;
 }
@@ -319,8 +338,9 @@ Reply Reply::answer(int status, std::string_view reason, std::string_view body,
 {
     Reply reply;
     reply.bytes = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
-    for (const std::string& line : headerLines)
+    for (const std::string& line : headerLines) {
         reply.bytes += line + "\r\n";
+    }
     reply.bytes += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
     reply.bytes += body;
     return reply;
@@ -398,15 +418,19 @@ struct RecordingServer::Impl {
     {
         for (;;) {
             pollfd fds[2] = {{listenFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
                 return;
-            if (fds[1].revents != 0)
+            }
+            if (fds[1].revents != 0) {
                 return;
-            if (fds[0].revents == 0)
+            }
+            if (fds[0].revents == 0) {
                 continue;
+            }
             const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
                 continue;
+            }
             // Small writes (TLS handshake records, answer pieces) go out at once.
             const int noDelay = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
@@ -419,20 +443,23 @@ struct RecordingServer::Impl {
     void serve(int fd, int number)
     {
         Connection connection(fd, wakePipe[0], tls);
-        if (!connection.handshake())
+        if (!connection.handshake()) {
             return;
+        }
         std::string pending;
         for (;;) {
             std::size_t headEnd;
             while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-                if (pending.size() > kMaxHead || !connection.readMore(pending))
+                if (pending.size() > kMaxHead || !connection.readMore(pending)) {
                     return;
+                }
             }
             ParsedHead parsed = parseHead(std::string_view(pending).substr(0, headEnd));
             const std::size_t total = headEnd + 4 + parsed.contentLength;
             while (pending.size() < total) {
-                if (!connection.readMore(pending))
+                if (!connection.readMore(pending)) {
                     return;
+                }
             }
             parsed.request.body = pending.substr(headEnd + 4, parsed.contentLength);
             parsed.request.connection = number;
@@ -445,8 +472,9 @@ struct RecordingServer::Impl {
                 respond = handler;
             }
             const Reply reply = respond ? respond(parsed.request) : Reply::ok({});
-            if (!send(connection, reply))
+            if (!send(connection, reply)) {
                 return;
+            }
             if (reply.ending == Ending::Stall) {
                 while (connection.readMore(pending)) {
                 }
@@ -462,23 +490,28 @@ struct RecordingServer::Impl {
     static bool send(Connection& connection, const Reply& reply)
     {
         if (reply.pieceSize == 0) {
-            if (!connection.writeAll(reply.bytes))
+            if (!connection.writeAll(reply.bytes)) {
                 return false;
+            }
         } else {
             for (std::size_t at = 0; at < reply.bytes.size(); at += reply.pieceSize) {
                 if (!connection.pause(reply.pause) ||
-                    !connection.writeAll(std::string_view(reply.bytes).substr(at, reply.pieceSize)))
+                    !connection.writeAll(std::string_view(reply.bytes).substr(at, reply.pieceSize))) {
                     return false;
+                }
             }
         }
         while (reply.more) {
-            if (!connection.pause(reply.pause))
+            if (!connection.pause(reply.pause)) {
                 return false;
+            }
             const std::string piece = reply.more();
-            if (piece.empty())
+            if (piece.empty()) {
                 break;
-            if (!connection.writeAll(piece))
+            }
+            if (!connection.writeAll(piece)) {
                 return false;
+            }
         }
         return true;
     }
@@ -493,11 +526,13 @@ RecordingServer::RecordingServer(Handler handler, Security security) : impl_(std
         const TestCertificate& certificate = testCertificate();
         impl_->tls = SSL_CTX_new(TLS_server_method());
         if (impl_->tls == nullptr || SSL_CTX_use_certificate(impl_->tls, certificate.cert()) != 1 ||
-            SSL_CTX_use_PrivateKey(impl_->tls, certificate.key()) != 1)
+            SSL_CTX_use_PrivateKey(impl_->tls, certificate.key()) != 1) {
             throw std::runtime_error("cannot set up TLS");
+        }
     }
-    if (::pipe2(impl_->wakePipe, O_CLOEXEC) != 0)
+    if (::pipe2(impl_->wakePipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot create the wake-up pipe");
+    }
     impl_->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -505,8 +540,9 @@ RecordingServer::RecordingServer(Handler handler, Security security) : impl_(std
     socklen_t length = sizeof address;
     if (impl_->listenFd < 0 || ::bind(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         ::listen(impl_->listenFd, 64) != 0 ||
-        ::getsockname(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::getsockname(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1");
+    }
     impl_->port = ntohs(address.sin_port);
     impl_->acceptor = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
 }
@@ -521,8 +557,9 @@ RecordingServer::~RecordingServer()
         std::lock_guard guard(impl_->mutex);
         threads.swap(impl_->threads);
     }
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     ::close(impl_->listenFd);
     ::close(impl_->wakePipe[0]);
     ::close(impl_->wakePipe[1]);
@@ -576,8 +613,9 @@ int closedPort()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("cannot find a free port");
+    }
     ::close(fd);
     return ntohs(address.sin_port);
 }

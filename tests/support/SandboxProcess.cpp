@@ -1,5 +1,9 @@
 #include "support/SandboxProcess.h"
 
+#include "api/Session.h"
+#include "api/Text.h"
+#include "api/Transport.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,10 +18,6 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
-
-#include "api/Session.h"
-#include "api/Text.h"
-#include "api/Transport.h"
 
 namespace orvane::support {
 
@@ -48,6 +48,7 @@ bool spawn(const std::vector<std::string>& arguments, pid_t& pid, int& readEnd, 
     std::vector<std::string> all{sandboxBinary()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(all.size());
     for (std::string& argument : all) {
         argv.push_back(argument.data());
     }

@@ -7,14 +7,14 @@
 //   ASSERT_TRUE(sandbox.started()) << sandbox.error();
 //   PlatformClient client = sandbox.loggedIn("demo01", "demo123456");
 //   ... take a number, then sandbox.advanceClock(sandbox.smsDelaySeconds()) delivers its SMS.
+#include "api/PlatformClient.h"
+#include "api/PlatformConfig.h"
+
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "api/PlatformClient.h"
-#include "api/PlatformConfig.h"
 
 namespace orvane::support {
 

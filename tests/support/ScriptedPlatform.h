@@ -3,6 +3,10 @@
 // is recorded as a call (action name or sealed text, pairs decoded to GBK) and answered by the
 // test's script. Answers are written in UTF-8, as the platform sends them; sealed answers are
 // sealed here.
+#include "api/PlatformClient.h"
+#include "api/Text.h"
+#include "support/RecordingServer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,10 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "api/PlatformClient.h"
-#include "api/Text.h"
-#include "support/RecordingServer.h"
 
 namespace orvane::test {
 

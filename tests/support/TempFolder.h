@@ -1,7 +1,6 @@
 #pragma once
 // A fresh folder under the test temp dir, removed with everything in it at the end of the test.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "update/ClientUpdate.h"
 
 #include "UpdateTestServer.h"
 #include "api/Text.h"
 #include "support/TempFolder.h"
-#include "update/ClientUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orvane {
 namespace {
@@ -20,7 +21,7 @@ protected:
         process_.executable = executable();
         process_.workingDirectory = directory_.path();
         process_.startDetached = [this](const fs::path& script, const fs::path& directory) {
-            started_.push_back({script, directory});
+            started_.emplace_back(script, directory);
             return startSucceeds_;
         };
         process_.endProcess = [this](int exitCode) {
@@ -61,7 +62,7 @@ protected:
     bool startSucceeds_ = true;
     std::vector<std::pair<fs::path, fs::path>> started_;
     std::vector<int> exitCodes_;
-    const std::string newClient_ = std::string("#!/bin/sh\necho new client\n\0\x01\xff", 30);
+    const std::string newClient_ = std::string("#!/bin/sh\necho new client\n\0\x01\xff", 29);
 };
 
 TEST_F(ClientUpdateTest, SignedUpdateIsInstalledAndHandedOver)

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "update/FileDownload.h"
 
 #include "UpdateTestServer.h"
 #include "support/TempFolder.h"
-#include "update/FileDownload.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -56,10 +57,12 @@ TEST(FileDownloadTest, AFileOverTheSizeLimitFails)
     constexpr std::int64_t kLimit = 100000;
     const std::string exact(kLimit, 'e');
     support::RecordingServer server{[&exact](const support::RecordedRequest& seen) {
-        if (seen.target() == "/exact")
+        if (seen.target() == "/exact") {
             return support::Reply::ok(exact);
-        if (seen.target() == "/announced")
+        }
+        if (seen.target() == "/announced") {
             return support::Reply::ok(exact + "!");
+        }
         // No length announced, and no end: only the limit stops it.
         return support::Reply::streamed("HTTP/1.1 200 OK\r\n\r\n", 4096, 0);
     }};

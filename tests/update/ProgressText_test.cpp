@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "update/ProgressText.h"
 
 #include "api/Text.h"
-#include "update/ProgressText.h"
+
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

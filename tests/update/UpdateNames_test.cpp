@@ -1,9 +1,10 @@
+#include "update/UpdateNames.h"
+
+#include "api/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "api/Text.h"
-#include "update/UpdateNames.h"
 
 namespace orvane {
 namespace {

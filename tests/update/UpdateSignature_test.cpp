@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cctype>
+#include "update/UpdateSignature.h"
 
 #include "UpdateTestServer.h"
 #include "support/TempFolder.h"
-#include "update/UpdateSignature.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace orvane {
 namespace {

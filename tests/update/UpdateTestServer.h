@@ -2,14 +2,15 @@
 // A loopback server that offers a client update: the file at "/dl/Orvane用户端.exe" and its
 // detached signature at the same address + ".sig", made with a key pair of the test's own. Shared
 // by the core tests and the window test of the update.
+#include "support/RecordingServer.h"
+
+#include <sodium.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <sodium.h>
 #include <stdexcept>
 #include <string>
-
-#include "support/RecordingServer.h"
 
 namespace orvane::test {
 

@@ -1,3 +1,5 @@
+#include "update/ui/UpdateWindow.h"
+
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,12 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <filesystem>
-#include <fstream>
-
 #include "UpdateTestServer.h"
 #include "api/Text.h"
-#include "update/ui/UpdateWindow.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace orvane {
 

@@ -2,9 +2,9 @@
 // "修改密码": changes the platform password. The request proves itself with the question and
 // answer of the last security check; on success the new password takes effect for every request
 // that starts afterwards and replaces a remembered one. The window stays open.
-#include "gui/BackgroundTask.h"
-
 #include <QWidget>
+
+#include "gui/BackgroundTask.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // shows the bank fields; the form is checked in its order before the request is sent. A
 // registration the platform accepts hands the account and password to the login window (signal
 // registered) and closes this window.
-#include "gui/BackgroundTask.h"
-
 #include <QWidget>
+
+#include "gui/BackgroundTask.h"
 
 #include <memory>
 

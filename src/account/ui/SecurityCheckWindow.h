@@ -2,10 +2,10 @@
 // "密保验证": asks for the account's security question and answer. Once the platform confirms
 // them, SecurityCheckPassed is set for the rest of the run (see SecurityCheckPassed.h) and the
 // user opens the guarded function again.
-#include "gui/BackgroundTask.h"
-
 #include <QStringList>
 #include <QWidget>
+
+#include "gui/BackgroundTask.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 // "修改密保": changes the security question and answer. The request proves itself with the
 // question and answer of the last security check; on success those become the new ones as typed
 // and the window closes.
-#include "gui/BackgroundTask.h"
-
 #include <QWidget>
+
+#include "gui/BackgroundTask.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // itself after each lookup.
 #include <QWidget>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
+
+#include <memory>
 
 namespace Ui {
 class DockingLookupWindow;

@@ -1,5 +1,7 @@
 #include "dockings/ui/DockingPage.h"
 
+#include <QMenu>
+
 #include "api/StartupRequests.h"
 #include "dockings/ui/DockingLookupWindow.h"
 #include "dockings/ui/DockingRemarkWindow.h"
@@ -14,8 +16,6 @@
 #include "store/LocalStore.h"
 
 #include "ui_DockingPage.h"
-
-#include <QMenu>
 
 #include <array>
 

@@ -2,12 +2,12 @@
 // Page 2 "专属对接": the account's exclusive dockings in 超级列表框3, joining, pausing and
 // resuming, deleting, the remark and the lookup windows, the release of every number of a
 // docking (menu "专属对接") and the account flag 选择框_缺卡暂停 ("对接为空平台取号").
-#include <memory>
-#include <string>
-
 #include "dockings/DockingRequests.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+
+#include <memory>
+#include <string>
 
 class QAction;
 class QMenu;

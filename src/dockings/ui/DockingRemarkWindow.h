@@ -3,9 +3,9 @@
 // code, so a reload of the list while the window is open changes nothing for it.
 #include <QWidget>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
+
+#include <memory>
 
 namespace Ui {
 class DockingRemarkWindow;

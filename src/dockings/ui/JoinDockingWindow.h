@@ -3,9 +3,9 @@
 // dockings of the same project. Non-modal; closes itself after a successful join.
 #include <QWidget>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
+
+#include <memory>
 
 namespace Ui {
 class JoinDockingWindow;

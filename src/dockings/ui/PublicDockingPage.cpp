@@ -1,5 +1,8 @@
 #include "dockings/ui/PublicDockingPage.h"
 
+#include <QMenu>
+#include <QMouseEvent>
+
 #include "dockings/DockingRequests.h"
 #include "dockings/ui/PublicDockingRequestWindow.h"
 #include "gui/AppContext.h"
@@ -9,9 +12,6 @@
 #include "gui/RowTableModel.h"
 
 #include "ui_PublicDockingPage.h"
-
-#include <QMenu>
-#include <QMouseEvent>
 
 #include <array>
 

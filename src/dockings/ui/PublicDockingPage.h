@@ -2,13 +2,13 @@
 // Page 7 "公开对接": the paged list of public dockings in 超级列表框8, filtered by project id,
 // joining the selected one (menu "公开对接"), and the window that asks dealers for a public
 // docking. The markup rule that window fetches is kept here until its next opening.
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "dockings/PublicDockings.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 class QPoint;
 class QMenu;

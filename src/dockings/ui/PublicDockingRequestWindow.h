@@ -4,11 +4,11 @@
 // fetched when the window opens and kept by the page for the windows after it.
 #include <QWidget>
 
-#include <memory>
-#include <optional>
-
 #include "dockings/PublicDockings.h"
 #include "gui/BackgroundTask.h"
+
+#include <memory>
+#include <optional>
 
 namespace Ui {
 class PublicDockingRequestWindow;

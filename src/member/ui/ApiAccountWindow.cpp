@@ -1,5 +1,7 @@
 #include "member/ui/ApiAccountWindow.h"
 
+#include <QCloseEvent>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageHost.h"
@@ -8,8 +10,6 @@
 #include "platform/gui/Clipboard.h"
 
 #include "ui_ApiAccountWindow.h"
-
-#include <QCloseEvent>
 
 namespace orvane {
 

@@ -3,9 +3,9 @@
 // name. A saved name brings a new token, which every request started afterwards uses.
 #include <QDialog>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
+
+#include <memory>
 
 namespace Ui {
 class ApiAccountWindow;

@@ -1,10 +1,10 @@
 #pragma once
 // Page 11 "会员中心": the account's standing (type, balance, level with its discount, numbers at
 // once, contact data) and the table of member levels, requested once per run once it has rows.
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+
+#include <memory>
 
 namespace Ui {
 class MemberPage;

@@ -3,9 +3,9 @@
 // their refresh, the personal registration link, its copy and its shortening.
 #include <QWidget>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
+
+#include <memory>
 
 namespace Ui {
 class ReferralLinkPanel;

@@ -4,12 +4,12 @@
 // or five minutes have passed. The window is as wide as its picture box only while binding.
 #include <QWidget>
 
+#include "api/Money.h"
+#include "gui/BackgroundTask.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
-
-#include "api/Money.h"
-#include "gui/BackgroundTask.h"
 
 namespace Ui {
 class WithdrawWindow;

@@ -53,7 +53,7 @@ QByteArray notificationClip()
     const std::uint32_t dataSize = frames * blockAlign;
 
     QByteArray wav;
-    wav.reserve(static_cast<qsizetype>(kFormat.dataOffset + dataSize));
+    wav.reserve(static_cast<qsizetype>(kFormat.dataOffset) + static_cast<qsizetype>(dataSize));
     wav.append("RIFF", 4);
     appendLe32(wav, 36 + dataSize);
     wav.append("WAVEfmt ", 8);

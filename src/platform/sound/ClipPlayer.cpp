@@ -26,7 +26,8 @@ std::unique_ptr<Player>& player()
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT bool orvanePlayClip(const char* samples, std::int64_t size, int sampleRate, int channels)
+extern "C" Q_DECL_EXPORT bool orvanePlayClip(const char* samples, std::int64_t size, int sampleRate,
+                                             int channels)
 {
     std::unique_ptr<Player>& current = player();
     if (!current || current->sampleRate != sampleRate || current->channels != channels) {

@@ -13,7 +13,6 @@ using OrvanePlayClip = bool (*)(const char* samples, std::int64_t size, int samp
 using OrvaneClipPlaying = bool (*)();
 // Stops playing and frees the output; before the application object goes.
 using OrvaneReleaseClips = void (*)();
-
 }
 
 namespace orvane {

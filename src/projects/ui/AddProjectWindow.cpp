@@ -1,13 +1,13 @@
 #include "projects/ui/AddProjectWindow.h"
 
+#include <QLineEdit>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 
 #include "ui_AddProjectWindow.h"
-
-#include <QLineEdit>
 
 namespace orvane {
 

@@ -4,11 +4,11 @@
 // send page takes the content and the target numbers. Each window keeps its own analysis.
 #include <QWidget>
 
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "projects/ProjectSubmission.h"
 #include "projects/SampleAnalysis.h"
+
+#include <memory>
 
 namespace Ui {
 class AddProjectWindow;

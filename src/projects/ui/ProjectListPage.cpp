@@ -1,5 +1,7 @@
 #include "projects/ui/ProjectListPage.h"
 
+#include <QMenu>
+
 #include "api/UserMessage.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
@@ -11,8 +13,6 @@
 #include "projects/ProjectRequests.h"
 
 #include "ui_ProjectListPage.h"
-
-#include <QMenu>
 
 #include <array>
 #include <utility>

@@ -3,14 +3,14 @@
 // by the buttons and by the menu "项目列表", and the rebuild of the receive tab's project box.
 #include <QPointer>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "api/ProjectChoice.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
 #include "projects/FavouriteSet.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMenu;

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "receive/ReceiveList.h"
+
 #include <map>
 #include <string>
-
-#include "receive/ReceiveList.h"
 
 namespace orvane {
 

@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <array>
-
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageHost.h"
@@ -13,6 +11,8 @@
 #include "receive/NumberOperations.h"
 #include "receive/ui/CellEditor.h"
 #include "receive/ui/ReceiveTable.h"
+
+#include <array>
 
 namespace orvane {
 

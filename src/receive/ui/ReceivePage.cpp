@@ -1,5 +1,7 @@
 #include "receive/ui/ReceivePage.h"
 
+#include <QMenu>
+
 #include "api/IntegerText.h"
 #include "api/ProjectChoice.h"
 #include "gui/AppContext.h"
@@ -22,8 +24,6 @@
 
 #include "ui_ReceivePage.h"
 
-#include <QMenu>
-
 #include <chrono>
 #include <filesystem>
 
@@ -43,6 +43,7 @@ QStringList itemsOf(const std::vector<std::string>& gbkItems)
 std::vector<std::string> itemsOf(const QComboBox& box)
 {
     std::vector<std::string> items;
+    items.reserve(box.count());
     for (int index = 0; index < box.count(); ++index) {
         items.push_back(toGbk(box.itemText(index)));
     }

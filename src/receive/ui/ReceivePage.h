@@ -3,12 +3,12 @@
 // "获取指定号码", the receive list 超级列表框1 with its menu "收码操作", and the polling timer.
 #include <QPointer>
 
-#include <functional>
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
 #include "receive/ReceiveList.h"
+
+#include <functional>
+#include <memory>
 
 namespace Ui {
 class ReceivePage;

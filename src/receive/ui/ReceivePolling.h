@@ -5,12 +5,12 @@
 // new timer period when it ends.
 #include <QObject>
 
-#include <functional>
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "gui/PageMessages.h"
 #include "receive/Polling.h"
+
+#include <functional>
+#include <memory>
 
 namespace orvane {
 

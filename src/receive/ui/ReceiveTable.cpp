@@ -3,10 +3,10 @@
 #include <QMetaObject>
 #include <QTableView>
 
+#include "gui/RowTableModel.h"
+
 #include <array>
 #include <unordered_set>
-
-#include "gui/RowTableModel.h"
 
 namespace orvane {
 

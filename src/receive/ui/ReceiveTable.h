@@ -4,10 +4,10 @@
 // that has left the list never comes back on screen.
 #include <QObject>
 
+#include "receive/ReceiveList.h"
+
 #include <atomic>
 #include <optional>
-
-#include "receive/ReceiveList.h"
 
 class QTableView;
 

@@ -1,12 +1,12 @@
 #include "records/ui/FundsPage.h"
 
+#include <QMenu>
+
 #include "gui/GbkText.h"
 #include "records/ui/PagedRecords.h"
 #include "records/ui/RecordExport.h"
 
 #include "ui_FundsPage.h"
-
-#include <QMenu>
 
 namespace orvane {
 

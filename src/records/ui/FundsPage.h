@@ -1,9 +1,9 @@
 #pragma once
 // Page 3 "资金明细": the account's fund details by type and dates, page by page, and the menu
 // "资金明细导出" of its list.
-#include <memory>
-
 #include "gui/MainPage.h"
+
+#include <memory>
 
 class QPoint;
 class QMenu;

@@ -1,13 +1,13 @@
 #include "records/ui/PagedRecords.h"
 
-#include "gui/AppContext.h"
-#include "gui/GbkText.h"
-#include "gui/PageMessages.h"
-
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
+
+#include "gui/AppContext.h"
+#include "gui/GbkText.h"
+#include "gui/PageMessages.h"
 
 namespace orvane {
 

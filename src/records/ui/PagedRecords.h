@@ -5,12 +5,12 @@
 // last member.
 #include <QString>
 
-#include <functional>
-
 #include "gui/BackgroundTask.h"
 #include "records/PagedList.h"
 #include "records/RecordRequests.h"
 #include "records/ui/RecordColumns.h"
+
+#include <functional>
 
 class QAbstractButton;
 class QDate;

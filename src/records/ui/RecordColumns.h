@@ -1,10 +1,10 @@
 #pragma once
 // The columns of the five record lists; column 0 holds each row's position.
-#include <array>
-
 #include "gui/ListColumns.h"
 #include "gui/RowTableModel.h"
 #include "records/RecordRows.h"
+
+#include <array>
 
 class QTableView;
 

@@ -3,10 +3,10 @@
 // by tabs), then hands the file to the desktop; a file that cannot be written is reported.
 #include <QString>
 
+#include "records/RecordRows.h"
+
 #include <filesystem>
 #include <vector>
-
-#include "records/RecordRows.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Page 9 "邀请链接": the referral link's area at the top (filled by the referral feature) and the
 // account's rebates by dates, page by page, below it.
-#include <memory>
-
 #include "gui/MainPage.h"
+
+#include <memory>
 
 namespace Ui {
 class ReferralPage;

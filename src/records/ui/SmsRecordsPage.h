@@ -2,13 +2,13 @@
 // Page 4 "短信记录": the SMS records of the account's numbers by dates and phone number, page by
 // page; the menu "短信记录导出" of its list exports the page shown or every record, on a worker
 // that shows its progress and can be cancelled.
-#include <filesystem>
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
 #include "records/RecordRequests.h"
 #include "records/SmsExport.h"
+
+#include <filesystem>
+#include <memory>
 
 class QMenu;
 class QPoint;

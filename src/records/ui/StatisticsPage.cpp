@@ -1,5 +1,7 @@
 #include "records/ui/StatisticsPage.h"
 
+#include <QMenu>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -8,8 +10,6 @@
 #include "records/ui/PagedRecords.h"
 
 #include "ui_StatisticsPage.h"
-
-#include <QMenu>
 
 namespace orvane {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Page 5 "收支明细": income or expense between two dates, summed per project; the menu
 // "收支明细导出" writes the list into the run directory's "Orvane用户端数据/收支明细/" and opens it.
-#include <memory>
-
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
 #include "records/ui/RecordColumns.h"
+
+#include <memory>
 
 class QMenu;
 class QPoint;

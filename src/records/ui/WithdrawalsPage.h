@@ -1,8 +1,8 @@
 #pragma once
 // Page 6 "提现记录": the account's withdrawals, page by page.
-#include <memory>
-
 #include "gui/MainPage.h"
+
+#include <memory>
 
 namespace Ui {
 class WithdrawalsPage;

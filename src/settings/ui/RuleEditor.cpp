@@ -1,5 +1,7 @@
 #include "settings/ui/RuleEditor.h"
 
+#include <QSignalBlocker>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
@@ -8,8 +10,6 @@
 #include "settings/CodeRules.h"
 
 #include "ui_RuleEditor.h"
-
-#include <QSignalBlocker>
 
 #include <array>
 
@@ -146,6 +146,7 @@ void RuleEditor::showMode(ExtractionMode mode)
 std::vector<std::string> RuleEditor::offeredCodes() const
 {
     std::vector<std::string> codes;
+    codes.reserve(ui_->组合框_选择验证码->count());
     for (int index = 0; index < ui_->组合框_选择验证码->count(); ++index) {
         codes.push_back(toGbk(ui_->组合框_选择验证码->itemText(index)));
     }

@@ -4,11 +4,11 @@
 // picked in it, and the rule list 超级列表框11, from which the polling reads its rules.
 #include <QWidget>
 
+#include "store/Preferences.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "store/Preferences.h"
 
 class QLineEdit;
 

@@ -7,10 +7,10 @@
 #include "store/LocalStore.h"
 #include "store/SettingNumbers.h"
 
+#include "ui_SettingsPage.h"
+
 #include <array>
 #include <utility>
-
-#include "ui_SettingsPage.h"
 
 namespace orvane {
 

@@ -2,11 +2,10 @@
 // Page 10 "系统设置": the preferences of the group "软件设置" with its save button 按钮23, and
 // the code-extraction rule editor in its container 规则编辑器容器.
 #include "gui/MainPage.h"
+#include "store/SettingNumbers.h"
 
 #include <array>
 #include <memory>
-
-#include "store/SettingNumbers.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,9 @@
 #include "update/ui/UpdateWindow.h"
 
 #include "api/Text.h"
-#include "ui_UpdateWindow.h"
 #include "update/ProgressText.h"
+
+#include "ui_UpdateWindow.h"
 
 #include <stop_token>
 

@@ -3,11 +3,12 @@
 // installs and hands over to it when the download is complete. The client then ends.
 #include <QTimer>
 #include <QWidget>
-#include <cstdint>
-#include <memory>
 
 #include "gui/BackgroundTask.h"
 #include "update/ClientUpdate.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace Ui {
 class UpdateWindow;

@@ -4,6 +4,13 @@
 // records instead of ending or restarting the test, a desktop that records the addresses handed to
 // the browser, and a page host that records the status bar and the LoadingWindow. PageFixture is
 // the same context already prepared for a page, as the main window leaves it.
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
 #include "api/PlatformConfig.h"
 #include "api/Text.h"
 #include "gui/AppContext.h"
@@ -17,13 +24,6 @@
 #include "support/Waits.h"
 #include "support/gui/ManualClock.h"
 #include "support/gui/SessionLogin.h"
-
-#include <QApplication>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QWidget>
 
 #include <chrono>
 #include <filesystem>

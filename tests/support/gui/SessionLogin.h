@@ -1,10 +1,10 @@
 #pragma once
 // Logs a client context in the way the login window does: one session from the login answer.
-#include <optional>
-#include <string_view>
-
 #include "api/Session.h"
 #include "gui/AppContext.h"
+
+#include <optional>
+#include <string_view>
 
 namespace orvane::test {
 
