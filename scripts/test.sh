@@ -22,7 +22,7 @@ command -v mold >/dev/null && extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Lets ccache cache the files that use the precompiled headers.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-# Tests are built at -O1 with line tables only: half the compile time of -O2 -g, still fast under
+# Tests are built at -O1 with line tables only: a third less compile time than -O2 -g, still fast under
 # the sanitizers, and enough debug information for their stack traces.
 test_flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
