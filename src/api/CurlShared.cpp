@@ -2,6 +2,7 @@
 // the pool of idle transfer handles.
 #include "api/CurlShared.h"
 
+#include "api/CurlApi.h"
 #include "api/Transport.h"
 
 #include <array>
@@ -21,16 +22,19 @@ struct HandlePair {
 
 HandlePair openPair()
 {
-    return {curl_easy_init(), curl_multi_init()};
+    if (!api().loaded) {
+        return {};
+    }
+    return {api().easy_init(), api().multi_init()};
 }
 
 void closePair(HandlePair pair)
 {
     if (pair.multi != nullptr) {
-        curl_multi_cleanup(pair.multi);
+        api().multi_cleanup(pair.multi);
     }
     if (pair.easy != nullptr) {
-        curl_easy_cleanup(pair.easy);
+        api().easy_cleanup(pair.easy);
     }
 }
 
@@ -38,16 +42,19 @@ class Runtime {
 public:
     Runtime()
     {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        share_ = curl_share_init();
+        if (!api().loaded) {
+            return;
+        }
+        api().global_init(CURL_GLOBAL_DEFAULT);
+        share_ = api().share_init();
         if (share_ == nullptr) {
             return;
         }
-        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Runtime::lock);
-        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Runtime::unlock);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        api().share_setopt(share_, CURLSHOPT_USERDATA, this);
+        api().share_setopt(share_, CURLSHOPT_LOCKFUNC, &Runtime::lock);
+        api().share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Runtime::unlock);
+        api().share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        api().share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
 
     CURLSH* share() const { return share_; }
@@ -153,9 +160,9 @@ bool HandleLoan::reset()
     if (!valid()) {
         return false;
     }
-    curl_easy_reset(easy_);
+    api().easy_reset(easy_);
     CURLSH* share = runtime().share();
-    return !pooled_ || share == nullptr || curl_easy_setopt(easy_, CURLOPT_SHARE, share) == CURLE_OK;
+    return !pooled_ || share == nullptr || api().easy_setopt(easy_, CURLOPT_SHARE, share) == CURLE_OK;
 }
 
 std::string caFile()

@@ -2,6 +2,7 @@
 #include "api/TransportExchange.h"
 
 #include "api/Cookies.h"
+#include "api/CurlApi.h"
 #include "api/CurlShared.h"
 #include "api/Text.h"
 #include "api/Transport.h"
@@ -51,19 +52,23 @@ struct Origin {
 std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
 {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
+    if (curl::api().url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
         return {};
     }
     std::string text(value);
-    curl_free(value);
+    curl::api().free(value);
     return text;
 }
 
 // The origin of an absolute http or https URL; nothing for anything else.
 std::optional<Origin> webOrigin(const std::string& url)
 {
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (!curl::api().loaded) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> parsed(curl::api().url(),
+                                                                       curl::api().url_cleanup);
+    if (!parsed || curl::api().url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }
     Origin origin{urlPart(parsed.get(), CURLUPART_SCHEME), urlPart(parsed.get(), CURLUPART_HOST),
@@ -136,7 +141,7 @@ struct HopState {
     {
         for (const CURLINFO phase : {CURLINFO_CONNECT_TIME_T, CURLINFO_PRETRANSFER_TIME_T}) {
             curl_off_t reached = 0;
-            if (curl_easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0) {
+            if (curl::api().easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0) {
                 return true;
             }
         }
@@ -149,7 +154,8 @@ struct HopState {
     {
         const Clock::time_point now = Clock::now();
         curl_off_t uploaded = 0;
-        if (curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK && uploaded != sent) {
+        if (curl::api().easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK &&
+            uploaded != sent) {
             sent = uploaded;
             lastProgress = now;
         }
@@ -202,7 +208,7 @@ bool startBody(HopState& state)
 {
     state.bodyStarted = true;
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) {
+    if (curl::api().easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) {
         announced = -1;
     }
     if (announced > 0 && static_cast<std::uint64_t>(announced) > state.maxBodyBytes) {
@@ -247,14 +253,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
 
 template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
 {
-    return curl_easy_setopt(handle, option, value) == CURLE_OK;
+    return curl::api().easy_setopt(handle, option, value) == CURLE_OK;
 }
 
-using HeaderSlist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using HeaderSlist = std::unique_ptr<curl_slist, decltype(&::curl_slist_free_all)>;
 
 bool appendLine(HeaderSlist& list, const std::string& line)
 {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = curl::api().slist_append(list.get(), line.c_str());
     if (grown == nullptr) {
         return false;
     }
@@ -399,22 +405,22 @@ bool cancelled(const std::stop_token& stop)
 CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
 {
     constexpr int kPollMilliseconds = 100;
-    if (curl_multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK) {
+    if (curl::api().multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK) {
         return CURLE_FAILED_INIT;
     }
-    const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl_multi_wakeup(multi); });
+    const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl::api().multi_wakeup(multi); });
     state.started = Clock::now();
     state.lastProgress = state.started;
     CURLcode code = CURLE_OK;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(loan.multi(), &running) != CURLM_OK) {
+        if (curl::api().multi_perform(loan.multi(), &running) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
         if (running == 0) {
             int left = 0;
-            while (const CURLMsg* message = curl_multi_info_read(loan.multi(), &left)) {
+            while (const CURLMsg* message = curl::api().multi_info_read(loan.multi(), &left)) {
                 if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy()) {
                     code = message->data.result;
                 }
@@ -435,10 +441,10 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
             code = CURLE_OPERATION_TIMEDOUT;
             break;
         }
-        curl_multi_poll(loan.multi(), nullptr, 0, kPollMilliseconds, nullptr);
+        curl::api().multi_poll(loan.multi(), nullptr, 0, kPollMilliseconds, nullptr);
     }
     // Taking an unfinished transfer out closes its connection.
-    curl_multi_remove_handle(loan.multi(), loan.easy());
+    curl::api().multi_remove_handle(loan.multi(), loan.easy());
     return code;
 }
 
@@ -457,7 +463,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
     HeaderList wireHeaders = hop.headers;
     wireHeaders.remove("Content-Length"); // the body's framing is the exchange's own
     wireHeaders.remove("Transfer-Encoding");
-    HeaderSlist slist(nullptr, &curl_slist_free_all);
+    HeaderSlist slist(nullptr, curl::api().slist_free_all);
 
     ExchangeFailure setup = configureRequest(handle, hop, request, state);
     if (setup == ExchangeFailure::None) {
@@ -509,7 +515,7 @@ bool isFollowedStatus(int status)
 std::string redirectTarget(CURL* handle)
 {
     char* target = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
+    if (curl::api().easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
         return {};
     }
     return target;

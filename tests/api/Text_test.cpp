@@ -20,6 +20,12 @@ struct SplitCase {
     Pieces pieces;
 };
 
+// How a case shows in the test list and in a failure: the text and where it is split.
+void PrintTo(const SplitCase& split, std::ostream* out)
+{
+    *out << ::testing::PrintToString(split.text) << " at " << ::testing::PrintToString(split.sep);
+}
+
 class SplitText : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitText, Splits)
