@@ -115,9 +115,9 @@ Summary medianOf(const std::vector<Run>& runs)
 }
 
 // The client's executable linked into a folder of its own, with a platform.ini pointing at the
-// sandbox and a settings file that logs demo01 in automatically.
+// sandbox and a settings file that remembers demo01, logging in automatically or not.
 bool prepareClientFolder(const fs::path& folder, const fs::path& built,
-                         const orvane::support::SandboxProcess& sandbox)
+                         const orvane::support::SandboxProcess& sandbox, bool autoLogin)
 {
     std::error_code error;
     fs::create_directories(folder / "data", error);
@@ -138,7 +138,7 @@ bool prepareClientFolder(const fs::path& folder, const fs::path& built,
     }
     orvane::SettingsUpdate update;
     update.login = orvane::RememberedLogin{"demo01", "demo123456", true};
-    update.autoLogin = true;
+    update.autoLogin = autoLogin;
     return store.saveSettings(update);
 }
 
@@ -172,21 +172,22 @@ int main(int argc, char* argv[])
         return 1;
     }
     const fs::path folder = folderTemplate;
-    if (!prepareClientFolder(folder, bin / "orvane", sandbox)) {
-        std::fprintf(stderr, "could not prepare the client's folder %s\n", folder.c_str());
+    // The login window as a user who logs in by hand sees it at every start; the main window after
+    // an automatic login.
+    const fs::path byHand = folder / "by-hand";
+    const fs::path automatic = folder / "automatic";
+    if (!prepareClientFolder(byHand, bin / "orvane", sandbox, false) ||
+        !prepareClientFolder(automatic, bin / "orvane", sandbox, true)) {
+        std::fprintf(stderr, "could not prepare the client's folders in %s\n", folder.c_str());
         return 1;
     }
 
     // Alternating, so that a change in the machine's load touches both sides alike.
     std::vector<Run> minimal, login, main;
     for (int n = 0; n < runs; ++n) {
-        minimal.push_back(runOnce(bin / "minimal_window", "QWidget", folder / "data"));
-        // The login window alone: without its settings file the client cannot log in by itself.
-        fs::rename(folder / "Ke.data", folder / "Ke.data.kept");
-        login.push_back(runOnce(folder / "orvane", "orvane::LoginWindow", folder / "data"));
-        fs::remove(folder / "Ke.data");
-        fs::rename(folder / "Ke.data.kept", folder / "Ke.data");
-        main.push_back(runOnce(folder / "orvane", "orvane::MainWindow", folder / "data"));
+        minimal.push_back(runOnce(bin / "minimal_window", "QWidget", byHand / "data"));
+        login.push_back(runOnce(byHand / "orvane", "orvane::LoginWindow", byHand / "data"));
+        main.push_back(runOnce(automatic / "orvane", "orvane::MainWindow", automatic / "data"));
     }
     const Summary yardstick = medianOf(minimal);
     report("login window", medianOf(login), yardstick);
