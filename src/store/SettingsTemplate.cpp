@@ -28,8 +28,8 @@ constexpr const char* kTemplateStatements[] = {
     "interval INTEGER (11) DEFAULT (8), overtime INTEGER (11) DEFAULT (10), "
     "Refresh INTEGER (11) DEFAULT (15), code_setup INTEGER (11) DEFAULT (1), "
     "code_min INTEGER (11) DEFAULT (4), code_max INTEGER (11) DEFAULT (9))",
-    "CREATE TABLE user_code (id INTEGER PRIMARY KEY AUTOINCREMENT, sid INTEGER (11), front VARCHAR (64), "
-    "\"after\" VARCHAR (64))",
+    ("CREATE TABLE user_code (id INTEGER PRIMARY KEY AUTOINCREMENT, sid INTEGER (11), front VARCHAR (64), "
+     "\"after\" VARCHAR (64))"),
 };
 
 bool buildTemplate(const std::string& path)
