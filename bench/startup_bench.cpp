@@ -4,6 +4,8 @@
 // from fork to that moment, the memory the child's peak resident set (wait4). Prints the medians
 // and the ratios:
 //   login window:  the client's login window against the minimal window
+//   login settled: the same, both programs ending two seconds after their first frame (the
+//                  client's start-up request has been answered by then)
 //   main window:   the client logged in automatically against the sandbox, up to its main window
 // Usage: startup_bench [runs]   (default 9; QT_QPA_PLATFORM defaults to offscreen)
 #include "platform/SecretProtector.h"
@@ -36,8 +38,9 @@ struct Run {
     bool shown = false;
 };
 
-// Runs the program until it reports its first frame (or ends); nothing else it prints is kept.
-Run runOnce(const fs::path& program, const char* windowClass, const fs::path& dataHome)
+// Runs the program until it reports its first frame (or ends), and then lingerMs longer; nothing
+// else it prints is kept.
+Run runOnce(const fs::path& program, const char* windowClass, const fs::path& dataHome, int lingerMs = 0)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -51,6 +54,7 @@ Run runOnce(const fs::path& program, const char* windowClass, const fs::path& da
         close(pipeEnds[1]);
         setenv("ORVANE_STARTUP_PROBE", windowClass, 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("ORVANE_STARTUP_PROBE_LINGER_MS", std::to_string(lingerMs).c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -183,14 +187,18 @@ int main(int argc, char* argv[])
     }
 
     // Alternating, so that a change in the machine's load touches both sides alike.
-    std::vector<Run> minimal, login, main;
+    constexpr int kSettleMs = 2000;
+    std::vector<Run> minimal, login, minimalSettled, loginSettled, main;
     for (int n = 0; n < runs; ++n) {
         minimal.push_back(runOnce(bin / "minimal_window", "QWidget", byHand / "data"));
         login.push_back(runOnce(byHand / "orvane", "orvane::LoginWindow", byHand / "data"));
+        minimalSettled.push_back(runOnce(bin / "minimal_window", "QWidget", byHand / "data", kSettleMs));
+        loginSettled.push_back(runOnce(byHand / "orvane", "orvane::LoginWindow", byHand / "data", kSettleMs));
         main.push_back(runOnce(automatic / "orvane", "orvane::MainWindow", automatic / "data"));
     }
     const Summary yardstick = medianOf(minimal);
     report("login window", medianOf(login), yardstick);
+    report("login settled", medianOf(loginSettled), medianOf(minimalSettled));
     report("main window", medianOf(main), yardstick);
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -38,6 +38,21 @@ void closePair(HandlePair pair)
     }
 }
 
+// What the process sets for its transfers before or between them. Kept apart from the runtime, so
+// that setting it (at start, say) does not load libcurl.
+struct Controls {
+    std::atomic<bool> reuse{true};
+    std::atomic<bool> cancelled{false};
+    std::mutex settingsMutex;
+    TransportSettings settings;
+};
+
+Controls& controls()
+{
+    static Controls* const instance = new Controls(); // never destroyed, as the runtime
+    return *instance;
+}
+
 class Runtime {
 public:
     Runtime()
@@ -76,7 +91,7 @@ public:
     {
         {
             std::lock_guard guard(poolMutex_);
-            if (reuse && idle_.size() < kMaxIdleHandles) {
+            if (controls().reuse && idle_.size() < kMaxIdleHandles) {
                 idle_.push_back(pair);
                 return;
             }
@@ -95,11 +110,6 @@ public:
             closePair(pair);
         }
     }
-
-    std::atomic<bool> reuse{true};
-    std::atomic<bool> cancelled{false};
-    std::mutex settingsMutex;
-    TransportSettings settings;
 
 private:
     // Called from libcurl's C code: nothing may be thrown from here.
@@ -139,7 +149,7 @@ Runtime& runtime()
 HandleLoan::HandleLoan()
 {
     Runtime& rt = runtime();
-    pooled_ = rt.reuse;
+    pooled_ = controls().reuse;
     const HandlePair pair = pooled_ ? rt.take() : openPair();
     easy_ = pair.easy;
     multi_ = pair.multi;
@@ -167,22 +177,21 @@ bool HandleLoan::reset()
 
 std::string caFile()
 {
-    Runtime& rt = runtime();
-    std::lock_guard guard(rt.settingsMutex);
-    return rt.settings.caFile;
+    Controls& set = controls();
+    std::lock_guard guard(set.settingsMutex);
+    return set.settings.caFile;
 }
 
 bool transfersCancelled()
 {
-    return runtime().cancelled.load();
+    return controls().cancelled.load();
 }
 
 void setConnectionReuse(bool enabled)
 {
-    Runtime& rt = runtime();
-    rt.reuse = enabled;
+    controls().reuse = enabled;
     if (!enabled) {
-        rt.dropIdle();
+        runtime().dropIdle();
     }
 }
 
@@ -192,14 +201,14 @@ namespace orvane {
 
 void cancelAllTransfers()
 {
-    curl::runtime().cancelled.store(true);
+    curl::controls().cancelled.store(true);
 }
 
 void setTransportSettings(const TransportSettings& settings)
 {
-    curl::Runtime& rt = curl::runtime();
-    std::lock_guard guard(rt.settingsMutex);
-    rt.settings = settings;
+    curl::Controls& set = curl::controls();
+    std::lock_guard guard(set.settingsMutex);
+    set.settings = settings;
 }
 
 } // namespace orvane

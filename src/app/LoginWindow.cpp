@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
+#include "gui/FirstFrame.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "store/LocalStore.h"
@@ -89,6 +90,10 @@ void LoginWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (stage_ == Stage::Created) {
         stage_ = Stage::Starting;
+        afterFirstFrame(this, [this] {
+            frameShown_ = true;
+            requestConfigurationOnceShown();
+        });
         // After the events pending now: the window has appeared before the start-up begins.
         QMetaObject::invokeMethod(this, &LoginWindow::startUp, Qt::QueuedConnection);
     }
@@ -133,7 +138,18 @@ void LoginWindow::startUp()
     }
     setWindowTitle(QStringLiteral("Orvane用户端"));
     context_.endpoints = endpointsOf(context_.config);
-    requestConfiguration(false);
+    configurationDue_ = true;
+    requestConfigurationOnceShown();
+}
+
+// The first request, and the HTTP stack it loads, waits until the window is on the screen: the
+// window appears sooner and with less memory taken.
+void LoginWindow::requestConfigurationOnceShown()
+{
+    if (frameShown_ && configurationDue_) {
+        configurationDue_ = false;
+        requestConfiguration(false);
+    }
 }
 
 void LoginWindow::requestConfiguration(bool isRetry)

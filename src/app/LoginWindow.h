@@ -54,6 +54,7 @@ protected:
 
 private:
     void startUp();
+    void requestConfigurationOnceShown();
     void requestConfiguration(bool isRetry);
     void configurationArrived(const std::optional<ServerConfig>& config, bool isRetry);
     void finishStartUp();
@@ -72,6 +73,8 @@ private:
     bool rememberFlag_ = false;
     bool autoLoginFlag_ = false;
     bool blocked_ = false;
+    bool frameShown_ = false;               // the first frame is on the screen
+    bool configurationDue_ = false;         // start-up has reached the configuration request
     QPointer<RegisterWindow> registration_; // while open, no automatic login
     BackgroundTask request_;                // last member: its worker ends before the rest goes
 };

@@ -13,8 +13,8 @@ namespace {
 
 class ShownProbe final : public QObject {
 public:
-    ShownProbe(QApplication& app, QByteArray windowClass)
-        : QObject(&app), windowClass_(std::move(windowClass))
+    ShownProbe(QApplication& app, QByteArray windowClass, int lingerMs)
+        : QObject(&app), windowClass_(std::move(windowClass)), lingerMs_(lingerMs)
     {
     }
 
@@ -25,10 +25,10 @@ protected:
             static_cast<QWidget*>(watched)->isWindow() && watched->inherits(windowClass_.constData())) {
             done_ = true;
             // After this paint has ended: the frame is complete.
-            QTimer::singleShot(0, this, [] {
+            QTimer::singleShot(0, this, [this] {
                 std::fputs("shown\n", stdout);
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                QTimer::singleShot(lingerMs_, this, [] { QCoreApplication::exit(0); });
             });
         }
         return false;
@@ -36,6 +36,7 @@ protected:
 
 private:
     QByteArray windowClass_;
+    int lingerMs_;
     bool done_ = false;
 };
 
@@ -47,7 +48,8 @@ void installStartupProbe(QApplication& app)
     if (windowClass == nullptr || *windowClass == '\0') {
         return;
     }
-    app.installEventFilter(new ShownProbe(app, windowClass));
+    const char* linger = std::getenv("ORVANE_STARTUP_PROBE_LINGER_MS");
+    app.installEventFilter(new ShownProbe(app, windowClass, linger != nullptr ? std::atoi(linger) : 0));
 }
 
 } // namespace orvane

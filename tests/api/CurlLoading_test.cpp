@@ -19,6 +19,8 @@ TEST(CurlLoadingDeathTest, LibcurlLoadsWithTheFirstTransfer)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The client sets its transport settings at start, before its first window.
+            setTransportSettings({});
             const bool atStart = test::libraryLoaded("libcurl", false);
             RecordingServer server;
             HttpRequest request;
