@@ -4,8 +4,6 @@ namespace orvane::sandbox {
 
 namespace {
 
-constexpr std::size_t kMostWholeDigits = 12;
-
 std::int64_t powerOfTen(int exponent)
 {
     std::int64_t value = 1;

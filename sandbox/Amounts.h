@@ -2,12 +2,16 @@
 // Exact decimal amounts as people and the client write them ("12", "12.5", "0.50"), never
 // floating point. A value is a whole number of units of 10^-decimals yuan: decimals 2 counts fen,
 // decimals 4 ten-thousandths of a yuan.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvane::sandbox {
+
+// Digits before the "." an amount may have.
+inline constexpr std::size_t kMostWholeDigits = 12;
 
 // Digits, optionally "." and at most `decimals` more digits; surrounding spaces are trimmed. No
 // sign, exponent, leading or trailing "." or other characters; at most 12 digits before the ".".

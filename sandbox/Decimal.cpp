@@ -1,12 +1,12 @@
 #include "Decimal.h"
 
+#include "Amounts.h"
 #include "api/Text.h"
 
 namespace orvane::sandbox {
 
 namespace {
 
-constexpr std::size_t kMostWholeDigits = 12;
 constexpr std::size_t kMostDecimals = 4;
 
 bool isDigit(char c)

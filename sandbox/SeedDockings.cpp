@@ -48,7 +48,7 @@ constexpr SeedDocking kExclusiveDockings[] = {
 
 constexpr int kPublicDockings = 30;
 constexpr int kFirstReceiveProject = 1001;
-constexpr int kReceiveProjects = 14;
+constexpr int kReceiveProjectCount = 14;
 
 // "14780100001": the operator's prefix, 8, the dealer's digit and a serial.
 std::string dealerNumber(const char* prefix, std::size_t dealer, int serial)
@@ -93,7 +93,7 @@ void seedDockings(Connection& db)
     }
     // Newest first in the list: PUB01 on top of page 1, PUB30 at the bottom of page 3.
     for (int i = 0; i < kPublicDockings; ++i) {
-        const int projectId = kFirstReceiveProject + i % kReceiveProjects;
+        const int projectId = kFirstReceiveProject + i % kReceiveProjectCount;
         char code[32];
         std::snprintf(code, sizeof code, "%d-PUB%02d", projectId, i + 1);
         insertDocking(db, code, static_cast<std::size_t>(i) % std::size(kDealers), projectId, "public",

@@ -25,11 +25,11 @@ else
 fi
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no C++ files to check"; exit 0; }
 echo "clang-tidy: ${#files[@]} files"
-# The build's precompiled headers are GCC's; clang reads the headers themselves instead.
+# A command per source file (the build compiles the libraries in unity batches), without GCC's
+# precompiled headers.
 database=$(mktemp -d)
 trap 'rm -rf "$database"' EXIT
-sed -e 's# -include [^ ]*cmake_pch\.hxx##g' -e 's# -fpch-preprocess##g' \
-  "$build_dir/compile_commands.json" >"$database/compile_commands.json"
+python3 scripts/compile_db.py "$build_dir" "$database"
 # GCC's sanitizer and warning flags are unknown to clang; the checks do not need them.
 log=$(mktemp)
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet \

@@ -22,7 +22,7 @@ constexpr std::int64_t kSmallestGatewayCents = 10000;
 
 // POST "/sc_order.php", the body of the platform order: {"code":1,"msg":"success","data":
 // {"nonce_str":..,"customer_order_no":..,"platform_order_no":..,"amount":..}}, or {"code":0,"msg":..}.
-void order(Sandbox& sandbox, const httplib::Request& request, httplib::Response& response)
+void gatewayOrder(Sandbox& sandbox, const httplib::Request& request, httplib::Response& response)
 {
     answerJson(response, sandbox.db.transaction([&](Connection& db) -> nlohmann::json {
         const OrderRequest wanted = readOrderRequest(sandbox, db, request, kSmallestGatewayCents, true);
@@ -72,7 +72,7 @@ void qrAddress(Sandbox& sandbox, const httplib::Request& request, httplib::Respo
 void mountPaymentGateway(httplib::Server& server, Sandbox& sandbox)
 {
     const std::string path = basePath(sandbox.settings.platform.paymentGatewayBase);
-    server.Post(literalPattern(path + "/sc_order.php"), serve(sandbox, kGatewayService, order));
+    server.Post(literalPattern(path + "/sc_order.php"), serve(sandbox, kGatewayService, gatewayOrder));
     server.Get(literalPattern(path + "/qr_img.php"), serve(sandbox, kGatewayService, qrAddress));
 }
 

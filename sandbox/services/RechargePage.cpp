@@ -21,7 +21,7 @@ constexpr std::int64_t kSmallestPlatformCents = 100;
 
 // POST "/index.php", body "&zh=&mm=&rmb=&key=": {"code":1,"msg":..,"orderid":..,"url":..,"money":..},
 // or {"code":0,"msg":..} without "orderid" and "url".
-void order(Sandbox& sandbox, const httplib::Request& request, httplib::Response& response)
+void pageOrder(Sandbox& sandbox, const httplib::Request& request, httplib::Response& response)
 {
     const std::string origin = originOf(request, sandbox.settings);
     answerJson(response, sandbox.db.transaction([&](Connection& db) -> nlohmann::json {
@@ -60,7 +60,7 @@ void paymentPage(Sandbox& sandbox, const httplib::Request& request, httplib::Res
 void mountRechargePage(httplib::Server& server, Sandbox& sandbox)
 {
     const std::string path = basePath(sandbox.settings.platform.rechargePageBase);
-    server.Post(literalPattern(path + "/index.php"), serve(sandbox, kRechargePageService, order));
+    server.Post(literalPattern(path + "/index.php"), serve(sandbox, kRechargePageService, pageOrder));
     server.Get(literalPattern(path + "/pay.php"), serve(sandbox, kRechargePageService, paymentPage));
 }
 

@@ -15,7 +15,7 @@ PhaseTimeouts inetTimeouts(int seconds)
     return seconds > 0 ? PhaseTimeouts{seconds, seconds} : PhaseTimeouts{60, 30};
 }
 
-std::string withDefaultHeaders(const HttpRequest& request)
+std::string inetHeaders(const HttpRequest& request)
 {
     std::string text = request.headers;
     if (text.empty()) {
@@ -44,7 +44,7 @@ HttpResponse inetTransport(const HttpRequest& request)
 {
     HttpResponse response;
     response.cookies = request.cookies;
-    response.requestHeaders = withDefaultHeaders(request);
+    response.requestHeaders = inetHeaders(request);
 
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;

@@ -20,7 +20,7 @@ PhaseTimeouts requestObjectTimeouts(int seconds)
 }
 
 // The header text with the default lines appended, each only when its name is missing.
-std::string withDefaultHeaders(const HttpRequest& request)
+std::string requestObjectHeaders(const HttpRequest& request)
 {
     std::string text = request.headers;
     if (text.empty()) {
@@ -55,7 +55,8 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     if (!request.cookies.empty()) {
         exchangeRequest.headers.set("Cookie", request.cookies);
     }
-    setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request)); // lines without a name are left out
+    setHeaderLines(exchangeRequest.headers,
+                   requestObjectHeaders(request)); // lines without a name are left out
     exchangeRequest.followRedirects = !request.noRedirect;
     exchangeRequest.proxy = request.proxy;
     if (!request.proxy.empty() && !request.proxyUser.empty()) {

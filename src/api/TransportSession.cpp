@@ -49,7 +49,7 @@ std::string errorText(ExchangeFailure failure)
 
 // The caller's header text, then each default line whose name it lacks (names in any letter
 // case, except Content-Type, which must match exactly), then the cookies.
-std::string withDefaultHeaders(const HttpRequest& request)
+std::string sessionHeaders(const HttpRequest& request)
 {
     std::string text = request.headers.empty() ? std::string() : request.headers + "\r\n";
     const auto addUnlessNamed = [&text](std::string_view line) {
@@ -87,7 +87,7 @@ HttpResponse sessionTransport(const HttpRequest& request)
         return failedWith(ExchangeFailure::BadUrl, request);
     }
     ExchangeRequest exchangeRequest;
-    if (!setHeaderLines(exchangeRequest.headers, withDefaultHeaders(request))) {
+    if (!setHeaderLines(exchangeRequest.headers, sessionHeaders(request))) {
         return failedWith(ExchangeFailure::HeaderSetup, request);
     }
     exchangeRequest.url = request.url;

@@ -23,9 +23,9 @@ namespace orvane {
 
 namespace {
 
-constexpr std::size_t kColumnCount = 8;
+constexpr std::size_t kDockingColumnCount = 8;
 
-constexpr std::array<ListColumn, kColumnCount> kColumns{{
+constexpr std::array<ListColumn, kDockingColumnCount> kDockingColumns{{
     {"对接码", 100},
     {"对接项目", 150},
     {"项目价", 60},
@@ -36,7 +36,7 @@ constexpr std::array<ListColumn, kColumnCount> kColumns{{
     {"备注", 140},
 }};
 
-constexpr std::array<std::string DockingRow::*, kColumnCount> kFields{
+constexpr std::array<std::string DockingRow::*, kDockingColumnCount> kDockingFields{
     &DockingRow::code,   &DockingRow::project, &DockingRow::projectPrice, &DockingRow::dealerPrice,
     &DockingRow::supply, &DockingRow::state,   &DockingRow::kind,         &DockingRow::remark,
 };
@@ -51,8 +51,10 @@ DockingPage::DockingPage(AppContext& context, PageHost& host, QWidget* parent)
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框3;
     dockings_ = new DockingModel(
-        kColumns,
-        [](const DockingRow& row, int column) { return row.*kFields[static_cast<std::size_t>(column)]; },
+        kDockingColumns,
+        [](const DockingRow& row, int column) {
+            return row.*kDockingFields[static_cast<std::size_t>(column)];
+        },
         list);
     dockings_->showIn(*list);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,

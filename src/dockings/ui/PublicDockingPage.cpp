@@ -19,9 +19,9 @@ namespace orvane {
 
 namespace {
 
-constexpr std::size_t kColumnCount = 6;
+constexpr std::size_t kPublicDockingColumnCount = 6;
 
-constexpr std::array<ListColumn, kColumnCount> kColumns{{
+constexpr std::array<ListColumn, kPublicDockingColumnCount> kPublicDockingColumns{{
     {"项目ID", 70},
     {"项目名称", 210},
     {"对接码", 100},
@@ -30,7 +30,7 @@ constexpr std::array<ListColumn, kColumnCount> kColumns{{
     {"创建时间", 180},
 }};
 
-constexpr std::array<std::string PublicDockingRow::*, kColumnCount> kFields{
+constexpr std::array<std::string PublicDockingRow::*, kPublicDockingColumnCount> kPublicDockingFields{
     &PublicDockingRow::projectId, &PublicDockingRow::projectName, &PublicDockingRow::code,
     &PublicDockingRow::unitPrice, &PublicDockingRow::supply,      &PublicDockingRow::created,
 };
@@ -44,9 +44,9 @@ PublicDockingPage::PublicDockingPage(AppContext& context, PageHost& host, QWidge
     ui_->公开对接_页数->hide();
     QTableView* list = ui_->超级列表框8;
     dockings_ = new PublicDockingModel(
-        kColumns,
+        kPublicDockingColumns,
         [](const PublicDockingRow& row, int column) {
-            return row.*kFields[static_cast<std::size_t>(column)];
+            return row.*kPublicDockingFields[static_cast<std::size_t>(column)];
         },
         list);
     dockings_->showIn(*list);

@@ -21,9 +21,9 @@ namespace orvane {
 
 namespace {
 
-constexpr std::size_t kColumnCount = 6;
+constexpr std::size_t kProjectColumnCount = 6;
 
-constexpr std::array<ListColumn, kColumnCount> kColumns{{
+constexpr std::array<ListColumn, kProjectColumnCount> kProjectColumns{{
     {"项目ID", 100, ListColumn::CheckBox},
     {"项目名称", 380},
     {"单价", 100},
@@ -33,7 +33,7 @@ constexpr std::array<ListColumn, kColumnCount> kColumns{{
 }};
 
 // The member each column shows.
-constexpr std::array<std::string ProjectRow::*, kColumnCount> kFields{
+constexpr std::array<std::string ProjectRow::*, kProjectColumnCount> kProjectFields{
     &ProjectRow::id,   &ProjectRow::name,      &ProjectRow::unitPrice,
     &ProjectRow::type, &ProjectRow::favourite, &ProjectRow::description,
 };
@@ -46,8 +46,10 @@ ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, QWidget* p
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框2;
     projects_ = new ProjectModel(
-        kColumns,
-        [](const ProjectRow& row, int column) { return row.*kFields[static_cast<std::size_t>(column)]; },
+        kProjectColumns,
+        [](const ProjectRow& row, int column) {
+            return row.*kProjectFields[static_cast<std::size_t>(column)];
+        },
         list);
     projects_->showIn(*list);
 

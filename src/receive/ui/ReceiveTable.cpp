@@ -12,7 +12,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::array<ListColumn, kReceiveColumnCount> kColumns{{
+constexpr std::array<ListColumn, kReceiveColumnCount> kReceiveColumns{{
     {"#", 50},
     {"手机号", 100},
     {"归属地", 100},
@@ -27,7 +27,7 @@ constexpr std::array<ListColumn, kReceiveColumnCount> kColumns{{
 ReceiveTable::ReceiveTable(QTableView& view, ReceiveList& list)
     : view_(view), list_(list),
       rows_(new RowTableModel<ReceiveRow>(
-          kColumns,
+          kReceiveColumns,
           [](const ReceiveRow& row, int column) { return row.cell(static_cast<ReceiveColumn>(column)); },
           &view))
 {
