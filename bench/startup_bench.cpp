@@ -1,13 +1,15 @@
 // Start-up time and peak memory of the client against the smallest Qt Widgets program
 // (minimal_window), side by side on this machine. Each program runs as a child with
 // ORVANE_STARTUP_PROBE set, so it quits right after its first window's first frame; the time is
-// from fork to that moment, the memory the child's peak resident set (wait4). Prints the medians
-// and the ratios:
+// from fork to that moment, the memory the child's peak resident set (wait4), the CPU time the
+// child's user and system time to its end (steadier than the wall time on a busy machine). Prints
+// the medians and the ratios:
 //   login window:  the client's login window against the minimal window
 //   login settled: the same, both programs ending two seconds after their first frame (the
 //                  client's start-up request has been answered by then)
 //   main window:   the client logged in automatically against the sandbox, up to its main window
-// Usage: startup_bench [runs]   (default 9; QT_QPA_PLATFORM defaults to offscreen)
+// Usage: startup_bench [runs]   (default 9; QT_QPA_PLATFORM defaults to offscreen; ORVANE_STARTUP_KEEP
+// keeps the prepared client folders)
 #include "platform/SecretProtector.h"
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
@@ -34,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double milliseconds = 0;
+    double cpuMilliseconds = 0; // user and system time of the whole run
     long peakKiB = 0;
     bool shown = false;
 };
@@ -86,19 +89,30 @@ Run runOnce(const fs::path& program, const char* windowClass, const fs::path& da
     rusage usage{};
     wait4(child, &status, 0, &usage);
     run.peakKiB = usage.ru_maxrss;
+    const auto toMs = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+    };
+    run.cpuMilliseconds = toMs(usage.ru_utime) + toMs(usage.ru_stime);
     return run;
 }
 
 struct Summary {
     double milliseconds = 0;
+    double cpuMilliseconds = 0;
     double peakMiB = 0;
     int failed = 0;
 };
 
+template <typename Value> Value median(std::vector<Value> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 Summary medianOf(const std::vector<Run>& runs)
 {
     Summary summary;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     std::vector<long> peaks;
     for (const Run& run : runs) {
         if (!run.shown) {
@@ -106,15 +120,15 @@ Summary medianOf(const std::vector<Run>& runs)
             continue;
         }
         times.push_back(run.milliseconds);
+        cpuTimes.push_back(run.cpuMilliseconds);
         peaks.push_back(run.peakKiB);
     }
     if (times.empty()) {
         return summary;
     }
-    std::sort(times.begin(), times.end());
-    std::sort(peaks.begin(), peaks.end());
-    summary.milliseconds = times[times.size() / 2];
-    summary.peakMiB = static_cast<double>(peaks[peaks.size() / 2]) / 1024.0;
+    summary.milliseconds = median(times);
+    summary.cpuMilliseconds = median(cpuTimes);
+    summary.peakMiB = static_cast<double>(median(peaks)) / 1024.0;
     return summary;
 }
 
@@ -148,9 +162,11 @@ bool prepareClientFolder(const fs::path& folder, const fs::path& built,
 
 void report(const char* name, const Summary& client, const Summary& minimal)
 {
-    std::printf("%-13s client %7.1f ms %6.1f MiB | minimal %7.1f ms %6.1f MiB | time %.2fx  memory %.2fx",
-                name, client.milliseconds, client.peakMiB, minimal.milliseconds, minimal.peakMiB,
-                client.milliseconds / minimal.milliseconds, client.peakMiB / minimal.peakMiB);
+    std::printf("%-13s client %7.1f ms (cpu %6.1f) %6.1f MiB | minimal %7.1f ms (cpu %6.1f) %6.1f MiB | "
+                "time %.2fx  cpu %.2fx  memory %.2fx",
+                name, client.milliseconds, client.cpuMilliseconds, client.peakMiB, minimal.milliseconds,
+                minimal.cpuMilliseconds, minimal.peakMiB, client.milliseconds / minimal.milliseconds,
+                client.cpuMilliseconds / minimal.cpuMilliseconds, client.peakMiB / minimal.peakMiB);
     if (client.failed + minimal.failed > 0) {
         std::printf("  (%d runs never showed their window)", client.failed + minimal.failed);
     }
@@ -200,7 +216,12 @@ int main(int argc, char* argv[])
     report("login window", medianOf(login), yardstick);
     report("login settled", medianOf(loginSettled), medianOf(minimalSettled));
     report("main window", medianOf(main), yardstick);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    // ORVANE_STARTUP_KEEP keeps the prepared folders, to start the client from them by hand.
+    if (std::getenv("ORVANE_STARTUP_KEEP") != nullptr) {
+        std::printf("folders kept in %s\n", folder.c_str());
+    } else {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
     return 0;
 }

@@ -28,7 +28,12 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 std::fputs("shown\n", stdout);
                 std::fflush(stdout);
-                QTimer::singleShot(lingerMs_, this, [] { QCoreApplication::exit(0); });
+                // Ends the process at once: neither work queued behind this frame nor the
+                // program's tear-down counts.
+                if (lingerMs_ <= 0) {
+                    std::_Exit(0);
+                }
+                QTimer::singleShot(lingerMs_, this, [] { std::_Exit(0); });
             });
         }
         return false;

@@ -2,9 +2,9 @@
 // For the start-up benchmark (bench/startup_bench): when the environment variable
 // ORVANE_STARTUP_PROBE names a window class ("LoginWindow", "MainWindow", "QWidget"), the first time
 // a window of that class has been shown and its first frame painted, the process writes "shown" and
-// a newline to stdout and quits, at once or ORVANE_STARTUP_PROBE_LINGER_MS milliseconds later (the
-// window's own work after its first frame then counts in the process's peak memory). Without the
-// variable nothing is installed.
+// a newline to stdout and ends (std::_Exit), at once or ORVANE_STARTUP_PROBE_LINGER_MS milliseconds
+// later (the window's own work after its first frame then counts in the process's peak memory).
+// Without the variable nothing is installed.
 class QApplication;
 
 namespace orvane {
