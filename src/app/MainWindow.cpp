@@ -77,12 +77,6 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     showPage(PageHost::ReceivePage);
     setStatusText(0, fromGbk(context_.login.account));
 
-    if (context_.settings) {
-        for (MainPage* page : pages_) {
-            page->applySettings(*context_.settings);
-        }
-    }
-
     uptimeTimer_ = context_.clock.createTimer(this, [this] { uptimeTick(); });
     uptimeTimer_->start(1000);
 }
@@ -95,58 +89,100 @@ MainWindow::~MainWindow()
 
 void MainWindow::createPages()
 {
-    auto* receive = new orvane::ReceivePage(context_, *this);
-    auto* projects = new orvane::ProjectListPage(context_, *this);
-    auto* settings = new orvane::SettingsPage(context_, *this);
-    auto* recharge = new orvane::RechargePage(context_, *this);
-    connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
-    auto* member = new orvane::MemberPage(context_, *this);
-    connect(member, &MemberPage::apiAccountRequested, this, [this] { memberWindows_->openApiAccount(true); });
-    auto* dockings = new orvane::DockingPage(context_, *this);
-    auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
-    // Joining a public docking reloads the exclusive docking list.
-    connect(publicDockings, &PublicDockingPage::dockingJoined, dockings, &DockingPage::reload);
+    for (int index = 0; index < kPageCount; ++index) {
+        auto* slot = new QWidget;
+        auto* layout = new QVBoxLayout(slot);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pageSlots_[static_cast<std::size_t>(index)] = slot;
+        ui_->高级选择夹2->addTab(slot, kPageTitles[static_cast<std::size_t>(index)]);
+    }
     // The project list answers the receive tab's project search and rebuilds its project box.
+    auto* receive = qobject_cast<orvane::ReceivePage*>(page(PageHost::ReceivePage));
+    auto* projects = qobject_cast<orvane::ProjectListPage*>(page(PageHost::ProjectListPage));
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
     connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
-    connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
-        auto* window = new AddProjectWindow(context_, this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-    });
-    for (int index = 0; index < kPageCount; ++index) {
-        const QString& title = kPageTitles[static_cast<std::size_t>(index)];
-        MainPage* page = nullptr;
-        if (index == PageHost::ReceivePage) {
-            page = receive;
-        } else if (index == PageHost::ProjectListPage) {
-            page = projects;
-        } else if (index == PageHost::SettingsPage) {
-            page = settings;
-        } else if (index == PageHost::RechargePage) {
-            page = recharge;
-        } else if (index == PageHost::MemberPage) {
-            page = member;
-        } else if (index == PageHost::DockingPage) {
-            page = dockings;
-        } else if (index == PageHost::PublicDockingPage) {
-            page = publicDockings;
-        } else if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
-            page = records;
-        } else {
-            page = new PlaceholderPage(context_, *this, title);
-        }
-        pages_[static_cast<std::size_t>(index)] = page;
-        ui_->高级选择夹2->addTab(page, title);
-    }
-    addReferralLinkPanel();
+    connect(ui_->高级选择夹2, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
 }
 
-void MainWindow::addReferralLinkPanel()
+MainPage* MainWindow::page(int index)
+{
+    if (index < 0 || index >= kPageCount) {
+        return nullptr;
+    }
+    MainPage*& built = pages_[static_cast<std::size_t>(index)];
+    if (built == nullptr) {
+        built = buildPage(index);
+        pageSlots_[static_cast<std::size_t>(index)]->layout()->addWidget(built);
+        // What the pages built with the window were told, this one learns now.
+        if (context_.settings) {
+            built->applySettings(*context_.settings);
+        }
+        if (lastSummary_) {
+            built->summaryArrived(*lastSummary_);
+        }
+        if (frameShownDone_) {
+            built->frameShown();
+        }
+    }
+    return built;
+}
+
+MainPage* MainWindow::buildPage(int index)
+{
+    switch (index) {
+    case PageHost::ReceivePage:
+        return new orvane::ReceivePage(context_, *this);
+    case PageHost::ProjectListPage: {
+        auto* projects = new orvane::ProjectListPage(context_, *this);
+        connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
+            auto* window = new AddProjectWindow(context_, this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        });
+        return projects;
+    }
+    case PageHost::SettingsPage:
+        return new orvane::SettingsPage(context_, *this);
+    case PageHost::RechargePage: {
+        auto* recharge = new orvane::RechargePage(context_, *this);
+        connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
+        return recharge;
+    }
+    case PageHost::MemberPage: {
+        auto* member = new orvane::MemberPage(context_, *this);
+        connect(member, &MemberPage::apiAccountRequested, this,
+                [this] { memberWindows_->openApiAccount(true); });
+        return member;
+    }
+    case PageHost::DockingPage:
+        return new orvane::DockingPage(context_, *this);
+    case PageHost::PublicDockingPage: {
+        auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
+        // Joining a public docking reloads the exclusive docking list, once that has been built.
+        connect(publicDockings, &PublicDockingPage::dockingJoined, this, [this] {
+            if (auto* dockings = qobject_cast<orvane::DockingPage*>(pages_[PageHost::DockingPage])) {
+                dockings->reload();
+            }
+        });
+        return publicDockings;
+    }
+    default:
+        break;
+    }
+    if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
+        if (index == PageHost::ReferralPage) {
+            addReferralLinkPanel(records);
+        }
+        return records;
+    }
+    return new PlaceholderPage(context_, *this, kPageTitles[static_cast<std::size_t>(index)]);
+}
+
+void MainWindow::addReferralLinkPanel(MainPage* referralPage)
 {
     // The referral link's panel sits at the top of the rebate page; entering the page fills it.
-    auto* referral = qobject_cast<orvane::ReferralPage*>(page(PageHost::ReferralPage));
+    auto* referral = qobject_cast<orvane::ReferralPage*>(referralPage);
     if (referral == nullptr) {
         return;
     }
@@ -283,11 +319,6 @@ QString MainWindow::statusText(int part) const
                                             : QString();
 }
 
-MainPage* MainWindow::page(int index) const
-{
-    return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
-}
-
 LoadingWindow* MainWindow::loadingWindow() const
 {
     return loading_;
@@ -343,8 +374,11 @@ void MainWindow::summaryArrived(const AccountSummary& summary)
     setStatusText(2, QStringLiteral("等级：") + fromGbk(summary.level));
     setStatusText(0, kPlatformNotice);
     memberWindows_->summaryArrived(summary);
+    lastSummary_ = std::make_unique<AccountSummary>(summary);
     for (MainPage* page : pages_) {
-        page->summaryArrived(summary);
+        if (page != nullptr) {
+            page->summaryArrived(summary);
+        }
     }
 }
 
@@ -379,8 +413,11 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::frameShown()
 {
+    frameShownDone_ = true;
     for (MainPage* page : pages_) {
-        page->frameShown();
+        if (page != nullptr) {
+            page->frameShown();
+        }
     }
     notice_ = new NoticeWindow(fromGbk(context_.serverConfig.notice), context_.clock, this);
     notice_->setAttribute(Qt::WA_DeleteOnClose);

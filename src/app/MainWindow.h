@@ -1,7 +1,8 @@
 #pragma once
 // The client's frame after login: toolbar 工具条1 with its drop-down menus, the tab control
 // 高级选择夹2 with the twelve pages, and the status bar 状态条1 (notice, balance, level, account,
-// uptime). It lives until the process ends.
+// uptime). It lives until the process ends. The receive tab and the project list, which answer
+// each other, are built with the window; every other page when it is first shown or asked for.
 #include <QMainWindow>
 #include <QPointer>
 
@@ -48,7 +49,8 @@ public:
     void startSummaryRefresher() override;
     void credentialsChanged() override;
 
-    MainPage* page(int index) const;
+    // The page, built now if it has not been yet; nullptr for an index out of range.
+    MainPage* page(int index);
     QString statusText(int part) const;
     LoadingWindow* loadingWindow() const;
     NoticeWindow* noticeWindow() const;
@@ -60,6 +62,7 @@ protected:
 
 private:
     void createPages();
+    MainPage* buildPage(int index);
     void createStatusBar();
     void connectToolbar();
     void connectMenus();
@@ -76,18 +79,21 @@ private:
     // One summary pass now (after a payment), besides the periodic refreshers.
     void refreshSummaryOnce();
     void connectAccountSecurity();
-    void addReferralLinkPanel();
+    void addReferralLinkPanel(MainPage* referralPage);
 
     AppContext& context_;
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<MemberWindows> memberWindows_; // API account, withdrawal, API documentation
-    std::array<MainPage*, kPageCount> pages_{};
+    std::array<QWidget*, kPageCount> pageSlots_{}; // the tabs; each takes its page when built
+    std::array<MainPage*, kPageCount> pages_{};    // nullptr until built
+    std::unique_ptr<AccountSummary> lastSummary_;  // handed to pages built later
     std::array<QLabel*, kStatusParts> statusParts_{};
     UptimeCounter uptime_;
     std::unique_ptr<Timer> uptimeTimer_; // "运行时钟"
     QPointer<LoadingWindow> loading_;
     QPointer<NoticeWindow> notice_;
     bool shownOnce_ = false;
+    bool frameShownDone_ = false;
     std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // stopped first
     BackgroundTask summaryOnce_;                                // last: its worker ends first
 };

@@ -116,8 +116,13 @@ private slots:
                  (QStringList{"接收短信", "项目列表", "专属对接", "资金明细", "短信记录", "收支明细",
                               "提现记录", "公开对接", "扫码充值", "邀请链接", "系统设置", "会员中心"}));
         QCOMPARE(pages->currentIndex(), 0);
-        QVERIFY(qobject_cast<SettingsPage*>(pages->widget(10)) != nullptr);
-        QCOMPARE(window->page(10), pages->widget(10));
+        // Pages other than the receive tab and the project list are built when first asked for,
+        // inside their tab, and once.
+        QVERIFY(window->findChild<SettingsPage*>() == nullptr);
+        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        QVERIFY(settings != nullptr);
+        QVERIFY(pages->widget(10)->isAncestorOf(settings));
+        QCOMPARE(window->page(10), settings);
 
         const auto menu = [&](const char* name) {
             return texts(control<QMenu>(window, name)->actions());
@@ -257,6 +262,7 @@ private slots:
         apiAccount->close();
 
         // The member centre's link opens it modally.
+        window->showPage(PageHost::MemberPage);
         emit control<QLabel>(window, "超级链接框5")->linkActivated(QStringLiteral("#"));
         QTRY_COMPARE(visible("orvane::ApiAccountWindow"), 1);
         QCOMPARE(shown("orvane::ApiAccountWindow").front()->windowModality(), Qt::ApplicationModal);
@@ -484,6 +490,7 @@ private slots:
     {
         FrameFixture fixture;
         MainWindow* window = fixture.open();
+        window->showPage(PageHost::SettingsPage); // built when first shown
         QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("10"));
@@ -506,6 +513,7 @@ private slots:
         FrameFixture fixture;
         fixture.context.settings.reset();
         MainWindow* window = fixture.open();
+        window->showPage(PageHost::SettingsPage);
         QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("5"));
@@ -518,6 +526,7 @@ private slots:
         FrameFixture fixture;
         {
             MainWindow* window = fixture.open();
+            window->showPage(PageHost::SettingsPage);
             control<QCheckBox>(window, "选择框_复制验证码")->setChecked(false);
             control<QCheckBox>(window, "选择框_播放声音")->setChecked(true);
             control<QLineEdit>(window, "编辑框_短信间隔")->setText(QStringLiteral("12"));
@@ -542,6 +551,7 @@ private slots:
         ClientFixture::deleteWindows();
         fixture.context.settings = stored;
         MainWindow* next = fixture.open();
+        next->showPage(PageHost::SettingsPage);
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信间隔")->text(), QStringLiteral("12"));
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("25"));
         QCOMPARE(control<QLineEdit>(next, "编辑框_余额刷新")->text(), QStringLiteral("30"));

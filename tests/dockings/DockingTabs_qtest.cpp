@@ -73,6 +73,10 @@ private slots:
     void tabsSitWhereTheFrameNamesThem()
     {
         auto* tabs = child<QTabWidget>(window_.data(), "高级选择夹2");
+        // Built when their tabs are first shown, with the settings the window started with.
+        QVERIFY(tabs->widget(2)->findChild<QTableView*>(QStringLiteral("超级列表框3")) == nullptr);
+        tabs->setCurrentIndex(2);
+        tabs->setCurrentIndex(7);
         QVERIFY(tabs->widget(2)->findChild<QTableView*>(QStringLiteral("超级列表框3")) != nullptr);
         QVERIFY(tabs->widget(7)->findChild<QTableView*>(QStringLiteral("超级列表框8")) != nullptr);
         // Ticked from the settings file, and nothing sent for it.
