@@ -159,9 +159,9 @@ MainPage* MainWindow::buildPage(int index)
         return new orvane::DockingPage(context_, *this);
     case PageHost::PublicDockingPage: {
         auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
-        // Joining a public docking reloads the exclusive docking list, once that has been built.
+        // Joining a public docking reloads the exclusive docking list (building it if need be).
         connect(publicDockings, &PublicDockingPage::dockingJoined, this, [this] {
-            if (auto* dockings = qobject_cast<orvane::DockingPage*>(pages_[PageHost::DockingPage])) {
+            if (auto* dockings = qobject_cast<orvane::DockingPage*>(page(PageHost::DockingPage))) {
                 dockings->reload();
             }
         });

@@ -102,6 +102,17 @@ private slots:
         QVERIFY(listShows("超级列表框3", QStringLiteral("1001-PUB01")));
         QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("添加成功"));
     }
+
+    void joiningBeforeTheExclusiveListWasOpenedStillShowsIt()
+    {
+        trigger("工具_公开对接");
+        QVERIFY(listShows("超级列表框8", QStringLiteral("1001-PUB01")));
+        QVERIFY(window_->findChild<QTableView*>(QStringLiteral("超级列表框3")) == nullptr);
+        list("超级列表框8")->selectRow(0);
+        QTest::mouseClick(child<QPushButton>(window_.data(), "按钮17"), Qt::LeftButton);
+        QTRY_VERIFY(window_->findChild<QTableView*>(QStringLiteral("超级列表框3")) != nullptr);
+        QVERIFY(listShows("超级列表框3", QStringLiteral("1001-PUB01")));
+    }
 };
 
 QTEST_MAIN(DockingTabsTest)
