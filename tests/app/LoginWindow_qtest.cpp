@@ -195,6 +195,37 @@ private slots:
         QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v1"));
     }
 
+    void firstFrameIsPaintedBeforeTheConfigurationRequestStarts()
+    {
+        // What the window looks like when its first frame is painted: the request, which takes the
+        // window's input while it runs, starts only after that frame.
+        struct FirstPaint final : QObject {
+            bool painted = false;
+            bool enabled = false;
+            QString title;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (!painted && event->type() == QEvent::Paint) {
+                    painted = true;
+                    enabled = static_cast<QWidget*>(watched)->isEnabled();
+                    title = static_cast<QWidget*>(watched)->windowTitle();
+                }
+                return false;
+            }
+        } firstPaint;
+        ClientFixture fixture(sandboxConfig());
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->installEventFilter(&firstPaint);
+        window->show();
+        QVERIFY(QTest::qWaitFor([&] { return window->stage() == LoginWindow::Stage::Ready; }, kWaitMs));
+        window->removeEventFilter(&firstPaint);
+        QVERIFY(firstPaint.painted);
+        QVERIFY(firstPaint.enabled);
+        // The settings file, read at once, set the title before that frame.
+        QCOMPARE(firstPaint.title, QStringLiteral("Orvane用户端"));
+    }
+
     void controlsAreNamedAndLabelled()
     {
         ClientFixture fixture(sandboxConfig());
