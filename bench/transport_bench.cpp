@@ -2,7 +2,7 @@
 // connection reuse, and with a fresh connection (and TLS handshake) for every request.
 #include "api/Transport.h"
 
-#include "api/CurlShared.h"
+#include "api/TransferControls.h"
 #include "support/RecordingServer.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ void sequentialActionRequests(benchmark::State& state, bool reuse, Security secu
     RecordingServer server{[](const RecordedRequest&) { return Reply::ok("1|13800138000|123456"); },
                            security};
     orvane::setTransportSettings({RecordingServer::testCaFile()});
-    orvane::curl::setConnectionReuse(reuse);
+    orvane::transfer::setConnectionReuse(reuse);
     const std::string url = server.url("/api/?action=getMessage&phone=13800138000&token=0123456789abcdef");
     const auto requestsPerIteration = state.range(0);
     std::int64_t failures = 0;
@@ -32,7 +32,7 @@ void sequentialActionRequests(benchmark::State& state, bool reuse, Security secu
             benchmark::DoNotOptimize(answer.data());
         }
     }
-    orvane::curl::setConnectionReuse(true);
+    orvane::transfer::setConnectionReuse(true);
     const auto requests = static_cast<double>(state.iterations() * requestsPerIteration);
     state.counters["requests_per_second"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
     state.counters["connections_opened"] = server.connections();

@@ -3,7 +3,7 @@
 #include "api/CurlShared.h"
 
 #include "api/CurlApi.h"
-#include "api/Transport.h"
+#include "api/TransferControls.h"
 
 #include <array>
 #include <atomic>
@@ -36,21 +36,6 @@ void closePair(HandlePair pair)
     if (pair.easy != nullptr) {
         api().easy_cleanup(pair.easy);
     }
-}
-
-// What the process sets for its transfers before or between them. Kept apart from the runtime, so
-// that setting it (at start, say) does not load libcurl.
-struct Controls {
-    std::atomic<bool> reuse{true};
-    std::atomic<bool> cancelled{false};
-    std::mutex settingsMutex;
-    TransportSettings settings;
-};
-
-Controls& controls()
-{
-    static Controls* const instance = new Controls(); // never destroyed, as the runtime
-    return *instance;
 }
 
 class Runtime {
@@ -91,7 +76,7 @@ public:
     {
         {
             std::lock_guard guard(poolMutex_);
-            if (controls().reuse && idle_.size() < kMaxIdleHandles) {
+            if (transfer::reuseConnections() && idle_.size() < kMaxIdleHandles) {
                 idle_.push_back(pair);
                 return;
             }
@@ -137,10 +122,16 @@ private:
     std::vector<HandlePair> idle_;
 };
 
+std::atomic<Runtime*> builtRuntime{nullptr};
+
 // Never destroyed: worker threads may still be inside a call while the process exits.
 Runtime& runtime()
 {
-    static Runtime* const instance = new Runtime();
+    static Runtime* const instance = [] {
+        auto* const built = new Runtime();
+        builtRuntime.store(built);
+        return built;
+    }();
     return *instance;
 }
 
@@ -149,7 +140,7 @@ Runtime& runtime()
 HandleLoan::HandleLoan()
 {
     Runtime& rt = runtime();
-    pooled_ = controls().reuse;
+    pooled_ = transfer::reuseConnections();
     const HandlePair pair = pooled_ ? rt.take() : openPair();
     easy_ = pair.easy;
     multi_ = pair.multi;
@@ -175,40 +166,11 @@ bool HandleLoan::reset()
     return !pooled_ || share == nullptr || api().easy_setopt(easy_, CURLOPT_SHARE, share) == CURLE_OK;
 }
 
-std::string caFile()
+void dropIdleHandles()
 {
-    Controls& set = controls();
-    std::lock_guard guard(set.settingsMutex);
-    return set.settings.caFile;
-}
-
-bool transfersCancelled()
-{
-    return controls().cancelled.load();
-}
-
-void setConnectionReuse(bool enabled)
-{
-    controls().reuse = enabled;
-    if (!enabled) {
-        runtime().dropIdle();
+    if (Runtime* const built = builtRuntime.load()) {
+        built->dropIdle();
     }
 }
 
 } // namespace orvane::curl
-
-namespace orvane {
-
-void cancelAllTransfers()
-{
-    curl::controls().cancelled.store(true);
-}
-
-void setTransportSettings(const TransportSettings& settings)
-{
-    curl::Controls& set = curl::controls();
-    std::lock_guard guard(set.settingsMutex);
-    set.settings = settings;
-}
-
-} // namespace orvane

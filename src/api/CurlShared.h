@@ -33,14 +33,7 @@ private:
     bool pooled_ = false;
 };
 
-// The CA bundle set with setTransportSettings; empty for the system's.
-std::string caFile();
-
-// True once cancelAllTransfers has been called.
-bool transfersCancelled();
-
-// Benchmarks only: with reuse off, every call opens handles of its own, shares no cache and
-// closes its connection at the end.
-void setConnectionReuse(bool enabled);
+// Closes the idle handles of the pool, and their connections; nothing when no transfer ran yet.
+void dropIdleHandles();
 
 } // namespace orvane::curl

@@ -1,8 +1,9 @@
 #pragma once
-// One HTTP/1.1 exchange on libcurl, carried out the way the Windows HTTP stacks do it: the
-// caller's header lines go out in their order after Host, libcurl's own extra headers are kept
-// out, redirects are followed hop by hop (http and https only, never from https down to http),
-// and the connection phase and the transfer each have a time-out of their own.
+// One HTTP/1.1 exchange, carried out the way the Windows HTTP stacks do it: the caller's header
+// lines go out in their order after Host, no extra headers of the stack's own are added, redirects
+// are followed hop by hop (http and https only, never from https down to http), and the
+// connection phase and the transfer each have a time-out of their own. Plain http goes over the
+// client's own connections; https, proxies and credentials over libcurl, loaded when first needed.
 #include "api/Transport.h"
 #include "api/TransportHeaders.h"
 

@@ -1,5 +1,6 @@
 #include "member/ApiAccount.h"
 
+#include "account/SecurityRequests.h"
 #include "api/Text.h"
 
 #include <sodium.h>
@@ -22,11 +23,6 @@ constexpr std::array<CharacterClass, 3> kClasses{{{'0', '9'}, {'A', 'Z'}, {'a', 
 std::uint32_t uniform(std::uint32_t bound)
 {
     return randombytes_uniform(bound);
-}
-
-Param utf8Escaped(std::string name, std::string_view value)
-{
-    return {std::move(name), urlEncode(value, UrlSafe::KeepSafe, UrlBytes::Utf8), true};
 }
 
 } // namespace
@@ -64,8 +60,8 @@ ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view new
     const Params params{{"t", "edit_api"},
                         {"apizh", std::string(newName)},
                         {"zh", client.credentials().account},
-                        utf8Escaped("mbwt", proof.question),
-                        utf8Escaped("mbda", proof.answer)};
+                        utf8EscapedParam("mbwt", proof.question),
+                        utf8EscapedParam("mbda", proof.answer)};
     const std::optional<std::string> token =
         savedApiToken(apiAccountAnswer(client.sealedRaw(params), client.salt()));
     if (token) {

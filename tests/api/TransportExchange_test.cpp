@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -259,6 +260,62 @@ TEST(TransportConnections, AConnectionTheServerClosedIsReplaced)
         EXPECT_EQ(requestObjectTransport(server.url("/c")), "done");
     }
     EXPECT_EQ(server.connections(), 3);
+}
+
+TEST(TransportConnections, ARequestAKeptConnectionDropsUnansweredGoesAgainOnANewOne)
+{
+    std::atomic<int> requests{0};
+    RecordingServer server{[&requests](const RecordedRequest&) {
+        // The second request comes on the kept connection, which the server then drops.
+        return ++requests == 2 ? Reply{"", Ending::Close} : Reply::ok("answer");
+    }};
+    EXPECT_EQ(sessionTransport(server.url("/one"), HttpMethod::Post, "a=1"), "answer");
+    EXPECT_EQ(sessionTransport(server.url("/two"), HttpMethod::Post, "a=2"), "answer");
+    const std::vector<RecordedRequest> seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].connection, 1);
+    EXPECT_EQ(seen[2].connection, 2);
+    EXPECT_EQ(seen[2].target(), "/two");
+    EXPECT_EQ(seen[2].body, "a=2");
+}
+
+TEST(TransportConnections, BytesAfterAnAnswerAreNeverTakenForTheNextOne)
+{
+    RecordingServer server{[](const RecordedRequest& seen) {
+        return seen.target() == "/extra" ? Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"
+                                                 "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged"}
+                                         : Reply::ok("real");
+    }};
+    EXPECT_EQ(requestObjectTransport(server.url("/extra")), "ok");
+    EXPECT_EQ(requestObjectTransport(server.url("/next")), "real");
+    EXPECT_EQ(server.connections(), 2);
+}
+
+TEST(TransportConnections, AHeadAnswerEndsWithItsHead)
+{
+    RecordingServer server{[](const RecordedRequest& seen) {
+        return seen.method() == "HEAD" ? Reply{"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n"}
+                                       : Reply::ok("body");
+    }};
+    const HttpResponse head = sessionTransport(requestFor(server.url("/h"), HttpMethod::Head));
+    EXPECT_EQ(head.statusText, "200 OK");
+    EXPECT_EQ(head.body, "");
+    EXPECT_EQ(requestObjectTransport(server.url("/g")), "body");
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST(TransportConnections, AHostNameIsResolvedAndAServerNotReachedIsAConnectionFailure)
+{
+    RecordingServer server{[](const RecordedRequest&) {
+        return Reply::ok("by name");
+    }};
+    const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/n";
+    EXPECT_EQ(requestObjectTransport(byName), "by name");
+    EXPECT_EQ(server.lastRequest().header("Host"), "localhost:" + std::to_string(server.port()));
+    const std::string noConnection = utf8ToGbk("703 创建WinHttp连接失败!");
+    EXPECT_EQ(sessionTransport(requestFor("http://orvane.invalid/x")).statusText, noConnection);
+    const std::string closed = "http://127.0.0.1:" + std::to_string(support::closedPort()) + "/x";
+    EXPECT_EQ(sessionTransport(requestFor(closed)).statusText, noConnection);
 }
 
 TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)

@@ -1,0 +1,44 @@
+#pragma once
+// What an exchange shares with the two stacks that carry its hops: the client's own HTTP/1.1
+// connections for plain http (PlainHttpHop), libcurl for everything else (CurlHop).
+#include "api/TransportExchange.h"
+#include "api/TransportHeaders.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+using ExchangeClock = std::chrono::steady_clock;
+
+// One request of a possibly redirected exchange.
+struct Hop {
+    std::string url;
+    HttpMethod method = HttpMethod::Get;
+    bool sendBody = false;
+    HeaderList headers; // without Content-Length and Transfer-Encoding: the framing is the stack's
+    std::string serverUser, serverPassword;
+};
+
+struct UrlOrigin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const UrlOrigin&) const = default;
+};
+
+struct HopOutcome {
+    ExchangeResult result;
+    std::string redirectTarget; // a redirecting answer's Location, made absolute; empty without one
+};
+
+// The status number of a status line; 0 when it has none.
+int statusOf(std::string_view statusLine);
+
+ExchangeResult failedExchange(ExchangeFailure failure);
+
+// True once the caller or cancelAllTransfers asked the exchange to end.
+bool exchangeCancelled(const std::stop_token& stop);
+
+} // namespace orvane
