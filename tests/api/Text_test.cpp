@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -115,6 +119,29 @@ TEST(Md5Hex, MatchesReferenceDigests)
     EXPECT_EQ(md5Hex("abc", HexCase::Upper), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(md5Hex("abc", HexCase::Lower, Md5Length::Middle16), "3cd24fb0d6963f7d");
     EXPECT_EQ(md5Hex("abc", HexCase::Upper, Md5Length::Middle16), "3CD24FB0D6963F7D");
+}
+
+TEST(Md5Hex, MatchesReferenceDigestsAtEveryBlockBoundary)
+{
+    // Texts whose padding falls on either side of the 56- and 64-byte marks, over one to many blocks.
+    const std::vector<std::pair<std::size_t, const char*>> cases = {
+        {55, "c9e512626618c9980ef21a96597af94c"},  {56, "ecde7caa08e9f5657c863df107cac60a"},
+        {57, "b17b1a018dd6a4d1edda8aca15f17846"},  {63, "2f0301069e1c40af7f6c8f843b1b13f2"},
+        {64, "b6bf87c24b1bc334e2541387a92b981b"},  {65, "f168246f08b6134d66bd2a10343fa9f1"},
+        {119, "d5dc3d8264de3aa24dee105910ee27fe"}, {120, "bcc139b3848923904860d1eefd6e5923"},
+        {127, "27670172396247fa5f68637f13f8933d"}, {128, "3e85b70ffc8df5c735ecf2a8f14f1bee"},
+        {129, "e45ecac9930fe93de302f98ba673ba36"}, {1000, "2b1e78d5765de9e10495a01412a1cf22"},
+    };
+    for (const auto& [size, digest] : cases) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 31 + 7) % 256);
+        }
+        EXPECT_EQ(md5Hex(bytes), digest) << size << " bytes";
+    }
+    EXPECT_EQ(md5Hex("12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
+              "57edf4a22be3c955ac49da2e2107b67a");
+    EXPECT_EQ(md5Hex(std::string(1000000, 'a')), "7707d6ae4e027c70eea2a935c2296f21");
 }
 
 TEST(Hex, EncodesAndDecodes)
