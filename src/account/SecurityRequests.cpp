@@ -4,11 +4,6 @@
 
 namespace orvane {
 
-Param utf8EscapedParam(std::string name, std::string_view value)
-{
-    return {std::move(name), urlEncode(value, UrlSafe::KeepSafe, UrlBytes::Utf8), true};
-}
-
 std::string requestSecurityCheck(const PlatformClient& client, std::string_view account,
                                  std::string_view password, std::string_view question,
                                  std::string_view answer)

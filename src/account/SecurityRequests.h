@@ -17,10 +17,6 @@ struct SecurityProof {
     std::string answer;
 };
 
-// A security text as a request parameter: the percent escapes of its UTF-8 bytes (letters, digits,
-// "-" and "." kept), which the platform reads back as UTF-8.
-Param utf8EscapedParam(std::string name, std::string_view value);
-
 // "?t=Securityvalidation": zh, mm, mbwt, mbda; question and answer as UTF-8 percent escapes
 // (letters, digits, "-" and "." kept).
 std::string requestSecurityCheck(const PlatformClient& client, std::string_view account,

@@ -2,8 +2,8 @@
 
 #include "api/CurlHop.h"
 #include "api/HttpResponseParser.h"
+#include "api/TcpConnection.h"
 #include "api/TransferControls.h"
-#include "platform/TcpConnection.h"
 
 #include <algorithm>
 #include <mutex>

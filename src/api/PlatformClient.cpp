@@ -46,6 +46,11 @@ Param tokenSlot()
     return Param{kTokenName, {}, false, true};
 }
 
+Param utf8EscapedParam(std::string name, std::string_view value)
+{
+    return {std::move(name), urlEncode(value, UrlSafe::KeepSafe, UrlBytes::Utf8), true};
+}
+
 std::string joinParams(const Params& params)
 {
     std::string joined;

@@ -39,6 +39,10 @@ using Params = std::vector<Param>;
 // PlatformClient::action writes the client's token there.
 Param tokenSlot();
 
+// A parameter whose value travels as the percent escapes of its UTF-8 bytes (letters, digits, "-"
+// and "." kept), which the platform reads back as UTF-8: the security question and answer.
+Param utf8EscapedParam(std::string name, std::string_view value);
+
 // "name=value&name=value" with the values encoded as described above.
 std::string joinParams(const Params& params);
 

@@ -1,6 +1,5 @@
 #include "member/ApiAccount.h"
 
-#include "account/SecurityRequests.h"
 #include "api/Text.h"
 
 #include <sodium.h>

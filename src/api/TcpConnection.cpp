@@ -1,4 +1,4 @@
-#include "platform/TcpConnection.h"
+#include "api/TcpConnection.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,8 +1,8 @@
 #pragma once
-// A TCP connection on the system's sockets, for the client's own HTTP exchange. Nothing here
-// blocks for long: name resolution and connecting wait in slices of a tenth of a second and ask
-// the caller between slices whether to go on, and sending and receiving never wait at all, so
-// that the caller keeps its own clocks.
+// A TCP connection on the system's (POSIX) sockets, for the client's own HTTP exchange; a Windows
+// build puts Winsock behind the same class. Nothing here blocks for long: name resolution and
+// connecting wait in slices of a tenth of a second and ask the caller between slices whether to go
+// on, and sending and receiving never wait at all, so that the caller keeps its own clocks.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
