@@ -77,7 +77,6 @@ private:
     bool http10_ = false;
     bool closeRequested_ = false;
     bool chunked_ = false;
-    bool badLength_ = false;
     std::vector<std::string> headerLines_;
     std::int64_t announced_ = -1;
     Framing framing_ = Framing::None;
