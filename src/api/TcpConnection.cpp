@@ -36,7 +36,7 @@ AddressList resolve(const std::string& host, std::uint16_t port, TcpConnection::
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    hints.ai_flags = AI_NUMERICSERV; // no AI_ADDRCONFIG: it hides "localhost" on a machine offline
     const std::string service = std::to_string(port);
 
     in6_addr numeric{};
