@@ -247,18 +247,24 @@ ResponseState HttpResponseParser::finishHead(ResponseHandler& handler)
     return state_;
 }
 
-std::size_t HttpResponseParser::feedLengthBody(std::string_view bytes, ResponseHandler& handler)
+std::size_t HttpResponseParser::passCounted(std::string_view bytes, ResponseHandler& handler)
 {
-    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, bytes.size()));
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, bytes.size()));
     if (!handler.onBody(bytes.substr(0, take))) {
         fail(ResponseState::Refused);
         return take;
     }
     remaining_ -= take;
-    if (remaining_ == 0) {
+    return take;
+}
+
+std::size_t HttpResponseParser::feedLengthBody(std::string_view bytes, ResponseHandler& handler)
+{
+    const std::size_t used = passCounted(bytes, handler);
+    if (state_ == ResponseState::Body && remaining_ == 0) {
         state_ = ResponseState::Done;
     }
-    return take;
+    return used;
 }
 
 std::size_t HttpResponseParser::feedChunked(std::string_view bytes, ResponseHandler& handler)
@@ -289,16 +295,11 @@ std::size_t HttpResponseParser::feedChunked(std::string_view bytes, ResponseHand
         return lf + 1;
     }
     case ChunkStep::Data: {
-        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, bytes.size()));
-        if (!handler.onBody(bytes.substr(0, take))) {
-            fail(ResponseState::Refused);
-            return take;
-        }
-        remaining_ -= take;
+        const std::size_t used = passCounted(bytes, handler);
         if (remaining_ == 0) {
             chunkStep_ = ChunkStep::DataEnd;
         }
-        return take;
+        return used;
     }
     case ChunkStep::DataEnd:
         if (bytes.front() == '\n') {

@@ -61,6 +61,8 @@ private:
     bool takeHeadLine(std::string_view line);
     ResponseState finishHead(ResponseHandler& handler);
     std::size_t feedHead(std::string_view bytes, ResponseHandler& handler);
+    // Hands on at most remaining_ bytes of the body, counting remaining_ down.
+    std::size_t passCounted(std::string_view bytes, ResponseHandler& handler);
     std::size_t feedLengthBody(std::string_view bytes, ResponseHandler& handler);
     std::size_t feedChunked(std::string_view bytes, ResponseHandler& handler);
     // Collects the bytes of a line (head or trailer) up to its LF; true once the line is complete.
