@@ -3,6 +3,7 @@
 #include "api/CurlHop.h"
 #include "api/HttpResponseParser.h"
 #include "api/TcpConnection.h"
+#include "api/Text.h"
 #include "api/TransferControls.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ public:
 
     void dropAll()
     {
-        std::vector<Idle> closing;
+        std::vector<Idle> closing; // closed once the lock is let go
         const std::lock_guard guard(mutex_);
         closing.swap(idle_);
     }
@@ -205,18 +206,26 @@ struct Attempt {
     bool nothingCame = false; // the connection ended before a byte of the answer: worth a retry
 };
 
+// The answer as the parser read it, the body as collected.
+ExchangeResult answerOf(const HttpResponseParser& parser, BodyCollector& body,
+                        ExchangeFailure failure = ExchangeFailure::None)
+{
+    ExchangeResult answer;
+    answer.failure = failure;
+    answer.statusLine = parser.statusLine();
+    answer.status = parser.status();
+    answer.headerLines = parser.headerLines();
+    answer.body = body.takeBody();
+    return answer;
+}
+
+// Only a body that broke off after a complete head is kept.
 ExchangeResult partialOrFailed(ExchangeFailure failure, const HttpResponseParser& parser, BodyCollector& body)
 {
     if (failure != ExchangeFailure::PartialBody || !parser.headComplete()) {
         return failedExchange(failure == ExchangeFailure::PartialBody ? ExchangeFailure::NoAnswer : failure);
     }
-    ExchangeResult partial;
-    partial.failure = failure;
-    partial.statusLine = parser.statusLine();
-    partial.status = parser.status();
-    partial.headerLines = parser.headerLines();
-    partial.body = body.takeBody();
-    return partial;
+    return answerOf(parser, body, failure);
 }
 
 ExchangeFailure failureOf(ResponseState state, const BodyCollector& body)
@@ -300,10 +309,7 @@ Attempt attempt(TcpConnection& connection, const PlainUrl& url, const Hop& hop,
         return outcome;
     }
     outcome.reusable = parser.reusable();
-    outcome.result.statusLine = parser.statusLine();
-    outcome.result.status = parser.status();
-    outcome.result.headerLines = parser.headerLines();
-    outcome.result.body = body.takeBody();
+    outcome.result = answerOf(parser, body);
     return outcome;
 }
 
@@ -323,16 +329,17 @@ std::unique_ptr<TcpConnection> connect(const PlainUrl& url, const ExchangeReques
     return connection;
 }
 
-// The first Location of a redirecting answer, made absolute.
-std::string redirectTarget(const PlainUrl& url, const ExchangeResult& result)
+// The first Location of a redirecting answer, made absolute (by libcurl's resolver when it is
+// not of a form ours takes); nothing for a caller that does not follow redirects.
+std::string redirectTarget(const PlainUrl& url, const ExchangeResult& result, const ExchangeRequest& request)
 {
-    if (result.status < 300 || result.status > 399) {
+    if (!request.followRedirects || result.status < 300 || result.status > 399) {
         return {};
     }
     for (const std::string& line : result.headerLines) {
         const std::size_t colon = line.find(':');
         if (colon != std::string::npos && equalsNoCase(std::string_view(line).substr(0, colon), "Location")) {
-            const std::string_view location = std::string_view(line).substr(colon + 1);
+            const std::string location = trim(std::string_view(line).substr(colon + 1));
             if (const std::optional<std::string> target = resolvePlainLocation(url, location)) {
                 return *target;
             }
@@ -376,7 +383,7 @@ HopOutcome performHop(const PlainUrl& url, const Hop& hop, const ExchangeRequest
         if (outcome.reusable) {
             pool().giveBack(server, std::move(connection));
         }
-        std::string target = redirectTarget(url, outcome.result);
+        std::string target = redirectTarget(url, outcome.result, request);
         return {std::move(outcome.result), std::move(target)};
     }
 }

@@ -93,6 +93,14 @@ TEST(TransportRedirects, OnlyHttpAndHttpsTargetsAreFollowed)
     }
 }
 
+TEST(TransportRedirects, ALocationOutsidePrintableAsciiIsStillFollowed)
+{
+    RecordingServer server{redirecting(302, "/\xD6\xD0")};
+    const std::string answer = requestObjectTransport(requestFor(server.url("/from"))).body;
+    EXPECT_TRUE(answer.starts_with("at /")) << answer;
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST(TransportRedirects, AnEndlessChainGivesUpAfterTenHops)
 {
     RecordingServer server{redirecting(302, "/from")};
