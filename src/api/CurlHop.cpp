@@ -15,6 +15,23 @@ using Clock = ExchangeClock;
 
 constexpr const char* kWebProtocols = "http,https";
 
+// The status number of a status line; 0 when it has none.
+int statusOf(std::string_view statusLine)
+{
+    const std::size_t space = statusLine.find(' ');
+    if (space == std::string_view::npos || statusLine.size() < space + 4) {
+        return 0;
+    }
+    int status = 0;
+    for (const char c : statusLine.substr(space + 1, 3)) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        status = status * 10 + (c - '0');
+    }
+    return status;
+}
+
 std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
 {
     char* value = nullptr;

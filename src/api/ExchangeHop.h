@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 
 namespace orvane {
 
@@ -32,9 +31,6 @@ struct HopOutcome {
     ExchangeResult result;
     std::string redirectTarget; // a redirecting answer's Location, made absolute; empty without one
 };
-
-// The status number of a status line; 0 when it has none.
-int statusOf(std::string_view statusLine);
 
 ExchangeResult failedExchange(ExchangeFailure failure);
 

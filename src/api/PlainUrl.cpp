@@ -54,21 +54,9 @@ bool hasScheme(std::string_view reference)
                        isSchemeChar);
 }
 
-} // namespace
-
-std::string PlainUrl::authority() const
-{
-    return port == 80 ? host : host + ":" + std::to_string(port);
-}
-
-std::string PlainUrl::text() const
-{
-    return std::string(kHttp) + authority() + target;
-}
-
+// A path with its "." and ".." segments removed (RFC 3986, 5.2.4), as a URL resolver does.
 std::string withoutDotSegments(std::string_view path)
 {
-    // RFC 3986, 5.2.4.
     std::string in(path);
     std::string out;
     while (!in.empty()) {
@@ -94,6 +82,18 @@ std::string withoutDotSegments(std::string_view path)
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string PlainUrl::authority() const
+{
+    return port == 80 ? host : host + ":" + std::to_string(port);
+}
+
+std::string PlainUrl::text() const
+{
+    return std::string(kHttp) + authority() + target;
 }
 
 std::optional<PlainUrl> parsePlainUrl(std::string_view url)

@@ -26,7 +26,4 @@ std::optional<PlainUrl> parsePlainUrl(std::string_view url);
 // stands, a relative one resolved. Nothing for a Location this resolver leaves to libcurl's.
 std::optional<std::string> resolvePlainLocation(const PlainUrl& base, std::string_view location);
 
-// A path with its "." and ".." segments removed, as a URL resolver does.
-std::string withoutDotSegments(std::string_view path);
-
 } // namespace orvane

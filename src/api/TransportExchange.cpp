@@ -56,22 +56,6 @@ bool isFollowedStatus(int status)
 
 } // namespace
 
-int statusOf(std::string_view statusLine)
-{
-    const std::size_t space = statusLine.find(' ');
-    if (space == std::string_view::npos || statusLine.size() < space + 4) {
-        return 0;
-    }
-    int status = 0;
-    for (const char c : statusLine.substr(space + 1, 3)) {
-        if (c < '0' || c > '9') {
-            return 0;
-        }
-        status = status * 10 + (c - '0');
-    }
-    return status;
-}
-
 ExchangeResult failedExchange(ExchangeFailure failure)
 {
     ExchangeResult result;
