@@ -3,9 +3,9 @@
 // resident set (from wait4) is that call's alone; the server stays in this process. Prints a table.
 //   hostile_bench            every case
 //   hostile_bench <filter>   the cases whose name contains filter
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
 #include "support/RecordingServer.h"
+#include "text/Text.h"
 #include "update/FileDownload.h"
 
 #include <sys/resource.h>

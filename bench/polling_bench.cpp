@@ -9,13 +9,13 @@
 // SMS to the pass that hands out its code.
 #include "receive/Polling.h"
 
-#include "api/Text.h"
 #include "receive/Acquisition.h"
 #include "receive/NumberOperations.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
+#include "text/Text.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

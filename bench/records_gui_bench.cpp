@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTableView>
 
-#include "api/Text.h"
 #include "records/ui/RecordColumns.h"
+#include "text/Text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Sequential action-style GET requests against a loopback server: with the process-wide
 // connection reuse, and with a fresh connection (and TLS handshake) for every request.
-#include "api/Transport.h"
+#include "net/Transport.h"
 
-#include "api/TransferControls.h"
+#include "net/TransferControls.h"
 #include "support/RecordingServer.h"
 
 #include <benchmark/benchmark.h>

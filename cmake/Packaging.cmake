@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvane)
-# Loaded at run time (api/CurlApi.cpp), so dpkg-shlibdeps does not see it.
+# Loaded at run time (net/CurlApi.cpp), so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libcurl4")
 # One string each (a CMake list would join its lines with ";"): the first line is the synopsis.
 string(CONCAT CPACK_COMPONENT_CLIENT_DESCRIPTION

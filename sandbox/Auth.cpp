@@ -2,7 +2,7 @@
 
 #include "Passwords.h"
 #include "Random.h"
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 namespace orvane::sandbox {
 

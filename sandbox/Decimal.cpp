@@ -1,7 +1,7 @@
 #include "Decimal.h"
 
 #include "Amounts.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane::sandbox {
 

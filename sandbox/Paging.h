@@ -1,7 +1,7 @@
 #pragma once
 // Paged lists: the client asks for a page by number, from 1; a page past the last one is empty.
 #include "Wire.h"
-#include "api/IntegerText.h"
+#include "text/IntegerText.h"
 
 #include <algorithm>
 #include <cstdint>

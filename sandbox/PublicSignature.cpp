@@ -1,6 +1,6 @@
 #include "PublicSignature.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane::sandbox {
 

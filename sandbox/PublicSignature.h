@@ -2,7 +2,7 @@
 // The signature of the public-docking search and markup requests: md5 of the account, "-" and
 // a slice of md5(account API base "-" salt). The base is the one the client sent the request to,
 // which a login may have changed; salt, query key, offset and length are platform settings.
-#include "api/PlatformConfig.h"
+#include "protocol/PlatformConfig.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "Random.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <sodium.h>
 

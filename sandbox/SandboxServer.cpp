@@ -4,10 +4,10 @@
 #include "HttpParts.h"
 #include "Settings.h"
 #include "Wire.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
 #include "areas/Update.h"
+#include "protocol/PlatformClient.h"
 #include "services/Services.h"
+#include "text/Text.h"
 
 #include <httplib.h>
 

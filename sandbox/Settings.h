@@ -1,6 +1,6 @@
 #pragma once
 // What the sandbox agreed with its clients, fixed at start.
-#include "api/PlatformConfig.h"
+#include "protocol/PlatformConfig.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Wire.h"
 
 #include "Bytes.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 namespace orvane::sandbox {
 

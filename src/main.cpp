@@ -1,19 +1,19 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "api/PlatformConfig.h"
-#include "api/Transport.h"
 #include "app/Application.h"
 #include "app/LoginWindow.h"
 #include "app/StartupProbe.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
+#include "net/Transport.h"
 #include "platform/RunDirectory.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Notifier.h"
 #include "platform/gui/Sound.h"
+#include "protocol/PlatformConfig.h"
 #include "store/LocalStore.h"
 
 #include <iostream>

@@ -9,8 +9,8 @@
 #include "SandboxClock.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "api/Text.h"
 #include "areas/Areas.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <string>

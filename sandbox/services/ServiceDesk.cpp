@@ -6,8 +6,8 @@
 #include "SandboxClock.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "api/Text.h"
 #include "services/Services.h"
+#include "text/Text.h"
 
 #include <httplib.h>
 

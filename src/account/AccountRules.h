@@ -1,7 +1,7 @@
 #pragma once
 // The rules a new account's values follow, shared by the registration and the password change.
 // Lengths count GBK bytes (a Chinese character counts 2).
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // What a password change the platform accepted changes on this side: the account's password for
 // every request that starts afterwards, and the remembered password, so that the next automatic
 // login works.
-#include "api/LoginState.h"
+#include "protocol/LoginState.h"
 
 #include <string>
 

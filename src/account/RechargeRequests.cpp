@@ -1,8 +1,8 @@
 #include "account/RechargeRequests.h"
 
-#include "api/JsonReader.h"
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "text/JsonReader.h"
+#include "text/Text.h"
 
 namespace orvane {
 

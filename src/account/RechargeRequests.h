@@ -3,7 +3,7 @@
 // payment gateway, the gateway's QR address, and the order status at the platform. Answers are
 // the texts SessionTransport returns (GBK), each call ending early on its stop; parsers read the JSON members
 // the client relies on.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <stop_token>
 #include <string>

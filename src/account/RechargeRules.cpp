@@ -1,6 +1,6 @@
 #include "account/RechargeRules.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -2,8 +2,8 @@
 // The decisions of a recharge: which amounts a channel takes, how long an order waits for its
 // payment, how an order-status answer is judged, and the texts of the countdown. Time is the
 // clock seam's time, in milliseconds, so a slow answer does not stretch an order.
-#include "api/Money.h"
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
+#include "text/Money.h"
 
 #include <chrono>
 #include <optional>

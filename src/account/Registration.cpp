@@ -2,7 +2,7 @@
 
 #include "account/AccountRules.h"
 #include "account/SecurityAnswers.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // A new platform account: the registration form, its checks in their order, the request and how
 // its answer is read. Texts are GBK; lengths count bytes.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "account/SecurityAnswers.h"
 
 #include "account/AccountRules.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the account's security answers are read, and the checks of the change forms. Messages are
 // GBK texts of the system's own.
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>

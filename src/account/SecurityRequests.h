@@ -3,7 +3,7 @@
 // requests on the account API base, without the request key; each returns the decoded answer
 // (empty when the transport failed). Questions and answers are GBK as typed; each request encodes
 // them its own way.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

@@ -3,14 +3,14 @@
 #include <QApplication>
 
 #include "account/ui/RegisterWindow.h"
-#include "api/Session.h"
-#include "api/StartupRequests.h"
 #include "app/MainWindow.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/FirstFrame.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
+#include "protocol/Session.h"
+#include "protocol/StartupRequests.h"
 #include "store/LocalStore.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateSource.h"

@@ -3,10 +3,10 @@
 #include <QUrl>
 
 #include "account/ui/SecurityCheckPassed.h"
-#include "api/StartupRequests.h"
 #include "gui/AppContext.h"
 #include "member/ui/ApiAccountWindow.h"
 #include "member/ui/WithdrawWindow.h"
+#include "protocol/StartupRequests.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 // withdrawal window, both behind the security check, and the API documentation in the browser.
 #include <QObject>
 
-#include "api/Money.h"
+#include "text/Money.h"
 
 #include <optional>
 

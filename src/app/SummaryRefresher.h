@@ -2,9 +2,9 @@
 // The status bar's account summary: a repeating background task that asks for balance, level and
 // flags, hands each successful answer to the GUI thread and sleeps 20 seconds between passes,
 // until it is destroyed (the sleep ends at once then).
-#include "api/PlatformClient.h"
-#include "api/StartupRequests.h"
 #include "gui/BackgroundTask.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/StartupRequests.h"
 
 #include <functional>
 #include <mutex>

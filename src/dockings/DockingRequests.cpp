@@ -1,7 +1,7 @@
 #include "dockings/DockingRequests.h"
 
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "text/Text.h"
 
 #include <cctype>
 

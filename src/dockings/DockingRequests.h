@@ -3,7 +3,7 @@
 // the remark, leaving, the docking of a phone number, the take-card flag and the release of every
 // number taken through a docking. Wrappers send one request each with the client's account and
 // return what the command needs; texts are GBK.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <optional>
 #include <string>

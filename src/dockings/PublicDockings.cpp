@@ -1,8 +1,8 @@
 #include "dockings/PublicDockings.h"
 
-#include "api/IntegerText.h"
-#include "api/Text.h"
 #include "dockings/DockingRequests.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The public dockings: the paged public list, the markup rule and the user price it gives, the
 // project search and the docking request of the request window. Texts are GBK.
-#include "api/Money.h"
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
 #include "dockings/PublicSignature.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
+#include "text/Money.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "dockings/PublicSignature.h"
 
-#include "api/IntegerText.h"
-#include "api/PlatformConfig.h"
-#include "api/Text.h"
+#include "protocol/PlatformConfig.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

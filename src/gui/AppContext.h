@@ -5,14 +5,14 @@
 // exception: workers call clock.sleepFor, which is safe from any thread. A worker takes everything
 // else it needs as a copy when its command starts (client() for the requests) and hands its
 // results back through posted updates (BackgroundTask).
-#include "api/LoginState.h"
-#include "api/PlatformClient.h"
-#include "api/PlatformConfig.h"
-#include "api/Session.h"
-#include "api/StartupRequests.h"
 #include "gui/FileChooser.h"
 #include "platform/Restart.h"
 #include "platform/gui/DesktopOpener.h"
+#include "protocol/LoginState.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/PlatformConfig.h"
+#include "protocol/Session.h"
+#include "protocol/StartupRequests.h"
 #include "store/LocalStore.h"
 #include "store/OwnPreferences.h"
 #include "store/Preferences.h"

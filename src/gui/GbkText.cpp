@@ -1,6 +1,6 @@
 #include "gui/GbkText.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "member/ApiAccount.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <sodium.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The API account name under which the user's own programs reach the code API: a new random name,
 // its save request (proved by the security question and answer) and the answer rule.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>

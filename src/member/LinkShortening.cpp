@@ -1,9 +1,9 @@
 #include "member/LinkShortening.h"
 
-#include "api/JsonReader.h"
-#include "api/Text.h"
-#include "api/Transport.h"
 #include "member/NetworkFailure.h"
+#include "net/Transport.h"
+#include "text/JsonReader.h"
+#include "text/Text.h"
 
 namespace orvane {
 

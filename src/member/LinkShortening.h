@@ -1,7 +1,7 @@
 #pragma once
 // Shortening the referral link through the URL shortener: POST "/ajax.php?act=creat" with
 // "type=1&url=" and the link as a URL component; the JSON answer's "dwz1" is the short link.
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <stop_token>

@@ -1,7 +1,7 @@
 #include "member/MemberInfo.h"
 
-#include "api/Text.h"
 #include "member/NetworkFailure.h"
+#include "text/Text.h"
 
 namespace orvane {
 

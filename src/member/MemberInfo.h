@@ -1,8 +1,8 @@
 #pragma once
 // The member centre's two requests: the account's standing (type, balance, level with its
 // discount, numbers at once, contact data) and the table of member levels. Texts are GBK.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>

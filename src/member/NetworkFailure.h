@@ -1,7 +1,7 @@
 #pragma once
 // The text a transport failure of the member and money requests is reported with, never an empty box.
-#include "api/Text.h"
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
+#include "text/Text.h"
 
 namespace orvane {
 

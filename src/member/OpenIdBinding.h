@@ -2,7 +2,7 @@
 // Binding the account to a WeChat OpenID: the address its QR code carries (the broker, which
 // returns to the platform with the user's OpenID), the request that starts a binding and the
 // query that tells when it exists.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

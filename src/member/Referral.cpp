@@ -1,6 +1,6 @@
 #include "member/Referral.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

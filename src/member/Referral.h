@@ -1,6 +1,6 @@
 #pragma once
 // The referral figures (accounts recruited, rebates earned) and the personal registration link.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <optional>
 #include <string>

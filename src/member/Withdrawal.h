@@ -1,9 +1,9 @@
 #pragma once
 // A withdrawal of part of the balance to the bound WeChat OpenID, with its 2 % fee: the checks of
 // the amount before anything is sent, the confirmation, the request and its answer rule.
-#include "api/Money.h"
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
+#include "text/Money.h"
 
 #include <optional>
 #include <string>

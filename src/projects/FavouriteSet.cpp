@@ -1,6 +1,6 @@
 #include "projects/FavouriteSet.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

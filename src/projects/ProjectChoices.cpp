@@ -1,7 +1,7 @@
 #include "projects/ProjectChoices.h"
 
-#include "api/ProjectChoice.h"
-#include "api/Text.h"
+#include "protocol/ProjectChoice.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The items of the receive tab's project box, rebuilt from the project list or reloaded from the
 // favourite choices, and the project list's right-click menu. Item 0 is always the header line.
-#include "api/PlatformClient.h"
 #include "projects/ProjectRequests.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 // The project catalogue and the favourites on the platform: search, favourites listing, favourite
 // ids and choices, adding and removing a favourite. Wrappers send one request each with the
 // client's account; parsers turn answers into rows. All texts GBK.
-#include "api/PlatformClient.h"
-#include "api/ProjectChoice.h"
 #include "projects/FavouriteSet.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/ProjectChoice.h"
 
 #include <optional>
 #include <string>

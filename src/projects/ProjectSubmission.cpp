@@ -1,7 +1,7 @@
 #include "projects/ProjectSubmission.h"
 
-#include "api/Text.h"
 #include "projects/SampleAnalysis.h"
+#include "text/Text.h"
 
 namespace orvane {
 

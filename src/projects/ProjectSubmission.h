@@ -2,7 +2,7 @@
 // Submitting a new project for review ("?u=addshop"): a receive project from its sample SMS, or a
 // send project from its content and target numbers. The checks before sending and the answer rule
 // are the platform's; texts are GBK.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

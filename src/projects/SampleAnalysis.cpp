@@ -1,7 +1,7 @@
 #include "projects/SampleAnalysis.h"
 
-#include "api/Regex.h"
-#include "api/Text.h"
+#include "text/Regex.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

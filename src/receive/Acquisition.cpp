@@ -1,12 +1,12 @@
 #include "receive/Acquisition.h"
 
-#include "api/IntegerText.h"
-#include "api/ProjectChoice.h"
-#include "api/Text.h"
+#include "protocol/ProjectChoice.h"
 #include "receive/AcquisitionChoices.h"
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 #include <thread>
 

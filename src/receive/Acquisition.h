@@ -2,8 +2,8 @@
 // Obtaining numbers for the receive list: "获取号码" (up to 19 attempts) and "获取指定号码". Both
 // give back every number of the list that has not received its code and empty the list first.
 // They run on a worker; the widget layer shows the outcome's message and sets the polling timer.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 #include "receive/ReceiveList.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "receive/AcquisitionChoices.h"
 
-#include "api/Text.h"
 #include "receive/RegionTable.h"
+#include "text/Text.h"
 
 namespace orvane {
 

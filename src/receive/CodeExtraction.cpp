@@ -1,8 +1,8 @@
 #include "receive/CodeExtraction.h"
 
-#include "api/Regex.h"
-#include "api/Text.h"
 #include "receive/SmartCode.h"
+#include "text/Regex.h"
+#include "text/Text.h"
 
 namespace orvane {
 

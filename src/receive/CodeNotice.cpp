@@ -1,6 +1,6 @@
 #include "receive/CodeNotice.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "receive/JournalStatistics.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <ctime>

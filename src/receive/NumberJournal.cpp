@@ -1,7 +1,7 @@
 #include "receive/NumberJournal.h"
 
-#include "api/Text.h"
 #include "store/BrokenFile.h"
+#include "text/Text.h"
 
 #include <chrono>
 #include <filesystem>

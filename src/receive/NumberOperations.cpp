@@ -1,8 +1,8 @@
 #include "receive/NumberOperations.h"
 
-#include "api/Text.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -2,8 +2,8 @@
 // What the user does with the numbers of the receive list: release or blacklist one, blacklist
 // all, release all, and the copy entries. Checks and texts are decided here; the widget layer
 // asks the confirmations, shows the messages and puts texts on the clipboard.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 #include "receive/ReceiveList.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "receive/NumberRequests.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

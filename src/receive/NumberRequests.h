@@ -2,7 +2,7 @@
 // The action requests of code reception: obtain a number, poll its SMS, release it, blacklist it
 // and release every number of the account. Each wrapper sends one request with the client's
 // token and returns the decoded answer; a failed transport looks like a refusal.
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "receive/Polling.h"
 
-#include "api/IntegerText.h"
-#include "api/Text.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <limits>

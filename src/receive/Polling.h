@@ -3,8 +3,8 @@
 // show received messages with their codes, give back numbers that waited too long, and in
 // multi-receive mode obtain a received number again. Runs on a worker without widgets: the
 // clipboard, the sound, the message box and the timer are the caller's, as the result says.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 #include "receive/CodeExtraction.h"
 #include "receive/ReceiveList.h"
 

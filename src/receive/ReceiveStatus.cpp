@@ -1,8 +1,8 @@
 #include "receive/ReceiveStatus.h"
 
-#include "api/IntegerText.h"
-#include "api/Text.h"
 #include "receive/ReceiveList.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 namespace orvane {
 

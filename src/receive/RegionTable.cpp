@@ -1,6 +1,6 @@
 #include "receive/RegionTable.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

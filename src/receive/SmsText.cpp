@@ -1,6 +1,6 @@
 #include "receive/SmsText.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

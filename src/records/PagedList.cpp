@@ -1,8 +1,8 @@
 #include "records/PagedList.h"
 
-#include "api/IntegerText.h"
-#include "api/Regex.h"
-#include "api/Text.h"
+#include "text/IntegerText.h"
+#include "text/Regex.h"
+#include "text/Text.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #include "records/RecordRequests.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // The five record requests of the account: fund details, rebates, SMS records, income and expense
 // statistics and withdrawal records. Each is one keyed form request whose pairs stand in the order
 // the platform expects; the answer is rows separated by "</br>", fields by "</td>".
-#include "api/PlatformClient.h"
+#include "protocol/PlatformClient.h"
 
 #include <string>
 #include <string_view>

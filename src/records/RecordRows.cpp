@@ -1,6 +1,6 @@
 #include "records/RecordRows.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace orvane {
 

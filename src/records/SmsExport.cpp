@@ -1,7 +1,7 @@
 #include "records/SmsExport.h"
 
-#include "api/Text.h"
 #include "records/RecordRows.h"
+#include "text/Text.h"
 
 namespace orvane {
 

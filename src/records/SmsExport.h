@@ -1,8 +1,8 @@
 #pragma once
 // Export of all SMS records: page after page of "?u=getsms" with the filters the export started
 // with, until a page brings no data, into one GBK text; whole records or phone numbers only.
-#include "api/PlatformClient.h"
-#include "api/UserMessage.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/UserMessage.h"
 #include "records/RecordRequests.h"
 
 #include <functional>

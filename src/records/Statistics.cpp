@@ -1,8 +1,8 @@
 #include "records/Statistics.h"
 
-#include "api/IntegerText.h"
-#include "api/Money.h"
-#include "api/Text.h"
+#include "text/IntegerText.h"
+#include "text/Money.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "settings/CodeRules.h"
 
-#include "api/Text.h"
 #include "settings/CodeMarkers.h"
+#include "text/Text.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Adding and deleting extraction rules with the checks of the rule editor. Runs on the thread
 // that owns the settings file.
-#include "api/UserMessage.h"
+#include "protocol/UserMessage.h"
 #include "store/LocalStore.h"
 
 #include <optional>

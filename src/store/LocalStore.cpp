@@ -1,12 +1,12 @@
 #include "store/LocalStore.h"
 
-#include "api/IntegerText.h"
-#include "api/Text.h"
 #include "platform/SecretProtector.h"
 #include "store/BrokenFile.h"
 #include "store/SettingsColumns.h"
 #include "store/SettingsTemplate.h"
 #include "store/SqliteHandle.h"
+#include "text/IntegerText.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cctype>

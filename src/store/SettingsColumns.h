@@ -2,8 +2,8 @@
 // The columns of user_info after id, in stored order (the row is read by position), and how each
 // maps to its field of Settings and SettingsUpdate. The file keeps its own forms: flags are the
 // texts "1" and "0", numbers are texts (the number boxes' as typed), the mode is "1" or "2".
-#include "api/IntegerText.h"
 #include "store/LocalStore.h"
+#include "text/IntegerText.h"
 
 #include <iterator>
 #include <optional>

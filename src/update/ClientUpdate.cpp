@@ -1,6 +1,6 @@
 #include "update/ClientUpdate.h"
 
-#include "api/Transport.h"
+#include "net/Transport.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateSignature.h"
 #include "update/UpdateSource.h"

@@ -1,6 +1,6 @@
 #include "update/FileDownload.h"
 
-#include "api/TransportExchange.h"
+#include "net/TransportExchange.h"
 
 #include <chrono>
 #include <cstdio>

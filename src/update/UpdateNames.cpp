@@ -1,6 +1,6 @@
 #include "update/UpdateNames.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <random>

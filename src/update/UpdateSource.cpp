@@ -1,7 +1,7 @@
 #include "update/UpdateSource.h"
 
 #include "BuildDefaults.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,12 +11,12 @@
 #include "account/ui/SecurityCheckPassed.h"
 #include "account/ui/SecurityCheckWindow.h"
 #include "account/ui/SecurityQuestionWindow.h"
-#include "api/Text.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
+#include "text/Text.h"
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

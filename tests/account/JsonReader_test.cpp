@@ -1,7 +1,7 @@
 // Reading the JSON answers of the recharge services: dotted paths, exact number texts, GBK.
-#include "api/JsonReader.h"
+#include "text/JsonReader.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

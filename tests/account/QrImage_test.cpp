@@ -1,9 +1,9 @@
 // QR pictures: the QR-image service's address for a text and the download of its PNG, read back
 // with a QR reader.
-#include "api/QrImage.h"
+#include "protocol/QrImage.h"
 
-#include "api/Text.h"
 #include "sandbox/AccountMoneyCalls.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "api/Text.h"
 #include "app/MainWindow.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "sandbox/AccountMoneyCalls.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
+#include "text/Text.h"
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -2,10 +2,10 @@
 // sandbox.
 #include "account/Registration.h"
 
-#include "api/PlatformConfig.h"
-#include "api/Session.h"
-#include "api/Text.h"
+#include "protocol/PlatformConfig.h"
+#include "protocol/Session.h"
 #include "support/SandboxProcess.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

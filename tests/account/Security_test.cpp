@@ -2,8 +2,8 @@
 // sandbox.
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
-#include "api/Text.h"
 #include "support/SandboxProcess.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "api/StartupRequests.h"
 #include "app/LoadingWindow.h"
 #include "app/NoticeWindow.h"
 #include "gui/GbkText.h"
+#include "protocol/StartupRequests.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"

@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "api/StartupRequests.h"
 #include "dockings/DockingRequests.h"
 #include "dockings/ui/DockingLookupWindow.h"
 #include "dockings/ui/DockingRemarkWindow.h"
 #include "dockings/ui/JoinDockingWindow.h"
 #include "gui/GbkText.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"

@@ -2,7 +2,7 @@
 // the user price, the project search, and the checks and answers of a docking request.
 #include "dockings/PublicDockings.h"
 
-#include "api/PlatformConfig.h"
+#include "protocol/PlatformConfig.h"
 #include "support/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>

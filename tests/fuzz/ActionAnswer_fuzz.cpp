@@ -1,7 +1,7 @@
 // actionAnswer: the percent-encoded UTF-8 answer of an action request becomes GBK text without "?".
 #include "FuzzSupport.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

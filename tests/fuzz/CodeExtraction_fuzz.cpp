@@ -3,7 +3,7 @@
 #include "receive/CodeExtraction.h"
 
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

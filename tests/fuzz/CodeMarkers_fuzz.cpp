@@ -3,8 +3,8 @@
 #include "settings/CodeMarkers.h"
 
 #include "FuzzSupport.h"
-#include "api/Text.h"
 #include "receive/CodeExtraction.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

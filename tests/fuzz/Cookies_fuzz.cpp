@@ -1,10 +1,10 @@
 // The cookie texts of the transports: Set-Cookie lines of an arbitrary header text, merged into an
 // arbitrary cookie list. Input: header text, zero byte, cookie list.
-#include "api/Cookies.h"
+#include "net/Cookies.h"
 
 #include "FuzzSupport.h"
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

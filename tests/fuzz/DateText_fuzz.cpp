@@ -1,6 +1,6 @@
 // normalizeDateText: "[2020年2月1日]" -> "2020-02-01" on arbitrary text.
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

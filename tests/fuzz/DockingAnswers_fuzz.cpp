@@ -1,9 +1,9 @@
 // The docking answers: the exclusive list, the public list, the docking code of a number, and the
 // join and change answer rules. Input: the answer.
 #include "FuzzSupport.h"
-#include "api/Text.h"
 #include "dockings/DockingRequests.h"
 #include "dockings/PublicDockings.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

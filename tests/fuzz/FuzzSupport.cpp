@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // gbkToUtf8 and gbkToUtf16 on arbitrary bytes taken as GBK.
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <unicode/utf8.h>
 

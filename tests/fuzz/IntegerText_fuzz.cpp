@@ -1,5 +1,5 @@
 // readInteger on arbitrary edit box text, against a plain reference reading.
-#include "api/IntegerText.h"
+#include "text/IntegerText.h"
 
 #include "FuzzSupport.h"
 

@@ -1,5 +1,5 @@
 // The JSON reader of the outside services' answers. Input: dotted path, zero byte, answer (GBK).
-#include "api/JsonReader.h"
+#include "text/JsonReader.h"
 
 #include "FuzzSupport.h"
 

@@ -1,6 +1,6 @@
 // applyPlatformIni on an arbitrary platform.ini text.
 #include "FuzzSupport.h"
-#include "api/PlatformConfig.h"
+#include "protocol/PlatformConfig.h"
 
 #include <sstream>
 

@@ -3,8 +3,8 @@
 #include "projects/ProjectChoices.h"
 
 #include "FuzzSupport.h"
-#include "api/ProjectChoice.h"
-#include "api/Text.h"
+#include "protocol/ProjectChoice.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

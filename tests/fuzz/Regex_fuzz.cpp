@@ -1,9 +1,9 @@
 // The regular expression layer: an arbitrary pattern (translated to ICU's syntax) matched against an
 // arbitrary text. Input: one byte of flags, then pattern, zero byte, subject, zero byte, replacement.
-#include "api/Regex.h"
+#include "text/Regex.h"
 
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // sealedAnswer: an RC4-enciphered, hex-encoded answer (line breaks allowed anywhere) becomes GBK
 // text without "?". Input: client key, zero byte, transport text.
 #include "FuzzSupport.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

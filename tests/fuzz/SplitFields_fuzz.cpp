@@ -1,7 +1,7 @@
 // splitText and splitFields: cutting answers at their markers. Input: separator, zero byte, text.
 #include "FuzzSupport.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // The configuration, login and summary answers of start-up and the status bar, on arbitrary text.
 #include "FuzzSupport.h"
-#include "api/StartupRequests.h"
-#include "api/Text.h"
+#include "protocol/StartupRequests.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

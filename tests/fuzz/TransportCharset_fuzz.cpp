@@ -1,8 +1,8 @@
 // htmlBodyText: an answer body re-decoded with the charset its HTML meta tag names.
-#include "api/TransportCharset.h"
+#include "net/TransportCharset.h"
 
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // unescapeText: JavaScript-style "%uXXXX", "%XX" and "\uXXXX" escapes in GBK text.
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

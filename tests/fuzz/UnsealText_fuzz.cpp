@@ -1,7 +1,7 @@
 // unsealText: hex text deciphered with RC4. Input: client key, zero byte, hex text.
 #include "FuzzSupport.h"
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

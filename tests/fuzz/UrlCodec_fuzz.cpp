@@ -1,6 +1,6 @@
 // urlEncode and urlDecode. Input: one byte of flags, then the text.
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

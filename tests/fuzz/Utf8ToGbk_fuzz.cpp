@@ -1,6 +1,6 @@
 // utf8ToGbk on arbitrary bytes taken as UTF-8, and utf16ToGbk on the same bytes taken as UTF-16.
 #include "FuzzSupport.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <unicode/utf8.h>
 

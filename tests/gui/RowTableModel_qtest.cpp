@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <array>
 #include <string>

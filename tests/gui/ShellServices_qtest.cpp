@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <QtEndian>
 
-#include "api/IntegerText.h"
 #include "app/UptimeCounter.h"
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
@@ -18,6 +17,7 @@
 #include "platform/gui/Sound.h"
 #include "support/LoadedLibraries.h"
 #include "support/gui/ManualClock.h"
+#include "text/IntegerText.h"
 
 #include <thread>
 #include <utility>

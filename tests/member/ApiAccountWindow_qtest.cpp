@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "api/Text.h"
 #include "gui/GbkText.h"
 #include "receive/ReceiveList.h"
 #include "receive/ui/ReceivePage.h"
@@ -17,6 +16,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+#include "text/Text.h"
 
 #include <atomic>
 #include <memory>

@@ -1,13 +1,13 @@
 // The member centre's rules without a server: the level text, the level table, the API account
 // name and its save answer, the referral figures and link, the withdrawal fee, checks and answer
 // rule, and the OpenID binding address.
-#include "api/Text.h"
 #include "member/ApiAccount.h"
 #include "member/LinkShortening.h"
 #include "member/MemberInfo.h"
 #include "member/OpenIdBinding.h"
 #include "member/Referral.h"
 #include "member/Withdrawal.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

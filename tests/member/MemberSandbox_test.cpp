@@ -1,7 +1,6 @@
 // The member centre's requests against the sandbox: the account's standing and the level table,
 // a new API account name and its token, the referral figures, the OpenID binding through the
 // broker (an account with Chinese characters included) and withdrawals.
-#include "api/Text.h"
 #include "member/ApiAccount.h"
 #include "member/MemberInfo.h"
 #include "member/OpenIdBinding.h"
@@ -9,6 +8,7 @@
 #include "member/Withdrawal.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "api/Text.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
+#include "text/Text.h"
 
 using namespace orvane;
 using orvane::support::SandboxProcess;

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "api/Text.h"
 #include "member/OpenIdBinding.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <atomic>

@@ -11,13 +11,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "api/Text.h"
 #include "gui/GbkText.h"
 #include "projects/FavouriteSet.h"
 #include "projects/ProjectRequests.h"
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
+#include "text/Text.h"
 
 #include <memory>
 

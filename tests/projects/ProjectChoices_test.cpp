@@ -1,7 +1,7 @@
 // The receive tab's project box: its items, its header and the project id read from an item.
 #include "projects/ProjectChoices.h"
 
-#include "api/ProjectChoice.h"
+#include "protocol/ProjectChoice.h"
 #include "support/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>

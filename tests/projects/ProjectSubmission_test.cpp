@@ -2,9 +2,9 @@
 // text, text around the code in GBK bytes, the checks before sending, the bodies and the answer rule.
 #include "projects/ProjectSubmission.h"
 
-#include "api/Text.h"
 #include "projects/SampleAnalysis.h"
 #include "support/ScriptedPlatform.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The project catalogue and the favourites end to end against the running sandbox.
-#include "api/ProjectChoice.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
+#include "protocol/ProjectChoice.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 

@@ -1,9 +1,9 @@
 // Smart extraction against a table of real-looking SMS, compared with the automatic pattern.
 #include "receive/SmartCode.h"
 
-#include "api/Text.h"
 #include "receive/CodeExtraction.h"
 #include "support/ScriptedPlatform.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

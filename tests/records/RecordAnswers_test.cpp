@@ -1,11 +1,11 @@
 // Record answers as the lists show them: row shapes, the paging rule and its rebate variant, the
 // statistics sums, and the export texts and file names.
-#include "api/Text.h"
 #include "records/ExportFiles.h"
 #include "records/PagedList.h"
 #include "records/RecordRows.h"
 #include "records/SmsExport.h"
 #include "records/Statistics.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

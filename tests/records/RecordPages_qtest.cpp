@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "api/Text.h"
 #include "gui/GbkText.h"
 #include "records/ui/FundsPage.h"
 #include "records/ui/ReferralPage.h"
@@ -24,6 +23,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+#include "text/Text.h"
 
 #include <fstream>
 #include <iterator>

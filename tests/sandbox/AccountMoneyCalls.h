@@ -3,9 +3,9 @@
 // the outside services: the control actions these add, the services' addresses, their JSON
 // answers and QR images read back. Texts are GBK unless named UTF-8.
 #include "SandboxCalls.h"
-#include "api/PlatformClient.h"
-#include "api/PlatformConfig.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/PlatformConfig.h"
 #include "support/SandboxProcess.h"
 
 #include <ReadBarcode.h>

@@ -1,6 +1,6 @@
 // The account area of the sandbox through the client's own start-up requests.
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The sandbox's command line, its data file and a platform.ini shared with the client.
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
 #include <gtest/gtest.h>

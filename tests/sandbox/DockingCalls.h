@@ -1,8 +1,8 @@
 #pragma once
 // The docking requests as the client builds them (pairs in the client's order), and the answer
 // rules it applies, for the sandbox's docking tests. Texts are GBK.
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
 

@@ -2,7 +2,7 @@
 // remarks, deleting, the take-card flag, and the refusals the client tells apart.
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
 #include <gtest/gtest.h>

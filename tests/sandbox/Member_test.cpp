@@ -1,7 +1,7 @@
 // The member centre, API account name, referral and rebates of the sandbox, and the URL shortener
 // and API documentation it stands in for.
 #include "AccountMoneyCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The numbers area of the sandbox: taking numbers with their filters, the SMS and its charge,
 // releasing and blacklisting, and the refusals the client tells apart.
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sandbox under malformed, truncated, oversized and concurrent requests: it refuses what it
 // cannot read and keeps serving.
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
 #include <arpa/inet.h>

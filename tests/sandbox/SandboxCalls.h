@@ -1,8 +1,8 @@
 #pragma once
 // Requests the sandbox tests send through the client's generic request families, and small
 // helpers to read their answers. Texts are GBK; gbk() turns this file's UTF-8 literals into GBK.
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
+#include "text/Text.h"
 
 #include <string>
 #include <string_view>

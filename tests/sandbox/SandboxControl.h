@@ -2,9 +2,9 @@
 // The sandbox's control calls of the docking, record and submission areas, for tests that set
 // the platform's side up (dealers' dockings and supply, the markup rule, seeded records, approved
 // submissions). Pairs and answers are UTF-8, as the control endpoint takes and gives them.
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
 #include "support/SandboxProcess.h"
+#include "text/Text.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 // Registration and the account-security requests of the sandbox, sent as the client sends them.
 #include "AccountMoneyCalls.h"
-#include "api/StartupRequests.h"
+#include "protocol/StartupRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // served, and the offer is withdrawn once the signature has been fetched.
 #include "BuildDefaults.h"
 #include "SandboxCalls.h"
-#include "api/StartupRequests.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 #include "support/TempFolder.h"
 #include "update/UpdateNames.h"

@@ -1,8 +1,8 @@
 #include "support/SandboxProcess.h"
 
-#include "api/Session.h"
-#include "api/Text.h"
-#include "api/Transport.h"
+#include "net/Transport.h"
+#include "protocol/Session.h"
+#include "text/Text.h"
 
 #include <fcntl.h>
 #include <poll.h>

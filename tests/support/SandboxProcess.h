@@ -7,8 +7,8 @@
 //   ASSERT_TRUE(sandbox.started()) << sandbox.error();
 //   PlatformClient client = sandbox.loggedIn("demo01", "demo123456");
 //   ... take a number, then sandbox.advanceClock(sandbox.smsDelaySeconds()) delivers its SMS.
-#include "api/PlatformClient.h"
-#include "api/PlatformConfig.h"
+#include "protocol/PlatformClient.h"
+#include "protocol/PlatformConfig.h"
 
 #include <sys/types.h>
 

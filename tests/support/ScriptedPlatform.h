@@ -3,9 +3,9 @@
 // is recorded as a call (action name or sealed text, pairs decoded to GBK) and answered by the
 // test's script. Answers are written in UTF-8, as the platform sends them; sealed answers are
 // sealed here.
-#include "api/PlatformClient.h"
-#include "api/Text.h"
+#include "protocol/PlatformClient.h"
 #include "support/RecordingServer.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

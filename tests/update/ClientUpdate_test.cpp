@@ -1,8 +1,8 @@
 #include "update/ClientUpdate.h"
 
 #include "UpdateTestServer.h"
-#include "api/Text.h"
 #include "support/TempFolder.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 

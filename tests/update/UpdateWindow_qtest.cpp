@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "UpdateTestServer.h"
-#include "api/Text.h"
+#include "text/Text.h"
 
 #include <filesystem>
 #include <fstream>

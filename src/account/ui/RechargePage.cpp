@@ -1,12 +1,12 @@
 #include "account/ui/RechargePage.h"
 
-#include "api/QrImage.h"
-#include "api/Text.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
 #include "gui/PngPicture.h"
+#include "protocol/QrImage.h"
+#include "text/Text.h"
 
 #include "ui_RechargePage.h"
 

@@ -2,7 +2,6 @@
 
 #include <QMenu>
 
-#include "api/StartupRequests.h"
 #include "dockings/ui/DockingLookupWindow.h"
 #include "dockings/ui/DockingRemarkWindow.h"
 #include "dockings/ui/JoinDockingWindow.h"
@@ -13,6 +12,7 @@
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
 #include "platform/gui/Clipboard.h"
+#include "protocol/StartupRequests.h"
 #include "store/LocalStore.h"
 
 #include "ui_DockingPage.h"

@@ -1,10 +1,10 @@
 #include "dockings/ui/PublicDockingRequestWindow.h"
 
-#include "api/ProjectChoice.h"
 #include "dockings/DockingRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "protocol/ProjectChoice.h"
 
 #include "ui_PublicDockingRequestWindow.h"
 

@@ -1,6 +1,5 @@
 #include "member/ui/WithdrawWindow.h"
 
-#include "api/QrImage.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -8,6 +7,7 @@
 #include "gui/PngPicture.h"
 #include "member/OpenIdBinding.h"
 #include "member/Withdrawal.h"
+#include "protocol/QrImage.h"
 
 #include "ui_WithdrawWindow.h"
 

@@ -4,8 +4,8 @@
 // or five minutes have passed. The window is as wide as its picture box only while binding.
 #include <QWidget>
 
-#include "api/Money.h"
 #include "gui/BackgroundTask.h"
+#include "text/Money.h"
 
 #include <chrono>
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include <QMenu>
 
-#include "api/UserMessage.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -11,6 +10,7 @@
 #include "gui/RowTableModel.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
+#include "protocol/UserMessage.h"
 
 #include "ui_ProjectListPage.h"
 

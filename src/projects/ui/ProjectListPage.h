@@ -3,10 +3,10 @@
 // by the buttons and by the menu "项目列表", and the rebuild of the receive tab's project box.
 #include <QPointer>
 
-#include "api/ProjectChoice.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
 #include "projects/FavouriteSet.h"
+#include "protocol/ProjectChoice.h"
 
 #include <memory>
 #include <string>

@@ -2,12 +2,11 @@
 
 #include <QMenu>
 
-#include "api/IntegerText.h"
-#include "api/ProjectChoice.h"
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "protocol/ProjectChoice.h"
 #include "receive/Acquisition.h"
 #include "receive/AcquisitionChoices.h"
 #include "receive/CodeNotice.h"
@@ -21,6 +20,7 @@
 #include "receive/ui/ReceivePolling.h"
 #include "receive/ui/ReceiveTable.h"
 #include "receive/ui/StatisticsWindow.h"
+#include "text/IntegerText.h"
 
 #include "ui_ReceivePage.h"
 

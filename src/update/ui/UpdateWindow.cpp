@@ -1,6 +1,6 @@
 #include "update/ui/UpdateWindow.h"
 
-#include "api/Text.h"
+#include "text/Text.h"
 #include "update/ProgressText.h"
 
 #include "ui_UpdateWindow.h"

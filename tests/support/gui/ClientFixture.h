@@ -11,8 +11,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include "api/PlatformConfig.h"
-#include "api/Text.h"
 #include "gui/AppContext.h"
 #include "gui/MessageService.h"
 #include "gui/PageHost.h"
@@ -20,10 +18,12 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Notifier.h"
 #include "platform/gui/Sound.h"
+#include "protocol/PlatformConfig.h"
 #include "store/LocalStore.h"
 #include "support/Waits.h"
 #include "support/gui/ManualClock.h"
 #include "support/gui/SessionLogin.h"
+#include "text/Text.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Logs a client context in the way the login window does: one session from the login answer.
-#include "api/Session.h"
 #include "gui/AppContext.h"
+#include "protocol/Session.h"
 
 #include <optional>
 #include <string_view>

@@ -1,0 +1,496 @@
+// One hop of an exchange on libcurl.
+#include "net/CurlHop.h"
+
+#include "net/CurlApi.h"
+#include "net/CurlShared.h"
+#include "net/TransferControls.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace orvane::curl {
+namespace {
+
+using Clock = ExchangeClock;
+
+constexpr const char* kWebProtocols = "http,https";
+
+// The status number of a status line; 0 when it has none.
+int statusOf(std::string_view statusLine)
+{
+    const std::size_t space = statusLine.find(' ');
+    if (space == std::string_view::npos || statusLine.size() < space + 4) {
+        return 0;
+    }
+    int status = 0;
+    for (const char c : statusLine.substr(space + 1, 3)) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        status = status * 10 + (c - '0');
+    }
+    return status;
+}
+
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
+{
+    char* value = nullptr;
+    if (curl::api().url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
+        return {};
+    }
+    std::string text(value);
+    curl::api().free(value);
+    return text;
+}
+
+// Why the exchange itself ended a transfer.
+enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline, Cancelled };
+
+// What the callbacks of one hop collect, its limits and its stall clock.
+struct HopState {
+    CURL* handle = nullptr;
+    Clock::duration stallLimit{};
+    Clock::duration connectLimit{};
+    Clock::time_point deadline{};
+    std::stop_token stop;
+    std::size_t maxBodyBytes = 0;
+    BodySink* sink = nullptr;
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastProgress = started;
+    curl_off_t sent = 0;
+    std::string statusLine;
+    std::vector<std::string> headerLines;
+    std::size_t headBytes = 0; // every head of the hop (interim, authentication rounds, trailers)
+    bool headComplete = false;
+    bool bodyStarted = false;
+    bool streaming = false; // the body goes to the sink
+    std::size_t bodyBytes = 0;
+    std::string body;
+    Abort abort = Abort::None;
+
+    // The value a callback returns to make libcurl end the transfer.
+    size_t endWith(Abort reason)
+    {
+        abort = reason;
+        return 0;
+    }
+
+    // A new connection has a connect time; a reused one only shows once the request goes out.
+    bool connected() const
+    {
+        for (const CURLINFO phase : {CURLINFO_CONNECT_TIME_T, CURLINFO_PRETRANSFER_TIME_T}) {
+            curl_off_t reached = 0;
+            if (curl::api().easy_getinfo(handle, phase, &reached) == CURLE_OK && reached > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // True once no byte has moved for the stall limit after the connection stood. Until then
+    // the connection time-out rules; the fallback only guards against a phase never reported.
+    bool stalled()
+    {
+        const Clock::time_point now = Clock::now();
+        curl_off_t uploaded = 0;
+        if (curl::api().easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK &&
+            uploaded != sent) {
+            sent = uploaded;
+            lastProgress = now;
+        }
+        if (!connected()) {
+            lastProgress = now;
+            return now - started > connectLimit + stallLimit;
+        }
+        return now - lastProgress >= stallLimit;
+    }
+};
+
+// libcurl callbacks are called from C: nothing may be thrown through them. Each catches what it
+// could throw and ends the transfer instead.
+size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
+{
+    auto& state = *static_cast<HopState*>(user);
+    const size_t length = size * count;
+    state.lastProgress = Clock::now();
+    state.headBytes += length;
+    if (state.headBytes > kMaxHeadBytes) {
+        return state.endWith(Abort::HeadTooLarge);
+    }
+    std::string_view line(data, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new answer head (after an interim 1xx or an authentication round) replaces the last.
+            state.statusLine = line;
+            state.headerLines.clear();
+            state.headComplete = false;
+            state.body.clear();
+            state.bodyStarted = false;
+            state.bodyBytes = 0;
+        } else if (line.empty()) {
+            state.headComplete = statusOf(state.statusLine) >= 200;
+        } else if (!state.headComplete) {
+            state.headerLines.emplace_back(line);
+        }
+    } catch (...) {
+        return state.endWith(Abort::ReceiveFailed);
+    }
+    return length;
+}
+
+// The first piece of a body: a body announced longer than the limit is refused at once; a
+// successful one goes to the sink when there is one; otherwise room for it is made once.
+bool startBody(HopState& state)
+{
+    state.bodyStarted = true;
+    curl_off_t announced = -1;
+    if (curl::api().easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) {
+        announced = -1;
+    }
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > state.maxBodyBytes) {
+        state.abort = Abort::BodyTooLarge;
+        return false;
+    }
+    const int status = statusOf(state.statusLine);
+    state.streaming = state.sink != nullptr && status >= 200 && status < 300;
+    if (state.streaming) {
+        state.sink->begin(announced);
+    } else if (state.sink == nullptr && announced > 0) {
+        state.body.reserve(static_cast<std::size_t>(announced));
+    }
+    return true;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) noexcept
+{
+    auto& state = *static_cast<HopState*>(user);
+    const size_t length = size * count;
+    state.lastProgress = Clock::now();
+    try {
+        if (!state.bodyStarted && !startBody(state)) {
+            return 0;
+        }
+        state.bodyBytes += length;
+        if (state.bodyBytes > state.maxBodyBytes) {
+            return state.endWith(Abort::BodyTooLarge);
+        }
+        if (state.streaming) {
+            if (!state.sink->write(std::string_view(data, length))) {
+                return state.endWith(Abort::ReceiveFailed);
+            }
+        } else if (state.sink == nullptr) {
+            state.body.append(data, length);
+        }
+    } catch (...) {
+        return state.endWith(Abort::ReceiveFailed);
+    }
+    return length;
+}
+
+template <typename Value> bool setOption(CURL* handle, CURLoption option, Value value)
+{
+    return curl::api().easy_setopt(handle, option, value) == CURLE_OK;
+}
+
+using HeaderSlist = std::unique_ptr<curl_slist, decltype(&::curl_slist_free_all)>;
+
+bool appendLine(HeaderSlist& list, const std::string& line)
+{
+    curl_slist* grown = curl::api().slist_append(list.get(), line.c_str());
+    if (grown == nullptr) {
+        return false;
+    }
+    // The grown list now owns the old nodes.
+    static_cast<void>(list.release());
+    list.reset(grown);
+    return true;
+}
+
+// The caller's lines in their order; libcurl's own Accept, Expect and Content-Type are kept out
+// when the caller has none of them ("Name:" without a value removes libcurl's header).
+bool buildHeaderSlist(const HeaderList& headers, HeaderSlist& list)
+{
+    for (const HeaderLine& line : headers.lines()) {
+        if (!appendLine(list, line.value.empty() ? line.name + ";" : line.name + ": " + line.value)) {
+            return false;
+        }
+    }
+    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
+        if (!headers.has(own) && !appendLine(list, std::string(own) + ":")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeRequest& request,
+                                 HopState& state)
+{
+    bool ok =
+        setOption(handle, CURLOPT_URL, hop.url.c_str()) &&
+        setOption(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
+        setOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
+        setOption(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
+        setOption(handle, CURLOPT_NOSIGNAL, 1L) &&
+        // A transfer taken out during name resolution leaves the resolver thread to end alone.
+        setOption(handle, CURLOPT_QUICK_EXIT, 1L) && setOption(handle, CURLOPT_HEADERFUNCTION, &onHeader) &&
+        setOption(handle, CURLOPT_HEADERDATA, &state) && setOption(handle, CURLOPT_WRITEFUNCTION, &onBody) &&
+        setOption(handle, CURLOPT_WRITEDATA, &state) &&
+        setOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
+        setOption(handle, CURLOPT_PROXY, request.proxy.c_str());
+    const std::string caFile = request.caFile.empty() ? transfer::caFile() : request.caFile;
+    if (ok && !caFile.empty()) {
+        ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
+    }
+    if (ok && hop.method == HttpMethod::Head) {
+        ok = setOption(handle, CURLOPT_NOBODY, 1L);
+    } else if (ok && hop.sendBody) {
+        ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
+             setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
+        if (ok && hop.method != HttpMethod::Post) {
+            ok = setOption(handle, CURLOPT_CUSTOMREQUEST, methodName(hop.method));
+        }
+    }
+    return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
+}
+
+ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, HopState& state)
+{
+    state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
+    state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
+    state.maxBodyBytes = request.maxBodyBytes;
+    state.sink = request.sink;
+    return setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds)
+               ? ExchangeFailure::None
+               : ExchangeFailure::TimeoutSetup;
+}
+
+ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const ExchangeRequest& request)
+{
+    const unsigned long scheme = request.anyAuthScheme ? CURLAUTH_ANY : CURLAUTH_BASIC;
+    bool ok = true;
+    if (!hop.serverUser.empty()) {
+        ok = setOption(handle, CURLOPT_USERNAME, hop.serverUser.c_str()) &&
+             setOption(handle, CURLOPT_PASSWORD, hop.serverPassword.c_str()) &&
+             setOption(handle, CURLOPT_HTTPAUTH, scheme);
+    }
+    if (ok && !request.proxyUser.empty()) {
+        ok = setOption(handle, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str()) &&
+             setOption(handle, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str()) &&
+             setOption(handle, CURLOPT_PROXYAUTH, scheme);
+    }
+    return ok ? ExchangeFailure::None : ExchangeFailure::CredentialSetup;
+}
+
+ExchangeFailure failureOf(CURLcode code, const HopState& state)
+{
+    switch (state.abort) {
+    case Abort::HeadTooLarge:
+        return ExchangeFailure::NoAnswer;
+    case Abort::BodyTooLarge:
+        return ExchangeFailure::TooLarge;
+    case Abort::ReceiveFailed:
+        return ExchangeFailure::Receive;
+    case Abort::PastDeadline:
+        return ExchangeFailure::TimedOut;
+    case Abort::Cancelled:
+        return ExchangeFailure::Cancelled;
+    case Abort::None:
+        break;
+    }
+    if (state.headComplete) {
+        return ExchangeFailure::PartialBody;
+    }
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return ExchangeFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return state.connected() ? ExchangeFailure::NoAnswer : ExchangeFailure::Connect;
+    case CURLE_SEND_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return ExchangeFailure::Send;
+    default:
+        return ExchangeFailure::NoAnswer;
+    }
+}
+
+// Drives the transfer, looking at the stop token, the stall clock and the deadline at least every
+// tenth of a second; a stop request also wakes the wait at once.
+CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
+{
+    constexpr int kPollMilliseconds = 100;
+    if (curl::api().multi_add_handle(loan.multi(), loan.easy()) != CURLM_OK) {
+        return CURLE_FAILED_INIT;
+    }
+    const std::stop_callback wake(state.stop, [multi = loan.multi()] { curl::api().multi_wakeup(multi); });
+    state.started = Clock::now();
+    state.lastProgress = state.started;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl::api().multi_perform(loan.multi(), &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (const CURLMsg* message = curl::api().multi_info_read(loan.multi(), &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == loan.easy()) {
+                    code = message->data.result;
+                }
+            }
+            break;
+        }
+        if (exchangeCancelled(state.stop)) {
+            state.abort = Abort::Cancelled;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (Clock::now() >= state.deadline) {
+            state.abort = Abort::PastDeadline;
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (state.stalled()) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl::api().multi_poll(loan.multi(), nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    // Taking an unfinished transfer out closes its connection.
+    curl::api().multi_remove_handle(loan.multi(), loan.easy());
+    return code;
+}
+
+std::string redirectTarget(CURL* handle)
+{
+    char* target = nullptr;
+    if (curl::api().easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
+        return {};
+    }
+    return target;
+}
+
+ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request,
+                          Clock::time_point deadline)
+{
+    if (!loan.reset()) {
+        return failedExchange(ExchangeFailure::NoSession);
+    }
+    CURL* handle = loan.easy();
+    HopState state;
+    state.handle = handle;
+    state.deadline = deadline;
+    state.stop = request.stop;
+
+    HeaderSlist slist(nullptr, curl::api().slist_free_all);
+
+    ExchangeFailure setup = configureRequest(handle, hop, request, state);
+    if (setup == ExchangeFailure::None) {
+        setup = configureTimeouts(handle, request, state);
+    }
+    if (setup == ExchangeFailure::None) {
+        setup = configureCredentials(handle, hop, request);
+    }
+    if (setup == ExchangeFailure::None &&
+        (!buildHeaderSlist(hop.headers, slist) || !setOption(handle, CURLOPT_HTTPHEADER, slist.get()))) {
+        setup = ExchangeFailure::HeaderSetup;
+    }
+    if (setup != ExchangeFailure::None) {
+        return failedExchange(setup);
+    }
+
+    const CURLcode code = runTransfer(loan, state);
+    // libcurl takes a connection closed in the middle of the head as the end of the answer.
+    if (code == CURLE_OK && !state.headComplete) {
+        return failedExchange(ExchangeFailure::NoAnswer);
+    }
+    if (code != CURLE_OK) {
+        const ExchangeFailure failure = failureOf(code, state);
+        // Only a body that broke off is kept; one over a limit never leaves the exchange.
+        if (failure != ExchangeFailure::PartialBody) {
+            return failedExchange(failure);
+        }
+        ExchangeResult partial;
+        partial.failure = failure;
+        partial.statusLine = std::move(state.statusLine);
+        partial.status = statusOf(partial.statusLine);
+        partial.headerLines = std::move(state.headerLines);
+        partial.body = std::move(state.body);
+        return partial;
+    }
+    ExchangeResult result;
+    result.statusLine = std::move(state.statusLine);
+    result.status = statusOf(result.statusLine);
+    result.headerLines = std::move(state.headerLines);
+    result.body = std::move(state.body);
+    return result;
+}
+
+} // namespace
+
+// The origin of an absolute http or https URL; nothing for anything else.
+std::optional<UrlOrigin> webOrigin(const std::string& url)
+{
+    if (!curl::api().loaded) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> parsed(curl::api().url(),
+                                                                       curl::api().url_cleanup);
+    if (!parsed || curl::api().url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    UrlOrigin origin{urlPart(parsed.get(), CURLUPART_SCHEME), urlPart(parsed.get(), CURLUPART_HOST),
+                     urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+    if ((origin.scheme != "http" && origin.scheme != "https") || origin.host.empty()) {
+        return std::nullopt;
+    }
+    return origin;
+}
+
+std::string resolveLocation(const std::string& base, std::string_view location)
+{
+    if (!api().loaded) {
+        return {};
+    }
+    const std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> url(api().url(), api().url_cleanup);
+    const std::string reference(location);
+    if (!url || api().url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+        api().url_set(url.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return {};
+    }
+    return urlPart(url.get(), CURLUPART_URL);
+}
+
+HopOutcome HopRunner::perform(const Hop& hop, const ExchangeRequest& request,
+                              ExchangeClock::time_point deadline)
+{
+    if (!loan_) {
+        loan_ = std::make_unique<HandleLoan>();
+    }
+    if (!loan_->valid()) {
+        return {failedExchange(ExchangeFailure::NoSession), {}};
+    }
+    ExchangeResult result = performHop(*loan_, hop, request, deadline);
+    std::string target =
+        result.failure == ExchangeFailure::None ? redirectTarget(loan_->easy()) : std::string();
+    return {std::move(result), std::move(target)};
+}
+
+HopRunner::HopRunner() = default;
+HopRunner::~HopRunner() = default;
+
+} // namespace orvane::curl

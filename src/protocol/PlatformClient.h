@@ -1,0 +1,118 @@
+#pragma once
+// The request families every wrapper builds on: form, action and sealed requests, the request
+// key, the answer decodings and field splitting. Wrappers are plain functions of texts.
+#include "net/Transport.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+struct ApiEndpoints {
+    std::string accountBase; // ends "/api/": form and action requests
+    std::string codeBase;    // ends "/api/cv1/": sealed requests
+};
+
+// What every request needs to know about the logged-in user and the server.
+struct Credentials {
+    std::string account;
+    std::string password;
+    std::string token;
+};
+
+// One name/value pair of a request. Values are percent-encoded over their GBK bytes when the
+// request is built, so "&", "=", "%" and "+" reach the server intact (letters, digits and "-._~"
+// stay as they are, so fixed pairs such as u=hq_shop read as written); a value that its feature
+// already encodes itself is marked preEncoded and goes in as it is.
+struct Param {
+    std::string name;
+    std::string value;
+    bool preEncoded = false;
+    bool isTokenSlot = false; // see tokenSlot()
+};
+using Params = std::vector<Param>;
+
+// Marks where an action request carries its "token" pair when that is not its first pair;
+// PlatformClient::action writes the client's token there.
+Param tokenSlot();
+
+// A parameter whose value travels as the percent escapes of its UTF-8 bytes (letters, digits, "-"
+// and "." kept), which the platform reads back as UTF-8: the security question and answer.
+Param utf8EscapedParam(std::string name, std::string_view value);
+
+// "name=value&name=value" with the values encoded as described above.
+std::string joinParams(const Params& params);
+
+std::string requestKey(std::string_view account, std::string_view password, std::string_view salt);
+std::string sealText(std::string_view text, std::string_view clientKey);
+std::string unsealText(std::string_view hexText, std::string_view clientKey);
+std::string formAnswer(std::string_view bytes);
+std::string actionAnswer(std::string_view bytes);
+std::string sealedAnswer(std::string_view transportText, std::string_view clientKey);
+// The referral answer arrives on RequestObjectTransport: utf8ToGbk on the raw bytes, then
+// unsealText; the deciphered bytes are already GBK text and keep their "?".
+std::string referralAnswer(std::string_view answerBytes, std::string_view clientKey);
+// The API-account answer: CR LF pairs removed, then unsealText; the bytes are taken as GBK text
+// as they are, "?" included.
+std::string apiAccountAnswer(std::string_view transportText, std::string_view clientKey);
+
+// Writes piece i of splitText(text, sep) to outputs[i] for as many outputs and pieces as there
+// are; outputs beyond the last piece keep their value. Returns the number of pieces.
+int splitFields(std::string_view text, std::string_view sep, std::initializer_list<std::string*> outputs);
+
+// Sends requests of the three families for one user. Cheap to copy: workers take a copy.
+class PlatformClient {
+public:
+    PlatformClient() = default;
+    PlatformClient(ApiEndpoints endpoints, std::string salt, Credentials credentials = {});
+
+    const ApiEndpoints& endpoints() const { return endpoints_; }
+    const Credentials& credentials() const { return credentials_; }
+    const std::string& salt() const { return salt_; }
+    void setEndpoints(ApiEndpoints endpoints) { endpoints_ = std::move(endpoints); }
+    void setCredentials(Credentials credentials) { credentials_ = std::move(credentials); }
+    // A copy whose requests end at once, as transport failures, when stop is requested: a worker
+    // passes its own token so that closing its window ends its requests.
+    PlatformClient withStop(std::stop_token stop) const;
+
+    std::string key() const; // RequestKey of the current account and password
+
+    // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
+    std::string form(std::string_view query, const Params& params) const;
+    // The same on SessionTransport, text returned unchanged (as the operations that use it need).
+    // POST and PUT send the pairs as the body; any other method appends them to the URL after the
+    // query, joined with "&".
+    std::string formOnSession(std::string_view query, const Params& params,
+                              HttpMethod method = HttpMethod::Post) const;
+    // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer. Every
+    // action request carries the client's token: at the tokenSlot() among params, or as the first
+    // pair when params have no slot.
+    std::string action(std::string_view name, const Params& params) const;
+    // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.
+    std::string sealed(const Params& params) const;
+    // The same, nullopt when no answer came (server down, stalled, cancelled): an empty answer
+    // and a failed transfer are told apart.
+    std::optional<std::string> sealedAnswered(const Params& params) const;
+    // The raw transport text of a sealed request, for the operations that decode it their own way.
+    std::string sealedRaw(const Params& params) const;
+    // The one sealed request on RequestObjectTransport: raw answer bytes.
+    std::string sealedOnRequestObject(const Params& params) const;
+
+    // URL builders, exposed so tests and benchmarks can check them without sending.
+    std::string actionUrl(std::string_view name, const Params& params) const;
+    // The body of a sealed request: sealText of the joined pairs.
+    std::string sealedBody(const Params& params) const;
+
+private:
+    Params withToken(const Params& params) const;
+
+    ApiEndpoints endpoints_;
+    std::string salt_;
+    Credentials credentials_;
+    std::stop_token stop_;
+};
+
+} // namespace orvane
