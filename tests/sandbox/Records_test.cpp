@@ -161,9 +161,12 @@ TEST_F(SandboxRecords, SmsRecordsListEveryNumberTakenWithItsSmsOrWhatBecameOfIt)
     EXPECT_EQ(rows[1][2], "0.80");
     EXPECT_TRUE(contains(rows[1][4], "GameHub")) << rows[1][4];
 
+    // The pool may hand the received number out again for the other project.
+    const auto holdsOfReceived = static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row[1] == received; }));
     Filters byPhone;
     byPhone.phone = received;
-    EXPECT_EQ(listedRows(smsPage(demo_, byPhone), 5).size(), 1u);
+    EXPECT_EQ(listedRows(smsPage(demo_, byPhone), 5).size(), holdsOfReceived);
     byPhone.phone = "00000000000";
     EXPECT_TRUE(listedRows(smsPage(demo_, byPhone), 5).empty());
 }
