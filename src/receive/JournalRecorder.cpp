@@ -145,7 +145,7 @@ void JournalRecorder::updated(RowId id)
     }
     Tracked& tracked = found->second;
     if (row->status == statusSuccess()) {
-        journal_.setReceived(tracked.entry, row->code, now_());
+        journal_.setReceived(tracked.entry, row->code, now_(), row->smsGbk);
     } else if (row->status == statusTimedOut()) {
         journal_.setEnded(tracked.entry, JournalState::TimedOut);
     } else if (row->status == statusBlacklisted()) {

@@ -1,10 +1,11 @@
 #pragma once
 // The journal of obtained numbers, "Orvane.journal" beside the settings file: every number the
 // receive list gets (project, number, state, time obtained, code and time it came), so that
-// numbers still waiting survive a closed or killed client, and so that statistics and the CSV
-// export have something to count. SQLite in WAL mode: a writer killed at any moment leaves every
-// committed entry in place. Texts in and out are GBK; the file holds UTF-8. Safe to call from
-// several threads (one lock around the one connection).
+// numbers still waiting survive a closed or killed client, so that statistics and the CSV export
+// have something to count, and so that a rule can be tried on the messages a project sent. Each
+// message is kept as received, GBK bytes in a blob of its own that the other queries never read. SQLite in
+// WAL mode: a writer killed at any moment leaves every committed entry in place. Texts in and out are GBK;
+// the file holds UTF-8. Safe to call from several threads (one lock around the one connection).
 #include "store/SqliteHandle.h"
 
 #include <cstdint>
@@ -30,6 +31,16 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
+// A received message of one project, for trying a rule on it.
+struct JournalMessage {
+    std::int64_t id = 0;
+    std::string phone;
+    std::string code;   // the code as the list showed it
+    std::string smsGbk; // the SMS as the platform sent it (spaces kept)
+
+    bool operator==(const JournalMessage&) const = default;
+};
+
 class NumberJournal {
 public:
     static constexpr const char* kFileName = "Orvane.journal";
@@ -49,11 +60,14 @@ public:
     std::optional<std::int64_t> add(const std::string& projectId, const std::string& projectName,
                                     const std::string& phone, std::int64_t obtainedAt);
     // Only a waiting entry changes (a late report never overwrites a final state).
-    bool setReceived(std::int64_t id, const std::string& code, std::int64_t receivedAt);
+    bool setReceived(std::int64_t id, const std::string& code, std::int64_t receivedAt,
+                     const std::string& smsGbk = {});
     bool setEnded(std::int64_t id, JournalState state);
 
     // Entries in the order they were obtained; only the given state when one is given.
     std::vector<JournalEntry> entries(std::optional<JournalState> only = std::nullopt) const;
+    // The received messages of a project, in the order their numbers were obtained.
+    std::vector<JournalMessage> messages(const std::string& projectId) const;
 
 private:
     bool openFile();

@@ -26,6 +26,7 @@ struct PassState {
 
 void receiveMessage(PassState& pass, const ReceiveRow& row, std::string message)
 {
+    const std::string received = message;
     const ExtractedCode extracted =
         extractCode(pass.settings.mode, pass.settings.rules, row.projectId, message);
     if (message.size() < kShortestMessage) {
@@ -35,14 +36,15 @@ void receiveMessage(PassState& pass, const ReceiveRow& row, std::string message)
         target.status = statusSuccess();
         target.message = removeAll(message, "</br>");
         target.code = extracted.code.empty() ? noCodeText() : extracted.code;
+        target.smsGbk = received;
     });
     if (applied) {
-        const ReceivedCode received{row.id, extracted.code, pass.settings.copyCode, pass.settings.playSound};
+        const ReceivedCode code{row.id, extracted.code, pass.settings.copyCode, pass.settings.playSound};
         // Copied and heard now, not when the pass ends: a later row may answer slowly.
         if (pass.onReceived) {
-            pass.onReceived(received);
+            pass.onReceived(code);
         }
-        pass.result.received.push_back(received);
+        pass.result.received.push_back(code);
     }
 }
 

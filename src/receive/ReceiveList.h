@@ -28,6 +28,7 @@ struct ReceiveRow {
     std::string code;      // "验证码"
     std::string status;    // "状态"
     std::string projectId; // "SID" (hidden column)
+    std::string smsGbk;    // the SMS as received, spaces kept (not shown; the journal keeps it)
 
     bool operator==(const ReceiveRow&) const = default;
     const std::string& cell(ReceiveColumn column) const;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,6 +235,84 @@ TEST(NumberJournal, AFileThatIsNotAJournalIsSetAsideAndANewOneStarted)
         }
     }
     EXPECT_EQ(setAside, 1);
+}
+
+TEST(NumberJournal, KeepsEachMessageAsThePlatformSentItPerProject)
+{
+    test::TempFolder folder;
+    NumberJournal journal(folder.path().string());
+    ReceiveList list;
+    JournalRecorder recorder(journal, list, [] { return kNow; });
+    list.append(waitingRow("13900000001"));
+    list.append(waitingRow("13900000002", "1002"));
+    list.append(waitingRow("13900000003"));
+    // Spaces and a full-width comma: kept as they came.
+    const std::map<std::string, std::string> sms = {
+        {"13900000001", gbk("【淘金】验证码是 4829 13，请勿泄露")},
+        {"13900000002", gbk("Your code is 7712")},
+        {"13900000003", gbk("验证码：5521 ")},
+    };
+    test::ScriptedPlatform platform([&](const test::PlatformCall& call) -> std::string {
+        return call.name == "getMessage" ? "1|" + gbkToUtf8(sms.at(*call.value("phone"))) : "1|ok";
+    });
+    PollSettings settings;
+    settings.intervalText = "8";
+    settings.timeoutText = "10";
+    settings.mode = ExtractionMode::Automatic;
+    ASSERT_EQ(pollPass(platform.client(), list, settings).received.size(), 3u);
+
+    const std::vector<JournalMessage> messages = journal.messages("1001");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].phone, "13900000001");
+    EXPECT_EQ(messages[0].smsGbk, sms.at("13900000001"));
+    EXPECT_EQ(messages[0].code, "482913");
+    EXPECT_EQ(messages[1].smsGbk, sms.at("13900000003"));
+    ASSERT_EQ(journal.messages("1002").size(), 1u);
+    EXPECT_EQ(journal.messages("1002")[0].smsGbk, gbk("Your code is 7712"));
+    EXPECT_TRUE(journal.messages("1003").empty());
+    // A message that is not valid text in any encoding is still kept byte for byte.
+    const std::optional<std::int64_t> raw = journal.add("1003", "", "13900000004", kNow);
+    ASSERT_TRUE(raw);
+    const std::string bytes = std::string("\x81\x00\xfe code 1234", 14);
+    ASSERT_TRUE(journal.setReceived(*raw, "1234", kNow, bytes));
+    ASSERT_EQ(journal.messages("1003").size(), 1u);
+    EXPECT_EQ(journal.messages("1003")[0].smsGbk, bytes);
+}
+
+TEST(NumberJournal, AJournalWrittenBeforeMessagesWereKeptGainsTheirColumn)
+{
+    test::TempFolder folder;
+    const std::string path = (folder / NumberJournal::kFileName).string();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "pragma journal_mode = wal;"
+                         "create table numbers (id integer primary key autoincrement, project_id text "
+                         "not null, project_name text not null, phone text not null, state text not null, "
+                         "obtained_at integer not null, code text not null default '', received_at "
+                         "integer not null default 0);"
+                         "insert into numbers (project_id, project_name, phone, state, obtained_at, code, "
+                         "received_at) values ('1001', '', '13900000001', 'received', 1760000000, "
+                         "'583920', 1760000040), ('1001', '', '13900000002', 'waiting', 1760000000, '', 0);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    NumberJournal journal(folder.path().string());
+    ASSERT_TRUE(journal.isOpen());
+    const auto entries = byPhone(journal);
+    ASSERT_EQ(entries.size(), 2u) << "the old entries stay";
+    EXPECT_EQ(entries.at("13900000001").code, "583920");
+    EXPECT_EQ(journal.entries(JournalState::Waiting).size(), 1u);
+    EXPECT_TRUE(journal.messages("1001").empty()) << "an old entry has no message to try a rule on";
+    ASSERT_TRUE(journal.setReceived(entries.at("13900000002").id, "7712", kNow, gbk("验证码7712")));
+    ASSERT_EQ(journal.messages("1001").size(), 1u);
+    EXPECT_EQ(journal.messages("1001")[0].smsGbk, gbk("验证码7712"));
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(file.path().filename().string().find(".broken-"), std::string::npos) << "not set aside";
+    }
 }
 
 } // namespace
