@@ -23,4 +23,14 @@ bool securityMatches(Connection& db, const std::string& account, const std::stri
            passwordMatches(profile->answerHash, answer);
 }
 
+bool securityProofMatches(Connection& db, const std::string& account, const Pairs& params)
+{
+    const std::string question = params.raw("mbwt");
+    const std::string answer = params.raw("mbda");
+    if (isValidUtf8(question) && isValidUtf8(answer) && securityMatches(db, account, question, answer)) {
+        return true;
+    }
+    return securityMatches(db, account, params.text("mbwt"), params.text("mbda"));
+}
+
 } // namespace orvane::sandbox

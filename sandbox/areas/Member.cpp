@@ -75,8 +75,7 @@ std::string editApi(Sandbox& sandbox, const Call& call)
     const Pairs& p = call.params;
     return sandbox.db.transaction([&](Connection& db) -> std::string {
         const std::optional<Account> account = findAccount(db, p.text("zh"));
-        if (!account || account->status != "active" ||
-            !securityMatches(db, account->name, p.lenientText("mbwt"), p.lenientText("mbda"))) {
+        if (!account || account->status != "active" || !securityProofMatches(db, account->name, p)) {
             return "0|密保问题或答案错误";
         }
         const std::string name = p.raw("apizh");

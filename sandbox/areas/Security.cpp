@@ -163,13 +163,6 @@ std::string registerAccount(Sandbox& sandbox, const Call& call)
     });
 }
 
-// The security question and answer as the client sends them: encoded through UTF-8 after the
-// security check, as GBK after a change of them.
-bool securityOf(Connection& db, const std::string& account, const Pairs& p)
-{
-    return securityMatches(db, account, p.lenientText("mbwt"), p.lenientText("mbda"));
-}
-
 std::optional<Account> activeAccountNamed(Connection& db, const std::string& name)
 {
     std::optional<Account> account = findAccount(db, name);
@@ -184,7 +177,12 @@ std::string securityValidation(Sandbox& sandbox, const Call& call)
         if (!account) {
             return "no|账号或密码错误";
         }
-        return securityOf(db, account->name, call.params) ? "yes|验证成功" : "no|密保问题或答案错误";
+        // The check sends what the user entered encoded through UTF-8.
+        const std::string question = call.params.raw("mbwt");
+        const std::string answer = call.params.raw("mbda");
+        const bool matches = isValidUtf8(question) && isValidUtf8(answer) &&
+                             securityMatches(db, account->name, question, answer);
+        return matches ? "yes|验证成功" : "no|密保问题或答案错误";
     });
 }
 
@@ -194,11 +192,11 @@ std::string modifySecurity(Sandbox& sandbox, const Call& call)
     const Pairs& p = call.params;
     return sandbox.db.transaction([&](Connection& db) -> std::string {
         const std::optional<Account> account = activeAccountNamed(db, p.text("zh"));
-        if (!account || !securityOf(db, account->name, p)) {
+        if (!account || !securityProofMatches(db, account->name, p)) {
             return kChangeRefused;
         }
-        const std::string question = p.lenientText("xmbwt");
-        const std::string answer = p.lenientText("xmbda");
+        const std::string question = p.text("xmbwt"); // as typed, GBK
+        const std::string answer = p.text("xmbda");
         if (!isSecurityText(question) || !isSecurityText(answer)) {
             return kChangeInvalid;
         }
@@ -215,7 +213,7 @@ std::string modifyPassword(Sandbox& sandbox, const Call& call)
     const Pairs& p = call.params;
     return sandbox.db.transaction([&](Connection& db) -> std::string {
         const std::optional<Account> account = activeAccountNamed(db, p.text("zh"));
-        if (!account || !securityOf(db, account->name, p)) {
+        if (!account || !securityProofMatches(db, account->name, p)) {
             return kChangeRefused;
         }
         if (!isPassword(p.raw("mm")) || p.raw("mm") != p.raw("mm1")) {

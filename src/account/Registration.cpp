@@ -85,7 +85,7 @@ RegistrationResult registrationResult(std::string_view answer)
             return {false, message(text)};
         }
     }
-    if (statusWord(answer) == "1") {
+    if (answerMeansSuccess(answer)) {
         return {true, message("开通成功")};
     }
     if (trim(answer).empty()) {

@@ -41,7 +41,7 @@ struct RegistrationResult {
     bool registered = false;
     UserMessage message; // "开通成功", a refusal, or the answer itself
 };
-// "-0", "-1", "-2", "-3" anywhere, in that order; then the status word "1" is success; any other
+// "-0", "-1", "-2", "-3" anywhere, in that order; then a "1" outside a negative code is success; any other
 // answer is the message itself, and an empty one (no answer) the network failure.
 RegistrationResult registrationResult(std::string_view answer);
 

@@ -1,6 +1,7 @@
 #include "account/SecurityAnswers.h"
 
 #include "account/AccountRules.h"
+#include "protocol/StatusWords.h"
 #include "text/Text.h"
 
 namespace orvane {
@@ -15,10 +16,9 @@ UserMessage securityCheckRefusal()
     return {utf8ToGbk("你的密保答案不正确！")};
 }
 
-std::string statusWord(std::string_view answer)
+bool answerMeansSuccess(std::string_view answer)
 {
-    const std::string trimmed = trim(answer);
-    return trim(std::string_view(trimmed).substr(0, findText(trimmed, "|")));
+    return contains(answer, "1") && !isNegativeCode(answer);
 }
 
 ChangeResult changeResult(std::string_view answer)
@@ -29,7 +29,7 @@ ChangeResult changeResult(std::string_view answer)
     if (contains(answer, "-2")) {
         return {false, {utf8ToGbk("系统出错了")}};
     }
-    if (statusWord(answer) == "1") {
+    if (answerMeansSuccess(answer)) {
         return {true, {utf8ToGbk("修改成功了！")}};
     }
     return {false, {utf8ToGbk("未知错误")}};

@@ -14,16 +14,16 @@ bool securityCheckAccepted(std::string_view answer);
 // The message of a failed security check.
 UserMessage securityCheckRefusal();
 
-// The status word of an answer: the trimmed text before the first "|". "1" alone is a success,
-// so a refusal text that merely contains a "1" is none.
-std::string statusWord(std::string_view answer);
+// What registration and the changes take as success once their refusal codes are ruled out: the
+// answer contains "1" and is no negative code.
+bool answerMeansSuccess(std::string_view answer);
 
 struct ChangeResult {
     bool changed = false;
     UserMessage message; // "修改成功了！" or the refusal
 };
-// The answer of a security-question or password change: "-1", then "-2" anywhere, then the status
-// word "1"; anything else (an empty answer too) "未知错误".
+// The answer of a security-question or password change: "-1", then "-2" anywhere, then "1"
+// anywhere outside a negative code; anything else (an empty answer too) "未知错误".
 ChangeResult changeResult(std::string_view answer);
 
 // The checks of the two change forms, in their order; nullopt when the form may be sent.

@@ -14,24 +14,32 @@ std::string requestSecurityCheck(const PlatformClient& client, std::string_view 
                                                  utf8EscapedParam("mbda", answer)});
 }
 
+namespace {
+
+// zh, the proof's mbwt and mbda, then the request's own pairs.
+Params provenParams(const SecurityProof& proof, Params own)
+{
+    Params params{{"zh", proof.account}};
+    const Params texts = securityProofParams(proof.question, proof.answer, proof.asTyped);
+    params.insert(params.end(), texts.begin(), texts.end());
+    params.insert(params.end(), own.begin(), own.end());
+    return params;
+}
+
+} // namespace
+
 std::string requestSecurityChange(const PlatformClient& client, const SecurityProof& proof,
                                   std::string_view newQuestion, std::string_view newAnswer)
 {
-    return client.form("?t=Modifysecurity", {{"zh", proof.account},
-                                             utf8EscapedParam("mbwt", proof.question),
-                                             utf8EscapedParam("mbda", proof.answer),
-                                             {"xmbwt", std::string(newQuestion)},
-                                             {"xmbda", std::string(newAnswer)}});
+    return client.form("?t=Modifysecurity", provenParams(proof, {{"xmbwt", std::string(newQuestion)},
+                                                                 {"xmbda", std::string(newAnswer)}}));
 }
 
 std::string requestPasswordChange(const PlatformClient& client, const SecurityProof& proof,
                                   std::string_view newPassword, std::string_view confirmation)
 {
-    return client.form("?t=Modifypassword", {{"zh", proof.account},
-                                             utf8EscapedParam("mbwt", proof.question),
-                                             utf8EscapedParam("mbda", proof.answer),
-                                             {"mm", std::string(newPassword)},
-                                             {"mm1", std::string(confirmation)}});
+    return client.form("?t=Modifypassword", provenParams(proof, {{"mm", std::string(newPassword)},
+                                                                 {"mm1", std::string(confirmation)}}));
 }
 
 } // namespace orvane

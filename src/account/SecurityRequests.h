@@ -15,6 +15,7 @@ struct SecurityProof {
     std::string account;
     std::string question;
     std::string answer;
+    bool asTyped = false; // see LoginState::securityTextsAsTyped
 };
 
 // "?t=Securityvalidation": zh, mm, mbwt, mbda; question and answer as UTF-8 percent escapes
@@ -22,7 +23,7 @@ struct SecurityProof {
 std::string requestSecurityCheck(const PlatformClient& client, std::string_view account,
                                  std::string_view password, std::string_view question,
                                  std::string_view answer);
-// "?t=Modifysecurity": zh, mbwt, mbda (the proof), xmbwt, xmbda (the new ones).
+// "?t=Modifysecurity": zh, mbwt, mbda (the proof), xmbwt, xmbda (the new ones, as typed).
 std::string requestSecurityChange(const PlatformClient& client, const SecurityProof& proof,
                                   std::string_view newQuestion, std::string_view newAnswer);
 // "?t=Modifypassword": zh, mbwt, mbda (the proof), mm, mm1.

@@ -1,9 +1,8 @@
 #include "dockings/DockingRequests.h"
 
 #include "net/Transport.h"
+#include "protocol/StatusWords.h"
 #include "text/Text.h"
-
-#include <cctype>
 
 namespace orvane {
 
@@ -20,13 +19,6 @@ std::string changeFailureText()
 std::string emptyCodeText()
 {
     return utf8ToGbk("请输入对接码！");
-}
-
-// "-1", "-2", ...: the platform's refusal codes, which contain a "1" but never mean success.
-bool isNegativeCode(std::string_view answer)
-{
-    const std::string text = trim(answer);
-    return text.size() >= 2 && text[0] == '-' && std::isdigit(static_cast<unsigned char>(text[1])) != 0;
 }
 
 // zh, mm, the pairs, key, then the pairs that follow the key.

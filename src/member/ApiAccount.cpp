@@ -56,11 +56,9 @@ std::optional<std::string> savedApiToken(std::string_view answer)
 ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view newName,
                               const ApiAccountProof& proof)
 {
-    const Params params{{"t", "edit_api"},
-                        {"apizh", std::string(newName)},
-                        {"zh", client.credentials().account},
-                        utf8EscapedParam("mbwt", proof.question),
-                        utf8EscapedParam("mbda", proof.answer)};
+    Params params{{"t", "edit_api"}, {"apizh", std::string(newName)}, {"zh", client.credentials().account}};
+    const Params texts = securityProofParams(proof.question, proof.answer, proof.asTyped);
+    params.insert(params.end(), texts.begin(), texts.end());
     const std::optional<std::string> token =
         savedApiToken(apiAccountAnswer(client.sealedRaw(params), client.salt()));
     if (token) {

@@ -20,11 +20,11 @@ std::string drawApiAccountName();
 // Anything else is a failure and gives nullopt.
 std::optional<std::string> savedApiToken(std::string_view answer);
 
-// The question and answer as typed (GBK); they travel encoded through UTF-8, as the security check
-// sends them.
+// The question and answer as typed (GBK); they travel as LoginState::securityTextsAsTyped says.
 struct ApiAccountProof {
     std::string question;
     std::string answer;
+    bool asTyped = false;
 };
 
 struct ApiAccountSave {

@@ -12,6 +12,9 @@ struct LoginState {
     std::string userType; // "普通用户", "开发用户", "卡商用户" ... (GBK)
     std::string securityQuestion;
     std::string securityAnswer;
+    // Texts a question change stored travel as typed from then on; those of a security check
+    // travel as their UTF-8 escapes, as the check sent them.
+    bool securityTextsAsTyped = false;
 };
 
 } // namespace orvane

@@ -51,6 +51,14 @@ Param utf8EscapedParam(std::string name, std::string_view value)
     return {std::move(name), urlEncode(value, UrlSafe::KeepSafe, UrlBytes::Utf8), true};
 }
 
+Params securityProofParams(std::string_view question, std::string_view answer, bool asTyped)
+{
+    if (asTyped) {
+        return {{"mbwt", std::string(question)}, {"mbda", std::string(answer)}};
+    }
+    return {utf8EscapedParam("mbwt", question), utf8EscapedParam("mbda", answer)};
+}
+
 std::string joinParams(const Params& params)
 {
     std::string joined;

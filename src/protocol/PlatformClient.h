@@ -43,6 +43,10 @@ Param tokenSlot();
 // and "." kept), which the platform reads back as UTF-8: the security question and answer.
 Param utf8EscapedParam(std::string name, std::string_view value);
 
+// mbwt and mbda, the security question and answer that prove a change: as their UTF-8 escapes when
+// a security check entered them, as typed when a question change did.
+Params securityProofParams(std::string_view question, std::string_view answer, bool asTyped);
+
 // "name=value&name=value" with the values encoded as described above.
 std::string joinParams(const Params& params);
 

@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
+#include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "text/Text.h"
 
@@ -363,6 +364,66 @@ private slots:
         QTest::mouseClick(button(password, "按钮1"), Qt::LeftButton);
         QVERIFY(fixture->finish(button(password, "按钮1")));
         QCOMPARE(fixture->messages.last().text, QStringLiteral("修改成功了！"));
+    }
+
+    // The texts of a security check travel as the check sent them (UTF-8 escapes); those of a
+    // question change as typed (GBK), in every change that follows.
+    void securityTextsTravelInTheFormThatStoredThem()
+    {
+        test::ScriptedPlatform platform([](const test::PlatformCall& call) -> std::string {
+            return call.name == "?t=Securityvalidation" ? "yes|验证成功" : "1|修改成功";
+        });
+        test::PageFixture fixture(platform.endpoints());
+        fixture.context.login = {"user01", "secret", "", test::kTestToken, "", "", "", false};
+        QWidget parent;
+        auto* check =
+            static_cast<SecurityCheckWindow*>(openAfterSecurityCheck(fixture.context, &parent, [] {}));
+        answerCheck(fixture, check, QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("蓝色"));
+        QVERIFY(securityCheckPassed(fixture.context));
+
+        const auto changePassword = [&] {
+            auto* window = new ChangePasswordWindow(fixture.context, &parent);
+            window->show();
+            edit(window, "编辑框2")->setText(QStringLiteral("secret02"));
+            edit(window, "编辑框3")->setText(QStringLiteral("secret02"));
+            QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
+            QVERIFY(fixture.finish(button(window, "按钮1")));
+            QCOMPARE(fixture.messages.last().text, QStringLiteral("修改成功了！"));
+            window->close();
+        };
+        const auto lastCall = [&](const char* name) {
+            test::PlatformCall found;
+            for (const test::PlatformCall& call : platform.calls()) {
+                if (call.name == name) {
+                    found = call;
+                }
+            }
+            return found;
+        };
+        changePassword();
+        const test::PlatformCall afterCheck = lastCall("?t=Modifypassword");
+        QCOMPARE(
+            afterCheck.pairs.at(1).second,
+            std::string("%E4%BD%A0%E5%96%9C%E6%AC%A2%E7%9A%84%E9%A2%9C%E8%89%B2%E6%98%AF%E4%BB%80%E4%B9%88"));
+        QCOMPARE(afterCheck.pairs.at(2).second, std::string("%E8%93%9D%E8%89%B2"));
+
+        QPointer<SecurityQuestionWindow> question = new SecurityQuestionWindow(fixture.context, &parent);
+        question->show();
+        combo(question, "组合框1")->setCurrentText(QStringLiteral("你的外婆名称叫什么"));
+        edit(question, "编辑框1")->setText(QStringLiteral("李&外婆"));
+        QTest::mouseClick(button(question, "按钮1"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return question.isNull(); }, kWaitMs));
+        const test::PlatformCall change = lastCall("?t=Modifysecurity");
+        QCOMPARE(change.pairs.at(3).second,
+                 std::string("%C4%E3%B5%C4%CD%E2%C6%C5%C3%FB%B3%C6%BD%D0%CA%B2%C3%B4"));
+        QCOMPARE(change.pairs.at(4).second, std::string("%C0%EE%26%CD%E2%C6%C5"));
+
+        changePassword();
+        const test::PlatformCall afterChange = lastCall("?t=Modifypassword");
+        QCOMPARE(afterChange.names(), (std::vector<std::string>{"zh", "mbwt", "mbda", "mm", "mm1"}));
+        QCOMPARE(afterChange.pairs.at(1).second,
+                 std::string("%C4%E3%B5%C4%CD%E2%C6%C5%C3%FB%B3%C6%BD%D0%CA%B2%C3%B4"));
+        QCOMPARE(afterChange.pairs.at(2).second, std::string("%C0%EE%26%CD%E2%C6%C5"));
     }
 };
 

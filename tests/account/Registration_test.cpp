@@ -87,7 +87,7 @@ TEST(RegistrationChecks, StopAtTheFirstFailureInOrder)
     }
 }
 
-TEST(RegistrationAnswer, NegativeCodesFirstThenTheStatusWord)
+TEST(RegistrationAnswer, RefusalCodesFirstThenAnyOne)
 {
     struct Case {
         const char* answer; // UTF-8
@@ -104,8 +104,10 @@ TEST(RegistrationAnswer, NegativeCodesFirstThenTheStatusWord)
         {"-2|邮箱已存在", false, "邮箱已经存在！请更换一个邮箱注册"},
         {"-3|QQ号码已存在", false, "QQ号码已经存在！请更换一个QQ注册"},
         {"验证码错误", false, "验证码错误"},
-        {"QQ号码需为11位", false, "QQ号码需为11位"}, // merely contains "1"
-        {"10|其他", false, "10|其他"},
+        {"开通成功 1", true, "开通成功"},
+        {"10|其他", true, "开通成功"},
+        {"-4|1", false, "-4|1"}, // another refusal code is no success
+        {"-15", false, "此账号已经存在！请更换用户账号注册"},
         {"", false, "网络连接失败，请检查网络后重试"},
     };
     for (const Case& item : cases) {

@@ -34,8 +34,10 @@ TEST(SecurityAnswers, ChangeAnswersInTheirOrder)
         {"-1|密保问题或答案错误", false, "修改失败！请核对资料是否正确，或重新登录后再试"},
         {"-2|1", false, "系统出错了"},
         {"-2-1", false, "修改失败！请核对资料是否正确，或重新登录后再试"},
-        {"11", false, "未知错误"},
-        {"错误1次", false, "未知错误"},
+        {"修改成功 1", true, "修改成功了！"},
+        {"11", true, "修改成功了！"},
+        {"-3|1", false, "未知错误"},
+        {"修改失败", false, "未知错误"},
         {"", false, "未知错误"},
     };
     for (const Case& item : cases) {
@@ -80,6 +82,10 @@ TEST_F(SecurityAtSandbox, CheckNeedsTheStoredQuestionAndAnswer)
         requestSecurityCheck(client, "demo01", "demo123456", question, utf8ToGbk("红色"))));
     EXPECT_FALSE(securityCheckAccepted(
         requestSecurityCheck(client, "demo01", "wrongpass", question, utf8ToGbk("蓝色"))));
+    // The check itself reads only the UTF-8 form it sends.
+    const Params gbkForm = {
+        {"zh", "demo01"}, {"mm", "demo123456"}, {"mbwt", question}, {"mbda", utf8ToGbk("蓝色")}};
+    EXPECT_FALSE(securityCheckAccepted(client.form("?t=Securityvalidation", gbkForm)));
 }
 
 TEST_F(SecurityAtSandbox, ChangesProveThemselvesWithTheQuestionAndAnswer)
@@ -100,8 +106,13 @@ TEST_F(SecurityAtSandbox, ChangesProveThemselvesWithTheQuestionAndAnswer)
     const std::string newAnswer = utf8ToGbk("张&大山");
     ASSERT_TRUE(changeResult(requestSecurityChange(client, proof, newQuestion, newAnswer)).changed);
     EXPECT_FALSE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).changed);
-    proof = {"normal01", newQuestion, newAnswer};
-    EXPECT_TRUE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).changed);
+    // Both forms prove it: as typed, as the question change left them, and encoded through UTF-8,
+    // as a security check would have sent them.
+    for (const bool asTyped : {true, false}) {
+        proof = {"normal01", newQuestion, newAnswer, asTyped};
+        EXPECT_TRUE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).changed)
+            << asTyped;
+    }
     EXPECT_TRUE(
         securityCheckAccepted(requestSecurityCheck(client, "normal01", "again001", newQuestion, newAnswer)));
 }

@@ -173,6 +173,39 @@ private slots:
         QVERIFY(window.close());
     }
 
+    // After a question change the texts travel as typed (GBK); after a security check as the
+    // check sent them, as UTF-8 escapes.
+    void proofTravelsInTheFormThatStoredIt()
+    {
+        test::ScriptedPlatform platform([](const test::PlatformCall& call) -> std::string {
+            return "1|" + *call.value("apizh") + "|NEWTOKEN";
+        });
+        test::PageFixture fixture(platform.endpoints());
+        const std::string question = utf8ToGbk("你的外婆名称叫什么");
+        const std::string answer = utf8ToGbk("李&外婆");
+        struct Case {
+            bool asTyped;
+            std::string mbwt;
+            std::string mbda;
+        };
+        const Case cases[] = {
+            {true, "%C4%E3%B5%C4%CD%E2%C6%C5%C3%FB%B3%C6%BD%D0%CA%B2%C3%B4", "%C0%EE%26%CD%E2%C6%C5"},
+            {false, "%E4%BD%A0%E7%9A%84%E5%A4%96%E5%A9%86%E5%90%8D%E7%A7%B0%E5%8F%AB%E4%BB%80%E4%B9%88",
+             "%E6%9D%8E%26%E5%A4%96%E5%A9%86"},
+        };
+        for (const Case& item : cases) {
+            fixture.context.login = {"user01", "secret", "api_user01", "OLDTOKEN",
+                                     {},       question, answer,       item.asTyped};
+            ApiAccountWindow window(fixture.context, fixture.host);
+            window.show();
+            QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+            QVERIFY(fixture.finish(renewButton(&window)));
+            const test::PlatformCall save = platform.calls().back();
+            QCOMPARE(save.pairs.at(3).second, item.mbwt);
+            QCOMPARE(save.pairs.at(4).second, item.mbda);
+        }
+    }
+
     void copyPutsTheNameOnTheClipboard()
     {
         test::ScriptedPlatform platform;

@@ -34,7 +34,8 @@ void ChangePasswordWindow::submit()
         return;
     }
     const LoginState& login = context_.login;
-    const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer};
+    const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
+                              login.securityTextsAsTyped};
     task_.start(
         [this, client = context_.client(), proof, password, confirmation](TaskRun& run) {
             const ChangeResult result = changeResult(

@@ -59,6 +59,7 @@ void SecurityCheckWindow::answered(bool accepted, const std::string& question, c
     // Only what the platform confirmed proves the later changes; a failed check stores nothing.
     context_.login.securityQuestion = question;
     context_.login.securityAnswer = answer;
+    context_.login.securityTextsAsTyped = false;
     context_.securityCheckPassed = true;
     // The box outlives this window, which closes now.
     context_.messages.inform(parentWidget(), QStringLiteral("验证成功,请重新打开相应功能."));

@@ -34,7 +34,8 @@ void SecurityQuestionWindow::submit()
         return;
     }
     const LoginState& login = context_.login;
-    const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer};
+    const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
+                              login.securityTextsAsTyped};
     task_.start(
         [this, client = context_.client(), proof, question, answer](TaskRun& run) {
             const ChangeResult result = changeResult(
@@ -46,6 +47,7 @@ void SecurityQuestionWindow::submit()
                 }
                 context_.login.securityQuestion = question;
                 context_.login.securityAnswer = answer;
+                context_.login.securityTextsAsTyped = true;
                 context_.messages.open(parentWidget(), fromGbk(result.message.text));
                 close();
             });

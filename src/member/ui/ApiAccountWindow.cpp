@@ -31,7 +31,8 @@ void ApiAccountWindow::renew()
     }
     const std::string name = drawApiAccountName();
     ui_->编辑框1->setText(fromGbk(name));
-    const ApiAccountProof proof{context_.login.securityQuestion, context_.login.securityAnswer};
+    const ApiAccountProof proof{context_.login.securityQuestion, context_.login.securityAnswer,
+                                context_.login.securityTextsAsTyped};
     save_.start(
         [this, client = context_.client(), name, proof](TaskRun& run) {
             ApiAccountSave save = saveApiAccount(client, name, proof);
