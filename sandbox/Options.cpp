@@ -59,6 +59,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
                 options.reset = true;
             } else if (name == "--help" || name == "-h") {
                 options.help = true;
+            } else if (name == "--version" || name == "-v") {
+                options.version = true;
             } else {
                 parsed.error = "unknown option '" + name + "'";
             }
@@ -133,7 +135,8 @@ std::string usageText()
            "  --update-key FILE   the Ed25519 seed (64 hex digits) that signs the offer;\n"
            "                      default: the public demo key, for a local sandbox only\n"
            "  --reset             throw the data file's contents away and seed afresh\n"
-           "  --help              show this text\n"
+           "  -h, --help          show this text\n"
+           "  -v, --version       show the version\n"
            "\n"
            "Once ready it prints \"listening on http://ADDR:PORT\". See sandbox/README.md.\n";
 }

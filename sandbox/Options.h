@@ -18,7 +18,8 @@ struct Options {
     std::string offerUpdate; // --offer-update FILE: the file offered as the newer client
     std::string updateKey;   // --update-key FILE: the update signing seed; default the demo seed
     bool reset = false;      // --reset: start from a freshly seeded world
-    bool help = false;
+    bool help = false;       // --help, -h
+    bool version = false;    // --version, -v
 };
 
 struct ParsedOptions {

@@ -9,6 +9,7 @@
 #include "Seed.h"
 #include "Settings.h"
 #include "SmsTraffic.h"
+#include "Version.h"
 #include "areas/Areas.h"
 #include "areas/Update.h"
 
@@ -105,6 +106,10 @@ int main(int argc, char* argv[])
     const Options& options = parsed.options;
     if (options.help) {
         std::cout << usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << kProgram << " " << orvane::build::kVersion << "\n";
         return 0;
     }
     if (sodium_init() < 0) {

@@ -8,6 +8,7 @@
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
 #include "net/Transport.h"
+#include "platform/CommandLine.h"
 #include "platform/RunDirectory.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
@@ -17,9 +18,39 @@
 #include "store/LocalStore.h"
 
 #include <iostream>
+#include <optional>
+
+namespace {
+
+// The answer to a command line that asks for something besides the login window; none when the
+// client is to start.
+std::optional<int> answerCommandLine(int argc, char* argv[])
+{
+    const orvane::CommandLineChoice choice = orvane::readClientCommandLine({argv + 1, argv + argc});
+    switch (choice.action) {
+    case orvane::CommandLineAction::Run:
+        return std::nullopt;
+    case orvane::CommandLineAction::ShowUsage:
+        std::cout << orvane::clientUsageText();
+        return 0;
+    case orvane::CommandLineAction::ShowVersion:
+        std::cout << orvane::clientVersionText();
+        return 0;
+    case orvane::CommandLineAction::Refuse:
+        break;
+    }
+    std::cerr << "orvane: unknown argument '" << choice.refused << "'\n" << orvane::clientUsageText();
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before Qt sees the arguments: the client takes none of Qt's options either.
+    if (const std::optional<int> exitCode = answerCommandLine(argc, argv)) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     orvane::setUpApplication(app);
     orvane::installStartupProbe(app);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Version.h"
 #include "account/ui/ChangePasswordWindow.h"
 #include "account/ui/RechargePage.h"
 #include "account/ui/SecurityCheckPassed.h"
@@ -49,6 +50,12 @@ const std::array<QString, MainWindow::kPageCount> kPageTitles = {
     QStringLiteral("提现记录"), QStringLiteral("公开对接"), QStringLiteral("扫码充值"),
     QStringLiteral("邀请链接"), QStringLiteral("系统设置"), QStringLiteral("会员中心"),
 };
+
+QString aboutText()
+{
+    return QStringLiteral("Orvane用户端 %1\n短信验证码接收平台的桌面客户端。")
+        .arg(QString::fromLatin1(build::kVersion));
+}
 
 bool isUserType(const std::string& userTypeGbk, const QString& type)
 {
@@ -265,6 +272,10 @@ void MainWindow::connectMenus()
     connect(ui_->菜单_前端显示, &QAction::toggled, this, &MainWindow::toggleOnTop);
     connect(ui_->菜单_API对接文档, &QAction::triggered, this,
             [this] { memberWindows_->openApiDocumentation(); });
+    connect(ui_->菜单_关于, &QAction::triggered, this, [this] {
+        context_.messages.open(this, aboutText(), MessageIcon::Information, MessageButtons::Ok, {},
+                               QStringLiteral("关于Orvane用户端"));
+    });
     connect(ui_->菜单_提现, &QAction::triggered, this, [this] { memberWindows_->openWithdrawal(); });
     toPage(ui_->菜单_提现查询, PageHost::WithdrawalsPage);
     connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(menu("明细"), (QStringList{"资金明细", "短信记录", "收支统计"}));
         QCOMPARE(menu("安全"), (QStringList{"会员中心", "修改密码", "修改安全问题", "查看API账号名"}));
         QCOMPARE(menu("充值"), (QStringList{"扫码充值", "查看邀请链接"}));
-        QCOMPARE(menu("设置"), (QStringList{"设置中心", "前端显示", "API对接文档"}));
+        QCOMPARE(menu("设置"), (QStringList{"设置中心", "前端显示", "API对接文档", "", "关于Orvane用户端"}));
         QCOMPARE(menu("资金"), (QStringList{"提现", "提现查询"}));
         QCOMPARE(menu("退出"), (QStringList{"关闭软件", "注销账号"}));
         QVERIFY(action(window, "菜单_前端显示")->isCheckable());
@@ -141,6 +141,18 @@ private slots:
         for (int part = 1; part < 5; ++part) {
             QVERIFY(window->statusText(part).isEmpty());
         }
+    }
+
+    void aboutNamesTheVersionOfTheBuild()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        action(window, "菜单_关于")->trigger();
+        const ShownMessage shown = fixture.messages.last();
+        QCOMPARE(shown.title, QStringLiteral("关于Orvane用户端"));
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Orvane用户端 " ORVANE_TEST_VERSION "\n")),
+                 qPrintable(shown.text));
+        QCOMPARE(shown.icon, MessageIcon::Information);
     }
 
     void withdrawButtonFollowsTheUserType_data()

@@ -66,8 +66,21 @@ expect_files "$work/sandbox-only" bin/orvane-sandbox
 install_into "$work/client-only" client
 expect_files "$work/client-only" "${client_files[@]}"
 
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 for program in orvane orvane-sandbox; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+  # Both programs answer --help and --version at once, without a display; anything else is refused.
+  for option in --version -v; do
+    [ "$(QT_QPA_PLATFORM=none "$prefix/bin/$program" "$option")" = "$program $version" ] ||
+      fail "$program $option does not say $program $version"
+  done
+  for option in --help -h; do
+    QT_QPA_PLATFORM=none "$prefix/bin/$program" "$option" | grep -q "^Usage: $program" || fail "$program $option"
+  done
+  status=0
+  QT_QPA_PLATFORM=none "$prefix/bin/$program" --no-such-option >"$work/refused.log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "$program --no-such-option ended with $status, not 2"
+  grep -q -- '--help' "$work/refused.log" || fail "$program does not show its usage on a refused argument"
 done
 for size in "${icon_sizes[@]}"; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png

@@ -24,10 +24,23 @@ TEST(SandboxCommandLine, HelpListsEveryOption)
 {
     const SandboxRun run = runSandboxCommand({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--port", "--bind", "--data", "--config", "--sms-delay", "--client-version",
-                               "--offer-update", "--update-key", "--reset", "--help"}) {
+    for (const char* option :
+         {"--port", "--bind", "--data", "--config", "--sms-delay", "--client-version", "--offer-update",
+          "--update-key", "--reset", "--help", "-h", "--version", "-v"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
+}
+
+TEST(SandboxCommandLine, VersionIsTheBuildsNumberAndNothingStarts)
+{
+    for (const char* option : {"--version", "-v"}) {
+        const SandboxRun run = runSandboxCommand({option});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.output, std::string("orvane-sandbox ") + ORVANE_TEST_VERSION + "\n") << option;
+    }
+    const SandboxRun refused = runSandboxCommand({"-x"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("--help"), std::string::npos) << refused.output;
 }
 
 TEST(SandboxCommandLine, BadOptionsAreNamedAndNothingStarts)
