@@ -16,8 +16,16 @@ bool AppContext::loadSettings()
 {
     ownOptions = ownPreferences.load();
     settings = store.loadSettings();
+    if (!ownPreferences.exists()) {
+        // A new user starts in 智能提取; a manual mode chosen before the file existed stays.
+        ownOptions.smartExtraction = !(settings && settings->extractionMode == ExtractionMode::Manual);
+    }
     if (settings) {
         preferences.load(*settings, store.listRules());
+    }
+    // The polling reads the mode from here, also before the settings page is first shown.
+    if (ownOptions.smartExtraction) {
+        preferences.setExtractionMode(ExtractionMode::Smart);
     }
     return settings.has_value();
 }

@@ -56,8 +56,8 @@ public:
     Notifier* notifier = nullptr;     // desktop notifications; none when null (main sets one)
 
     // Reads the preferences row into settings and, when it could be read, the stored options and
-    // rules into preferences; reads ownOptions from the own preferences file. False when the row
-    // could not be read.
+    // rules into preferences; reads ownOptions from the own preferences file (without one, 智能提取
+    // is on unless code_setup holds the manual mode). False when the row could not be read.
     bool loadSettings();
     // Writes ownOptions to the own preferences file; false when it could not be written.
     bool saveOwnOptions() const;

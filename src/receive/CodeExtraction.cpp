@@ -26,27 +26,36 @@ std::string ruleMarkerText(std::string_view marker)
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
                           std::string& message)
 {
-    if (mode == ExtractionMode::Smart) {
-        // Looks at the text as received: spaces separate English words from a letter-digit code.
-        std::string code = smartExtractCode(message);
-        message = removeAll(message, " ");
-        const bool found = !code.empty();
-        return {found, std::move(code)};
-    }
+    const std::string received = message;
     message = removeAll(message, " ");
     if (mode == ExtractionMode::Automatic) {
         std::string code = automaticCode(message);
         const bool found = !code.empty();
         return {found, std::move(code)};
     }
+    std::optional<std::string> cut = ruleCut(rules, projectId, message);
     if (mode == ExtractionMode::Manual) {
-        for (const CodeRule& rule : rules) {
-            if (rule.sid == projectId) {
-                return {true, textBetween(message, ruleMarkerText(rule.front), ruleMarkerText(rule.after))};
-            }
+        return cut ? ExtractedCode{true, std::move(*cut)} : ExtractedCode{};
+    }
+    if (mode != ExtractionMode::Smart) {
+        return {};
+    }
+    // A rule the user taught wins; without one, or when it cuts nothing, the heuristics look at
+    // the text as received (spaces separate English words from a letter-digit code).
+    std::string code = cut && !cut->empty() ? std::move(*cut) : smartExtractCode(received);
+    const bool found = !code.empty();
+    return {found, std::move(code)};
+}
+
+std::optional<std::string> ruleCut(const std::vector<CodeRule>& rules, std::string_view projectId,
+                                   std::string_view message)
+{
+    for (const CodeRule& rule : rules) {
+        if (rule.sid == projectId) {
+            return textBetween(message, ruleMarkerText(rule.front), ruleMarkerText(rule.after));
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace orvane

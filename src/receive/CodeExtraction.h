@@ -3,6 +3,7 @@
 // or by the project's rule (the texts standing right before and right after the code).
 #include "store/Preferences.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,18 @@ struct ExtractedCode {
 };
 
 // Removes every ASCII space from message in place (the caller shows that text), then:
-// Smart: smartExtractCode on the message as received (before the spaces go).
 // Automatic: the first run of 4 to 9 digits with a non-digit character on both sides.
-// Manual: the first rule whose project id equals projectId; the code is the text between the
-// first occurrence of its before marker and the next occurrence of its after marker ("#引号" in a
-// marker stands for a double quote). No rule for the project: not found.
+// Manual: the cut of the project's rule (ruleCut). No rule for the project: not found.
+// Smart: the cut of the project's rule when there is one and it is not empty; otherwise
+// smartExtractCode on the message as received (before the spaces go).
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
                           std::string& message);
+
+// The first rule whose project id equals projectId cuts message: the text between the first
+// occurrence of its before marker and the next occurrence of its after marker ("#引号" in a marker
+// stands for a double quote), empty when either is missing. nullopt when the project has no rule.
+std::optional<std::string> ruleCut(const std::vector<CodeRule>& rules, std::string_view projectId,
+                                   std::string_view message);
 
 // The automatic pattern alone: the first run of 4 to 9 digits with a non-digit character on both
 // sides, or empty.

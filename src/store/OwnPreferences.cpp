@@ -86,6 +86,12 @@ std::string OwnPreferences::path() const
     return (std::filesystem::path(folder_) / kFileName).string();
 }
 
+bool OwnPreferences::exists() const
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path(), ignored);
+}
+
 OwnOptions OwnPreferences::load() const
 {
     std::ifstream in(path(), std::ios::binary);

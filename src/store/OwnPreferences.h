@@ -9,7 +9,8 @@
 namespace orvane {
 
 struct OwnOptions {
-    bool smartExtraction = false; // "智能提取" chosen instead of the mode code_setup holds
+    bool smartExtraction = false; // "智能提取" chosen instead of the mode code_setup holds (a
+                                  // new user without the file starts in it: AppContext)
     bool notifyCodes = true;      // a desktop notification when a code arrives behind other windows
 
     bool operator==(const OwnOptions&) const = default;
@@ -23,6 +24,8 @@ public:
     explicit OwnPreferences(std::string folder);
 
     std::string path() const;
+    // Whether the file is there at all: a user without it has chosen none of its options.
+    bool exists() const;
 
     // The options in the file; the defaults for every option it does not hold readably.
     OwnOptions load() const;

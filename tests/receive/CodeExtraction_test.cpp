@@ -85,20 +85,33 @@ TEST(ExtractCode, QuoteNameInAMarkerStandsForADoubleQuote)
     EXPECT_EQ(ruleMarkerText(gbk("#引号x#引号")), "\"x\"");
 }
 
-TEST(ExtractCode, SmartReadsTheMessageBeforeItsSpacesGoAndIgnoresTheRules)
+TEST(ExtractCode, SmartCutsByTheProjectsRuleFirstAndReadsTheMessageBeforeItsSpacesGo)
 {
-    const std::vector<CodeRule> rules = {{"5", "1001", gbk("验证码是"), gbk("，")}};
+    const std::vector<CodeRule> rules = {
+        {"4", "1002", gbk("码"), gbk("。")},
+        {"5", "1001", gbk("验证码是"), gbk("，")},
+    };
     const std::vector<ExtractionCase> cases = {
-        // The date the automatic pattern takes is skipped.
+        // The rule cuts, on the text without spaces.
+        {"您的验证码是8841，5分钟内有效", true, "8841", "您的验证码是8841，5分钟内有效"},
+        {"【某站】验证码是 AB 12，请勿泄露", true, "AB12", "【某站】验证码是AB12，请勿泄露"},
+        // The rule cuts even where the heuristics would take another number: it was taught.
+        {"订单5566的验证码是2024年新版，", true, "2024年新版", "订单5566的验证码是2024年新版，"},
+        // The rule cuts nothing: the heuristics skip the date the automatic pattern takes.
         {"您于2024-03-15申请注册，验证码为583920，10分钟内有效", true, "583920",
          "您于2024-03-15申请注册，验证码为583920，10分钟内有效"},
-        // The spaces still separate the words when the code is cut, and go afterwards.
+        // The spaces still separate the words when the code is found, and go afterwards.
         {"Your code is AB12CD for login", true, "AB12CD", "YourcodeisAB12CDforlogin"},
         {"没有验证码", false, "", "没有验证码"},
     };
     for (const ExtractionCase& c : cases) {
         expectExtraction(ExtractionMode::Smart, rules, c);
     }
+    // Another project's rule is not tried.
+    std::string message = gbk("验证码码7712。请查收");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, rules, "1003", message).code, "7712");
+    message = gbk("验证码码7712。请查收");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, rules, "1002", message).code, gbk("码7712"));
 }
 
 TEST(ExtractCode, NoModeFindsNothingButStillRemovesSpaces)

@@ -9,9 +9,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include "support/TempFolder.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
+#include <cstdio>
 #include <memory>
 
 using namespace orvane;
@@ -182,7 +184,9 @@ private slots:
         smart->click();
         QVERIFY(editor_->mode() == ExtractionMode::Smart);
         QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
-        QVERIFY(!box("编辑框_设置_完整短信")->isEnabled());
+        // 智能提取 tries the project's rule first: the rules stay editable.
+        QVERIFY(box("编辑框_设置_完整短信")->isEnabled());
+        QVERIFY(rules()->isEnabled());
         QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"2"}}));
         QVERIFY(fixture_->context.ownPreferences.load().smartExtraction);
 
@@ -197,6 +201,67 @@ private slots:
         QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"1"}}));
         open();
         QVERIFY(editor_->mode() == ExtractionMode::Automatic);
+    }
+
+    void aNewUserStartsInSmartModeAndAChosenModeStays_data()
+    {
+        QTest::addColumn<QString>("prefs"); // the own file's text; "-" for no file
+        QTest::addColumn<QString>("codeSetup");
+        QTest::addColumn<int>("shown");
+        const auto smart = static_cast<int>(ExtractionMode::Smart);
+        QTest::newRow("new user") << "-"
+                                  << "1" << smart;
+        QTest::newRow("manual chosen before the own file existed")
+            << "-"
+            << "2" << static_cast<int>(ExtractionMode::Manual);
+        QTest::newRow("automatic chosen") << "smart_extraction=0\nnotify_codes=1\n"
+                                          << "1" << static_cast<int>(ExtractionMode::Automatic);
+        QTest::newRow("manual chosen") << "smart_extraction=0\n"
+                                       << "2" << static_cast<int>(ExtractionMode::Manual);
+        QTest::newRow("smart chosen") << "smart_extraction=1\n"
+                                      << "2" << smart;
+        QTest::newRow("only another option saved") << "notify_codes=0\n"
+                                                   << "1" << static_cast<int>(ExtractionMode::Automatic);
+    }
+
+    void aNewUserStartsInSmartModeAndAChosenModeStays()
+    {
+        QFETCH(QString, prefs);
+        QFETCH(QString, codeSetup);
+        QFETCH(int, shown);
+        editor_.reset();
+        fixture_ = std::make_unique<test::PageFixture>(ApiEndpoints{});
+        const std::string path = fixture_->context.ownPreferences.path();
+        std::remove(path.c_str());
+        if (prefs != QStringLiteral("-")) {
+            test::writeBytes(path, prefs.toStdString());
+        }
+        fixture_->store.execute("update user_info set code_setup = ?", {codeSetup.toStdString()});
+
+        open();
+        QCOMPARE(static_cast<int>(editor_->mode()), shown);
+        QCOMPARE(static_cast<int>(fixture_->context.preferences.extractionMode()), shown);
+        // Starting changes neither file.
+        QCOMPARE(fixture_->store.query("select code_setup from user_info"),
+                 (std::vector<Row>{{codeSetup.toStdString()}}));
+        QCOMPARE(fixture_->context.ownPreferences.exists(), prefs != QStringLiteral("-"));
+    }
+
+    void thePollingFollowsTheModeBeforeTheSettingsPageIsBuilt()
+    {
+        editor_.reset();
+        fixture_ = std::make_unique<test::PageFixture>(ApiEndpoints{});
+        std::remove(fixture_->context.ownPreferences.path().c_str());
+        fixture_->context.loadSettings();
+        // No editor exists: the polling reads the mode from the preferences alone.
+        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+    }
+
+    void theSettingsPageSaysThatSmartModeTriesTheRulesFirst()
+    {
+        auto* note = child<QLabel>(editor_.get(), "标签_智能提取说明");
+        QVERIFY(note->text().contains(QStringLiteral("规则")));
+        QVERIFY(note->isVisible());
     }
 };
 

@@ -131,8 +131,8 @@ void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
 void RuleEditor::showMode(ExtractionMode mode)
 {
     context_.preferences.setExtractionMode(mode);
-    // Automatic extraction needs no rules: the editor is greyed out.
-    const bool editing = mode == ExtractionMode::Manual;
+    // Automatic extraction needs no rules: the editor is greyed out. 智能提取 tries the rules first.
+    const bool editing = mode == ExtractionMode::Manual || mode == ExtractionMode::Smart;
     const QColor colour = editing ? QColor(Qt::white) : palette().color(QPalette::Button);
     for (QWidget* box : std::initializer_list<QWidget*>{ui_->编辑框_设置_项目ID, ui_->编辑框_设置_完整短信,
                                                         ui_->编辑框_设置_验证码前, ui_->编辑框_设置_验证码后,
