@@ -24,26 +24,15 @@ RechargeAmount checkRechargeAmount(RechargeChannel channel, std::string_view typ
     } else if (*amount < kGatewayMinimum || amount->decimals() > 0) {
         return {{}, UserMessage{utf8ToGbk("金额请大于100元，且为整数")}};
     }
-    return {amount->text(), std::nullopt};
+    return {trim(typed), std::nullopt};
 }
 
-std::chrono::milliseconds orderDeadline(std::chrono::milliseconds start)
-{
-    return start + std::chrono::seconds(kOrderSeconds + 1);
-}
-
-OrderStatus judgeOrderStatus(std::string_view answer, std::chrono::milliseconds now,
-                             std::chrono::milliseconds deadline)
+OrderState judgeOrderStatus(std::string_view answer, int countdown)
 {
     if (trim(answer) == "1") {
-        return {OrderState::Paid, 0};
+        return OrderState::Paid;
     }
-    if (now >= deadline) {
-        return {OrderState::TimedOut, 0};
-    }
-    const auto left = deadline - now;
-    // Whole seconds rounded up: 300 at one second after the start, 1 in the last second.
-    return {OrderState::Waiting, static_cast<int>((left.count() + 999) / 1000)};
+    return countdown > 0 ? OrderState::Waiting : OrderState::TimedOut;
 }
 
 std::string countdownText(int secondsLeft)

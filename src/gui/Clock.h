@@ -10,10 +10,16 @@ class QObject;
 
 namespace orvane {
 
-// A repeating timer that runs its callback on the GUI thread, like QTimer.
+// A coarse timer may fire up to 5 % of its period early or late; a timer whose ticks a text counts
+// as seconds is precise.
+enum class TimerAccuracy { Coarse, Precise };
+
+// A repeating timer that runs its callback on the GUI thread, like QTimer; coarse until told.
 class Timer {
 public:
     virtual ~Timer() = default;
+    virtual void setAccuracy(TimerAccuracy accuracy) = 0;
+    virtual TimerAccuracy accuracy() const = 0;
     // (Re)starts with the given period; each period calls the callback until stopped.
     virtual void start(int periodMs) = 0;
     virtual void stop() = 0;

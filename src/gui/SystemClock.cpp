@@ -15,6 +15,14 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, context, std::move(callback));
     }
+    void setAccuracy(TimerAccuracy accuracy) override
+    {
+        timer_.setTimerType(accuracy == TimerAccuracy::Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+    }
+    TimerAccuracy accuracy() const override
+    {
+        return timer_.timerType() == Qt::PreciseTimer ? TimerAccuracy::Precise : TimerAccuracy::Coarse;
+    }
     void start(int periodMs) override { timer_.start(periodMs); }
     void stop() override { timer_.stop(); }
     bool isActive() const override { return timer_.isActive(); }

@@ -258,6 +258,36 @@ private slots:
         QVERIFY(opened.tickUntilStatus(QStringLiteral("恭喜：充值成功")));
     }
 
+    // The countdown counts the ticks of a precise timer: 300 at the first, 1 at the 300th, and the
+    // 301st ends the order.
+    void platformOrderTimesOutAtTheThreeHundredAndFirstTick()
+    {
+        const Opened opened = open("normal01", "normal123456");
+        QVERIFY(opened.page);
+        QVERIFY(!platformOrder(opened, QStringLiteral("5")).empty());
+        QCOMPARE(opened.page->statusTimer(RechargeChannel::Platform).accuracy(), TimerAccuracy::Precise);
+        QCOMPARE(opened.page->statusTimer(RechargeChannel::Gateway).accuracy(), TimerAccuracy::Precise);
+        for (int left = 300; left >= 1; --left) {
+            QVERIFY2(opened.tickUntilStatus(countdown(left)), qPrintable(opened.status()));
+        }
+        QVERIFY(opened.tickUntilStatus(QStringLiteral("当前订单超时，请重新操作！")));
+        QVERIFY(!opened.page->statusTimer(RechargeChannel::Platform).isActive());
+        QVERIFY(opened.button("按钮22")->isEnabled());
+        QVERIFY(opened.pictureShown());
+    }
+
+    // Once it passed the checks the amount goes to the order page as typed.
+    void amountGoesAsTyped()
+    {
+        const Opened opened = open("normal01", "normal123456");
+        QVERIFY(opened.page);
+        QVERIFY(!platformOrder(opened, QStringLiteral("1.50")).empty());
+        const std::string listing = sandboxtest::controlText(*sandbox_, "received?service=recharge");
+        const std::size_t last = listing.rfind("request\t");
+        QVERIFY(last != std::string::npos);
+        QVERIFY2(contains(listing.substr(last), "&rmb=1.50&"), listing.substr(last).c_str());
+    }
+
     void gatewayOrderShowsAScannableCodeAndTimesOut()
     {
         const Opened opened = open("dealer01", "dealer123456");
@@ -269,8 +299,9 @@ private slots:
         // The code holds the payment address of the gateway's customer order.
         QVERIFY(shownQrText(opened.label("图片框2")).starts_with(sandbox_->origin()));
 
-        // Three seconds went to the "not ready" answers: the order's 300 seconds count from its creation.
-        for (int left = 297; left >= 1; --left) {
+        // The seconds of the "not ready" answers are no seconds of the order: its countdown starts
+        // with its first status tick.
+        for (int left = 300; left >= 1; --left) {
             QVERIFY2(opened.tickUntilStatus(countdown(left)), qPrintable(opened.status()));
         }
         QVERIFY(opened.tickUntilStatus(QStringLiteral("当前订单超时，请重新操作！")));

@@ -10,6 +10,8 @@
 
 #include "ui_RechargePage.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -49,6 +51,9 @@ RechargePage::RechargePage(AppContext& context, PageHost& host, QWidget* parent)
     platformStatusTimer_ =
         context_.clock.createTimer(this, [this] { pollStatus(RechargeChannel::Platform); });
     gatewayStatusTimer_ = context_.clock.createTimer(this, [this] { pollStatus(RechargeChannel::Gateway); });
+    // Their ticks are the seconds of the countdown.
+    platformStatusTimer_->setAccuracy(TimerAccuracy::Precise);
+    gatewayStatusTimer_->setAccuracy(TimerAccuracy::Precise);
 
     connect(ui_->按钮22, &QPushButton::clicked, this, &RechargePage::openPlatformQr);
     connect(ui_->按钮1, &QPushButton::clicked, this, &RechargePage::orderAtGateway);
@@ -114,7 +119,6 @@ void RechargePage::platformOrderAnswered(const PlatformOrder& placed, const std:
     }
     PendingOrder& pending = order(RechargeChannel::Platform);
     pending.number = placed.orderNumber;
-    pending.deadline = orderDeadline(context_.clock.now());
     ui_->分组框3->show();
     showPicture(ui_->图片框2, image);
     platformStatusTimer_->start(static_cast<int>(kRechargeTickPeriod.count()));
@@ -156,7 +160,6 @@ void RechargePage::gatewayOrderAnswered(const GatewayOrder& placed)
     }
     PendingOrder& pending = order(RechargeChannel::Gateway);
     pending.gateway = placed;
-    pending.deadline = orderDeadline(context_.clock.now());
     pending.qrAttempts = 0;
     qrTimer_->start(static_cast<int>(kRechargeTickPeriod.count()));
 }
@@ -198,35 +201,39 @@ void RechargePage::gatewayQrAnswered(const std::string& customerOrderNumber, con
 
 void RechargePage::pollStatus(RechargeChannel channel)
 {
-    BackgroundTask& task = statusTaskOf(channel);
-    // A tick while the last answer is outstanding sends nothing; the deadline still holds.
-    if (task.isRunning()) {
-        return;
-    }
-    const std::string number = order(channel).number;
-    if (number.empty()) {
+    PendingOrder& pending = order(channel);
+    if (pending.number.empty()) {
         timerOf(channel).stop();
         return;
     }
-    task.start([this, channel, client = context_.client(), number](TaskRun& run) {
+    // Every tick is a second of the order, also one that sends nothing because the last answer
+    // is outstanding.
+    const int countdown = pending.countdown;
+    pending.countdown = std::max(0, countdown - 1);
+    BackgroundTask& task = statusTaskOf(channel);
+    if (task.isRunning()) {
+        return;
+    }
+    task.start([this, channel, client = context_.client(), number = pending.number, countdown](TaskRun& run) {
         const std::string answer = requestOrderStatus(client.withStop(run.stopToken()), number);
-        run.post([this, channel, number, answer] { statusAnswered(channel, number, answer); });
+        run.post([this, channel, number, countdown, answer] {
+            statusAnswered(channel, number, countdown, answer);
+        });
     });
 }
 
-void RechargePage::statusAnswered(RechargeChannel channel, const std::string& number,
+void RechargePage::statusAnswered(RechargeChannel channel, const std::string& number, int countdown,
                                   const std::string& answer)
 {
     PendingOrder& pending = order(channel);
     if (pending.number != number) {
         return; // replaced by a newer order of this channel
     }
-    const OrderStatus status = judgeOrderStatus(answer, context_.clock.now(), pending.deadline);
-    switch (status.state) {
+    switch (judgeOrderStatus(answer, countdown)) {
     case OrderState::Waiting:
         // A payment message stays until a new order is started.
         if (ui_->倒计时->text() != kPaid) {
-            setStatus(fromGbk(countdownText(status.secondsLeft)));
+            setStatus(fromGbk(countdownText(countdown)));
         }
         return;
     case OrderState::Paid:

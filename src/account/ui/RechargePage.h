@@ -4,8 +4,8 @@
 // address as a QR picture from the QR-image service; the gateway channel ("大额通道") orders at
 // the payment gateway, then asks it for the QR picture (timer 读取二维码) a bounded number of
 // times. Each channel keeps its own pending order and polls its status once a second (timers
-// 充值时钟小额 and 充值时钟大额) until it is paid or its 300 seconds, measured on the clock, have
-// run out. Every request runs on a worker; the answer is handled on the GUI thread.
+// 充值时钟小额 and 充值时钟大额) until it is paid or its 300 seconds, counted in ticks of that
+// precise timer, have run out. Every request runs on a worker; the answer is handled on the GUI thread.
 #include "account/RechargeRequests.h"
 #include "account/RechargeRules.h"
 #include "gui/BackgroundTask.h"
@@ -45,8 +45,8 @@ signals:
 
 private:
     struct PendingOrder {
-        std::string number; // empty while no order is being polled
-        std::chrono::milliseconds deadline{};
+        std::string number;            // empty while no order is being polled
+        int countdown = kOrderSeconds; // lowered by each status tick, down to 0
         GatewayOrder gateway;
         int qrAttempts = 0;
     };
@@ -58,7 +58,8 @@ private:
     void fetchGatewayQr();
     void gatewayQrAnswered(const std::string& customerOrderNumber, const std::string& image);
     void pollStatus(RechargeChannel channel);
-    void statusAnswered(RechargeChannel channel, const std::string& number, const std::string& answer);
+    void statusAnswered(RechargeChannel channel, const std::string& number, int countdown,
+                        const std::string& answer);
     void endOrder(RechargeChannel channel);
     void setChannelEnabled(RechargeChannel channel, bool enabled);
     void setStatus(const QString& text);

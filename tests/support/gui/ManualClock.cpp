@@ -20,6 +20,8 @@ public:
         }
     }
 
+    void setAccuracy(TimerAccuracy accuracy) override { accuracy_ = accuracy; }
+    TimerAccuracy accuracy() const override { return accuracy_; }
     void start(int periodMs) override
     {
         period_ = periodMs;
@@ -50,6 +52,7 @@ private:
     QPointer<QObject> context_;
     std::function<void()> callback_;
     int period_ = 0;
+    TimerAccuracy accuracy_ = TimerAccuracy::Coarse;
     bool active_ = false;
     std::int64_t due_ = 0;
 };
