@@ -20,6 +20,10 @@ constexpr std::size_t kGroupDigits = 3;
 constexpr int kMaxGap = 10;
 // How many filler characters may stand between a number and the word that says what it is.
 constexpr int kMaxFillers = 3;
+// Letters that mask the hidden digits of an account or card ("XX1245", "xxxx 2231").
+constexpr std::size_t kMinMaskLetters = 2;
+// The longest word that may link a reference to its code ("21312 la 7121312", "4471 adalah 902215").
+constexpr std::size_t kMaxLinkLetters = 6;
 
 std::vector<std::string> withSpace(std::vector<std::string> words)
 {
@@ -92,6 +96,30 @@ std::vector<Span> digitRuns(const SmsText& text)
     return runs;
 }
 
+bool spaceBetween(const SmsText& text, const Span& left, const Span& right)
+{
+    return right.first == left.last + 1 && text.at(left.last) == " ";
+}
+
+// "4829 13", "8 8 2 1 5 3": runs of digits each one space from the next, 4 to 9 digits in all,
+// as one code. Only a whole chain counts, from its first run.
+std::optional<Candidate> spacedCode(const SmsText& text, const std::vector<Span>& runs, std::size_t k)
+{
+    if (k > 0 && spaceBetween(text, runs[k - 1], runs[k])) {
+        return std::nullopt;
+    }
+    std::string digits = text.slice(runs[k].first, runs[k].last);
+    std::size_t end = k;
+    while (end + 1 < runs.size() && spaceBetween(text, runs[end], runs[end + 1])) {
+        ++end;
+        digits += text.slice(runs[end].first, runs[end].last);
+    }
+    if (end == k || digits.size() < kMinDigits || digits.size() > kMaxDigits) {
+        return std::nullopt;
+    }
+    return Candidate{runs[k].first, runs[end].last, digits};
+}
+
 std::vector<Candidate> candidates(const SmsText& text)
 {
     std::vector<Candidate> found;
@@ -99,6 +127,10 @@ std::vector<Candidate> candidates(const SmsText& text)
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const Span run = runs[k];
         const std::size_t length = run.last - run.first;
+        // Before its first run: where both stand as close to a code word, the whole code wins.
+        if (std::optional<Candidate> spaced = spacedCode(text, runs, k)) {
+            found.push_back(std::move(*spaced));
+        }
         if (length >= kMinDigits && length <= kMaxDigits) {
             found.push_back({run.first, run.last, text.slice(run.first, run.last), true});
         }
@@ -173,6 +205,24 @@ bool namedAsSomethingElse(const SmsText& text, const Candidate& candidate)
     return text.wordBeginsAt(after, words().notCodeAfter);
 }
 
+// Letters standing for hidden digits right before the candidate's digits, or one space before them.
+bool maskedByLetters(const SmsText& text, const Candidate& candidate)
+{
+    std::size_t digit = candidate.first;
+    while (digit < candidate.last && !text.isDigit(digit)) {
+        ++digit;
+    }
+    std::size_t before = digit;
+    if (before > 0 && text.at(before - 1) == " ") {
+        --before;
+    }
+    std::size_t masks = 0;
+    for (; before > 0 && text.at(before - 1) == "x"; --before) {
+        ++masks;
+    }
+    return masks >= kMinMaskLetters;
+}
+
 bool partOfAnotherNumber(const SmsText& text, const Candidate& candidate)
 {
     const Words& w = words();
@@ -184,8 +234,8 @@ bool partOfAnotherNumber(const SmsText& text, const Candidate& candidate)
     // "【12306】..." names the sender.
     const bool signature =
         first == 1 && text.isOneOf(0, w.openBrackets) && text.isOneOf(last, w.closeBrackets);
-    return joinedBefore || joinedAfter || masked || signature || looksLikeDate(candidate.code) ||
-           namedAsSomethingElse(text, candidate);
+    return joinedBefore || joinedAfter || masked || signature || maskedByLetters(text, candidate) ||
+           looksLikeDate(candidate.code) || namedAsSomethingElse(text, candidate);
 }
 
 std::vector<Span> codeWords(const SmsText& text)
@@ -251,6 +301,50 @@ std::optional<Placement> placementOf(const SmsText& text, const Candidate& candi
     return best;
 }
 
+std::size_t skipSpaces(const SmsText& text, std::size_t i)
+{
+    while (text.at(i) == " ") {
+        ++i;
+    }
+    return i;
+}
+
+// "OTP cua the 21312 la 7121312": one short word links a number to a longer one after it, in a
+// language whose words for "code" and "is" we do not know; the first names what the code is for.
+const Candidate* longerCodeAfterLink(const SmsText& text, const Candidate& chosen,
+                                     const std::vector<Candidate>& usable)
+{
+    if (!chosen.digitRun) {
+        return nullptr;
+    }
+    std::size_t i = skipSpaces(text, chosen.last);
+    const std::size_t word = i;
+    while (text.isLetter(i)) {
+        ++i;
+    }
+    if (i == word || i - word > kMaxLinkLetters) {
+        return nullptr;
+    }
+    i = skipSpaces(text, i);
+    for (const Candidate& candidate : usable) {
+        if (candidate.digitRun && candidate.first == i && candidate.code.size() > chosen.code.size()) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+const Candidate* firstDigitRun(const std::vector<Candidate>& usable)
+{
+    // Digit runs come before letter-digit tokens in the candidates, each in text order.
+    for (const Candidate& candidate : usable) {
+        if (candidate.digitRun) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string smartExtractCode(std::string_view gbkText)
@@ -273,17 +367,14 @@ std::string smartExtractCode(std::string_view gbkText)
             bestPlacement = *placement;
         }
     }
-    if (best != nullptr) {
-        return best->code;
+    if (best == nullptr) {
+        best = firstDigitRun(usable);
     }
-
-    // Digit runs come before letter-digit tokens in the candidates, each in text order.
-    for (const Candidate& candidate : usable) {
-        if (candidate.digitRun) {
-            return candidate.code;
-        }
+    if (best == nullptr) {
+        return automaticCode(gbkText);
     }
-    return automaticCode(gbkText);
+    const Candidate* linked = longerCodeAfterLink(text, *best, usable);
+    return linked != nullptr ? linked->code : best->code;
 }
 
 } // namespace orvane

@@ -137,6 +137,25 @@ const std::vector<SmsCase>& smsTable()
         {"Call 95588 or enter 6612 to confirm.", "6612"},
         // A token that holds its code word is not the code.
         {"Your verification code1234 expires in 10 minutes.", "1234"},
+        // A code written with spaces inside it.
+        {"【淘金商城】验证码是 4829 13，请勿泄露。", "482913"},
+        {"【某某科技】您的验证码为：8 8 2 1 5 3，5分钟内有效。", "882153"},
+        {"Your verification code is 58 39 20. Do not share it.", "583920"},
+        {"【招联金融】动态码 7 7 1 2 ，10分钟内有效", "7712"},
+        {"您的校验码：3316 82（请勿告诉他人）", "331682"},
+        {"Your login code: 90 44 17", "904417"},
+        // A masked reference (an account or card) between the code word and the code.
+        {"OTP for XXXXXX (XX1245) is 811739", "811739"},
+        {"Your OTP for card XXXX XXXX XXXX 5521 is 770913. Valid 5 min.", "770913"},
+        {"Dear customer, OTP for a/c xxxxxx2231 is 448120, valid for 3 mins.", "448120"},
+        {"OTP to confirm txn on A/c XX7788 is 330215", "330215"},
+        {"【某银行】您账户XX0032本次验证码为661204，请勿泄露", "661204"},
+        // No code word of a language we know: a shorter number stands before the code.
+        {"OTP cua the 21312 la 7121312", "7121312"},
+        {"OTP cua the 4455 la 810273, het han sau 5 phut", "810273"},
+        {"Ma xac nhan cua tai khoan 8812 la 55103921", "55103921"},
+        {"Kode akun 4471 adalah 902215", "902215"},
+        {"Codigo de la cuenta 3321 es 66120945", "66120945"},
     };
     return cases;
 }
@@ -187,6 +206,26 @@ TEST(SmartExtractCode, FallsBackToTheAutomaticPatternWhenNoNumberQualifies)
     for (const SmsCase& c : cases) {
         EXPECT_EQ(automatic(c.text), gbk(c.code)) << c.text;
         EXPECT_EQ(smartExtractCode(gbk(c.text)), gbk(c.code)) << c.text;
+    }
+}
+
+TEST(SmartExtractCode, NearMissesOfSpacedMaskedAndLinkedCodes)
+{
+    const std::vector<SmsCase> cases = {
+        // The group after the space is a duration, not the rest of the code.
+        {"【某某出行】验证码 5521 10分钟内有效", "5521"},
+        // A sentence break ends the groups.
+        {"验证码 4829，13分钟后失效", "4829"},
+        // Too few digits in all for a code.
+        {"Your code is 7 7 1", ""},
+        // A shorter number after a link word is no code that the first one named.
+        {"Your code is 583920 at 1234", "583920"},
+        {"OTP is 583920 la 1234", "583920"},
+        // One letter X is no mask.
+        {"Your code is X4821, valid 5 min", "X4821"},
+    };
+    for (const SmsCase& c : cases) {
+        EXPECT_EQ(gbkToUtf8(smartExtractCode(gbk(c.text))), c.code) << c.text;
     }
 }
 
