@@ -1,10 +1,10 @@
 // Control actions of registration, recharge, member levels, referral, OpenID binding and the
 // outside services (see Control.h for the shared rules).
+#include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
 #include "Control.h"
 #include "Database.h"
-#include "Money.h"
 #include "OpenIds.h"
 #include "RechargeOrders.h"
 #include "Routes.h"

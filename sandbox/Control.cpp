@@ -1,8 +1,8 @@
 #include "Control.h"
 
+#include "Amounts.h"
 #include "Bytes.h"
 #include "Database.h"
-#include "Money.h"
 #include "Routes.h"
 #include "SandboxClock.h"
 #include "Schema.h"

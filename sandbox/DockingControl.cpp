@@ -1,8 +1,8 @@
 // Control calls of the docking areas: dealers' dockings and supply, the markup rule, the docking
 // requests users sent, and the account base a login hands out.
+#include "Amounts.h"
 #include "Catalogue.h"
 #include "Control.h"
-#include "Decimal.h"
 #include "MarkupRule.h"
 #include "Random.h"
 #include "Routes.h"
@@ -43,7 +43,7 @@ ControlReply createDocking(Sandbox& sandbox, const Pairs& params)
             return {404, "no receive project " + params.raw("project")};
         }
         const std::optional<std::int64_t> price =
-            params.has("price") ? parseCents(params.raw("price")) : std::optional(project->priceCents);
+            params.has("price") ? parseAmount(params.raw("price"), 2) : std::optional(project->priceCents);
         if (!price || *price <= 0) {
             return {400, "price must be a positive amount in yuan with at most two decimals"};
         }
@@ -91,11 +91,11 @@ ControlReply setMarkup(Sandbox& sandbox, const Pairs& params)
             if (!params.has(name)) {
                 continue;
             }
-            const std::optional<std::int64_t> amount = parseDecimal(params.raw(name));
+            const std::optional<std::int64_t> amount = parseAmount(params.raw(name), 4);
             if (!amount) {
                 return {400, std::string(name) + " must be a non-negative number with at most four decimals"};
             }
-            *value = formatDecimal(*amount);
+            *value = shortestAmount(*amount, 4);
         }
         writeMarkupRule(db, rule);
         return {200,

@@ -1,9 +1,9 @@
 // Control calls of the records and submissions: seeding many records for an account (to page
 // through and export them), listing project submissions and approving one into the catalogue.
+#include "Amounts.h"
 #include "Auth.h"
 #include "Catalogue.h"
 #include "Control.h"
-#include "Decimal.h"
 #include "DockingPool.h"
 #include "Ledger.h"
 #include "Routes.h"
@@ -139,7 +139,8 @@ std::pair<std::string, int> templateOf(const std::string& sample)
 // POST approve: id, price (yuan, default 0.50). The submission becomes a catalogue project.
 ControlReply approveSubmission(Sandbox& sandbox, const Pairs& params)
 {
-    const std::optional<std::int64_t> price = parseCents(params.has("price") ? params.raw("price") : "0.50");
+    const std::optional<std::int64_t> price =
+        parseAmount(params.has("price") ? params.raw("price") : "0.50", 2);
     if (!price || *price <= 0) {
         return {400, "price must be a positive amount in yuan with at most two decimals"};
     }

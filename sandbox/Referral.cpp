@@ -1,6 +1,6 @@
 #include "Referral.h"
 
-#include "Money.h"
+#include "Amounts.h"
 #include "MoneyMoves.h"
 #include "Profiles.h"
 

@@ -1,8 +1,8 @@
 // Account area: the configuration, the login and the status-bar summary.
+#include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
 #include "Database.h"
-#include "Money.h"
 #include "SandboxClock.h"
 #include "Schema.h"
 #include "Settings.h"

@@ -1,11 +1,11 @@
 // Exclusive dockings: the account's joined dockings, joining one by its code, pausing, resuming,
 // annotating and deleting them, finding the docking of a number, releasing every number of a
 // docking, and the take-card flag.
+#include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
 #include "Database.h"
 #include "DockingPool.h"
-#include "Money.h"
 #include "SandboxClock.h"
 #include "areas/Areas.h"
 #include "areas/Guarded.h"

@@ -4,7 +4,6 @@
 #include "Auth.h"
 #include "Bytes.h"
 #include "Database.h"
-#include "Money.h"
 #include "PagedList.h"
 #include "Profiles.h"
 #include "SandboxClock.h"

@@ -1,10 +1,10 @@
 // Projects area: the catalogue search, the favourites listing, the favourite ids and choices,
 // and adding and removing favourites.
+#include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "Money.h"
 #include "Settings.h"
 #include "areas/Areas.h"
 

@@ -1,13 +1,12 @@
 // Public dockings: the paged public list, the markup rule and the project search of the request
 // window (both signed), and users' requests that dealers offer a public docking for a project.
+#include "Amounts.h"
 #include "Auth.h"
 #include "Bytes.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "Decimal.h"
 #include "DockingPool.h"
 #include "MarkupRule.h"
-#include "Money.h"
 #include "Paging.h"
 #include "PublicSignature.h"
 #include "SandboxClock.h"
@@ -106,7 +105,7 @@ std::string requestDocking(Sandbox& sandbox, const Call& call)
         if (!project || project->kind != kReceiveKind) {
             return "0";
         }
-        const std::optional<std::int64_t> amount = parseDecimal(call.params.text("kh_dj"));
+        const std::optional<std::int64_t> amount = parseAmount(call.params.text("kh_dj"), 4);
         if (!amount || *amount <= 0) {
             return "-2";
         }
@@ -116,7 +115,7 @@ std::string requestDocking(Sandbox& sandbox, const Call& call)
             return "-1";
         }
         db.execute("INSERT INTO docking_requests (account, project_id, amount, at) VALUES (?, ?, ?, ?)",
-                   {account->name, project->id, formatDecimal(*amount), std::to_string(now)});
+                   {account->name, project->id, shortestAmount(*amount, 4), std::to_string(now)});
         return "1";
     });
 }

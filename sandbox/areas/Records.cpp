@@ -2,11 +2,11 @@
 // expense statistics. Answers are rows separated by "</br>", cells by "</td>", after a first
 // piece "1", so that a page of one row still splits into two pieces; a page past the last one is
 // that "1" alone.
+#include "Amounts.h"
 #include "Bytes.h"
 #include "Database.h"
 #include "DockingPool.h"
 #include "Ledger.h"
-#include "Money.h"
 #include "Paging.h"
 #include "SandboxClock.h"
 #include "areas/Areas.h"

@@ -4,7 +4,6 @@
 #include "Amounts.h"
 #include "Auth.h"
 #include "Database.h"
-#include "Money.h"
 #include "MoneyMoves.h"
 #include "OpenIds.h"
 #include "PagedList.h"

@@ -1,8 +1,8 @@
 // The payment gateway: "/sc_order.php" makes a gateway order, "/qr_img.php" gives the address of
 // its QR image, after answering "not ready" a set number of times for each order.
+#include "Amounts.h"
 #include "Database.h"
 #include "HttpParts.h"
-#include "Money.h"
 #include "RechargeOrders.h"
 #include "Routes.h"
 #include "SandboxClock.h"

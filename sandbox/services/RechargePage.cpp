@@ -1,8 +1,8 @@
 // The platform's recharge page: "/index.php" makes a platform-channel order, "/pay.php" shows an
 // order as the payer's app would (paying is done through the control endpoint).
+#include "Amounts.h"
 #include "Database.h"
 #include "HttpParts.h"
-#include "Money.h"
 #include "RechargeOrders.h"
 #include "Routes.h"
 #include "SandboxClock.h"

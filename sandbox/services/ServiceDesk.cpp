@@ -1,7 +1,7 @@
 // What every outside service does alike: record the request, fail when told to.
+#include "Amounts.h"
 #include "Database.h"
 #include "HttpParts.h"
-#include "Money.h"
 #include "Routes.h"
 #include "SandboxClock.h"
 #include "Schema.h"
