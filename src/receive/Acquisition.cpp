@@ -101,6 +101,7 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
         }
         if (answer.hasNumber) {
             list.append(waitingRow({}, answer, projectId));
+            outcome.obtained.push_back(answer.numberOrMessage);
         }
         if (static_cast<long long>(list.size()) >= count) {
             break;
@@ -167,6 +168,7 @@ AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveL
         return outcome;
     }
     list.append(waitingRow("1#" + answer.fourth, answer, std::move(projectId)));
+    outcome.obtained.push_back(answer.numberOrMessage);
     outcome.timerPeriodMs = kParticularNumberPeriodMs;
     outcome.message = UserMessage{utf8ToGbk("获取成功")};
     return outcome;

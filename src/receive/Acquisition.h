@@ -39,7 +39,8 @@ struct AcquisitionOutcome {
     std::optional<UserMessage> message;
     // The polling timer's new period in milliseconds (0: stopped); nullopt leaves the timer as it is.
     std::optional<int> timerPeriodMs;
-    int requests = 0; // number requests sent
+    int requests = 0;                  // number requests sent
+    std::vector<std::string> obtained; // the numbers added to the list, in order
 };
 
 // Gives back every row with a number whose status is not "成功" (answers not looked at) after

@@ -6,11 +6,20 @@
 
 namespace orvane {
 
-std::string automaticCode(std::string_view message)
+std::string automaticCode(std::string_view message, CodeLengths lengths)
 {
-    // The limits 4 and 9 are fixed; each thread keeps its own compiled pattern.
-    thread_local const Regex pattern("\\D([0-9]{4,9})\\D");
-    const std::optional<RegexMatch> match = pattern.firstMatch(message);
+    // Each thread keeps its own compiled pattern, compiled again only when the lengths change.
+    struct CompiledPattern {
+        CodeLengths lengths;
+        Regex pattern;
+    };
+    thread_local std::optional<CompiledPattern> compiled;
+    if (!compiled || compiled->lengths != lengths) {
+        compiled.reset();
+        compiled.emplace(lengths, Regex("\\D([0-9]{" + std::to_string(lengths.shortest) + "," +
+                                        std::to_string(lengths.longest) + "})\\D"));
+    }
+    const std::optional<RegexMatch> match = compiled->pattern.firstMatch(message);
     if (!match || match->groups.empty()) {
         return {};
     }
@@ -24,12 +33,12 @@ std::string ruleMarkerText(std::string_view marker)
 }
 
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
-                          std::string& message)
+                          std::string& message, CodeLengths lengths)
 {
     const std::string received = message;
     message = removeAll(message, " ");
     if (mode == ExtractionMode::Automatic) {
-        std::string code = automaticCode(message);
+        std::string code = automaticCode(message, lengths);
         const bool found = !code.empty();
         return {found, std::move(code)};
     }

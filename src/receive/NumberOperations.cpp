@@ -174,4 +174,16 @@ std::optional<std::string> clickCopyText(const std::optional<ReceiveRow>& select
     return selected->phone;
 }
 
+std::optional<std::string> obtainedNumbersText(const std::vector<std::string>& numbers)
+{
+    if (numbers.empty()) {
+        return std::nullopt;
+    }
+    std::string text = numbers.front();
+    for (std::size_t index = 1; index < numbers.size(); ++index) {
+        text += "\r\n" + numbers[index];
+    }
+    return text;
+}
+
 } // namespace orvane

@@ -50,5 +50,8 @@ CopyOutcome copyCode(const std::optional<ReceiveRow>& selected);
 CopyOutcome copyPhoneAndCode(const std::optional<ReceiveRow>& selected);
 // A left click copies the selected row's number, silently; nullopt when it has none.
 std::optional<std::string> clickCopyText(const std::optional<ReceiveRow>& selected);
+// "自动复制手机号": the numbers one acquisition obtained, one a line (no line break after the
+// last, so that one number pastes as it is); nullopt when it obtained none.
+std::optional<std::string> obtainedNumbersText(const std::vector<std::string>& numbers);
 
 } // namespace orvane

@@ -27,8 +27,8 @@ struct PassState {
 void receiveMessage(PassState& pass, const ReceiveRow& row, std::string message)
 {
     const std::string received = message;
-    const ExtractedCode extracted =
-        extractCode(pass.settings.mode, pass.settings.rules, row.projectId, message);
+    const ExtractedCode extracted = extractCode(pass.settings.mode, pass.settings.rules, row.projectId,
+                                                message, pass.settings.codeLengths);
     if (message.size() < kShortestMessage) {
         return; // polled again next time, without counting
     }

@@ -24,6 +24,7 @@ struct PollSettings {
     bool playSound = false;    // 选择框_播放声音
     bool multiReceive = false; // 多次获取
     ExtractionMode mode = ExtractionMode::Automatic;
+    CodeLengths codeLengths;     // 编辑框12 and 编辑框13
     std::vector<CodeRule> rules; // the rule list as shown
 };
 

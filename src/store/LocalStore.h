@@ -34,8 +34,8 @@ struct Settings {
     int timeoutMinutes = 0;        // overtime
     int refreshSeconds = 0;        // Refresh
     ExtractionMode extractionMode = ExtractionMode::None; // code_setup
-    int codeMin = 0;                                      // code_min: kept in the file, read by nothing
-    int codeMax = 0;                                      // code_max: likewise
+    int codeMin = 0;                                      // code_min: shortest automatic code
+    int codeMax = 0;                                      // code_max: longest automatic code
 };
 
 // One extraction rule: id, project id, text before the code, text after it.

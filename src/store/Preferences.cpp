@@ -3,6 +3,7 @@
 #include "store/SettingNumbers.h"
 
 #include <string>
+#include <tuple>
 
 namespace orvane {
 
@@ -19,6 +20,7 @@ void Preferences::load(const Settings& settings, std::vector<CodeRule> rules)
         std::to_string(usableSettingNumber(SettingNumber::Timeout, settings.timeoutMinutes));
     options_.refreshSeconds =
         std::to_string(usableSettingNumber(SettingNumber::Refresh, settings.refreshSeconds));
+    std::tie(options_.codeMin, options_.codeMax) = usableCodeLengths(settings.codeMin, settings.codeMax);
     mode_ = settings.extractionMode;
     rules_ = std::move(rules);
 }

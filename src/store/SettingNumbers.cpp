@@ -13,6 +13,10 @@ SettingRange settingRange(SettingNumber number)
         return {1, 1440, 10};
     case SettingNumber::Refresh:
         return {1, 3600, 15};
+    case SettingNumber::CodeMin:
+        return {1, 20, 4};
+    case SettingNumber::CodeMax:
+        return {1, 20, 9};
     }
     return {};
 }
@@ -41,6 +45,15 @@ int usableSettingNumber(SettingNumber number, int stored)
 {
     const SettingRange range = settingRange(number);
     return stored >= range.min && stored <= range.max ? stored : range.fallback;
+}
+
+std::pair<int, int> usableCodeLengths(int storedMin, int storedMax)
+{
+    const SettingRange min = settingRange(SettingNumber::CodeMin);
+    const SettingRange max = settingRange(SettingNumber::CodeMax);
+    const bool usable = storedMin >= min.min && storedMin <= min.max && storedMax >= max.min &&
+                        storedMax <= max.max && storedMin <= storedMax;
+    return usable ? std::pair{storedMin, storedMax} : std::pair{min.fallback, max.fallback};
 }
 
 } // namespace orvane

@@ -47,6 +47,37 @@ TEST(ExtractCode, AutomaticTakesTheFirstFourToNineDigitsBetweenNonDigits)
     }
 }
 
+TEST(ExtractCode, AutomaticTakesOnlyCodesWithinTheSettingsLengths)
+{
+    struct Case {
+        CodeLengths lengths;
+        const char* message;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {{6, 6}, "码1234，另一个码567890。", "567890"},
+        {{6, 6}, "码12345，或1234567。", ""},
+        {{3, 3}, "验证码123，有效", "123"},
+        {{4, 12}, "x1234567890y", "1234567890"},
+        {{11, 11}, "客服13800138000，验证码8841。", "13800138000"},
+        {{1, 20}, "a5b", "5"},
+        {{4, 9}, "x1234567890y", ""},
+    };
+    for (const Case& c : cases) {
+        // Each case twice: a pattern compiled for other lengths is not used again.
+        for (int round = 0; round < 2; ++round) {
+            std::string message = gbk(c.message);
+            const ExtractedCode result =
+                extractCode(ExtractionMode::Automatic, {}, "1001", message, c.lengths);
+            EXPECT_EQ(result.code, gbk(c.code))
+                << c.message << " " << c.lengths.shortest << "-" << c.lengths.longest;
+            EXPECT_EQ(automaticCode(gbk(c.message), c.lengths), gbk(c.code)) << c.message;
+        }
+    }
+    // Without lengths, the automatic pattern's own 4 to 9.
+    EXPECT_EQ(automaticCode(gbk("码12345678901，或123。")), "");
+}
+
 TEST(ExtractCode, ManualCutsBetweenTheProjectsMarkers)
 {
     const std::vector<CodeRule> rules = {

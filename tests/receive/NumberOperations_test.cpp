@@ -177,6 +177,14 @@ TEST(CopyEntries, CopyTheirTextsOrSayWhatIsMissing)
     EXPECT_FALSE(clickCopyText(none).has_value());
 }
 
+TEST(CopyEntries, ObtainedNumbersGoOneALineWithoutATrailingBreak)
+{
+    EXPECT_EQ(obtainedNumbersText({}), std::nullopt);
+    EXPECT_EQ(obtainedNumbersText({"13900000001"}), std::optional<std::string>("13900000001"));
+    EXPECT_EQ(obtainedNumbersText({"13900000001", "13900000002", "13900000003"}),
+              std::optional<std::string>("13900000001\r\n13900000002\r\n13900000003"));
+}
+
 TEST(CopyEntries, Menu)
 {
     EXPECT_EQ(receiveMenuEntries(),

@@ -203,9 +203,9 @@ private slots:
         auto* sound = child<QCheckBox>(settings_.get(), "选择框_播放声音");
         copy->setChecked(false);
         sound->setChecked(true);
-        fixture_->clipboard.setText(QStringLiteral("before"));
         QVERIFY(chooseProject("1005"));
         QVERIFY(obtain(2));
+        fixture_->clipboard.setText(QStringLiteral("before"));
         QVERIFY(deliver(0, "[GameHub] Your verification code is 424242. It expires soon."));
         QVERIFY(poll());
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("424242"));
@@ -220,6 +220,35 @@ private slots:
         QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("请更换识别方式"));
         QCOMPARE(fixture_->clipboard.text(), QString());
         QCOMPARE(fixture_->sound.played, 1);
+    }
+
+    void numberCopiesAndCodeLengthsFollowTheSettingsBoxes()
+    {
+        // A new settings file checks both copy boxes: the obtained numbers are on the clipboard,
+        // and a click copies its row's number.
+        QVERIFY(chooseProject("1002"));
+        QVERIFY(obtain(2));
+        QCOMPARE(fixture_->clipboard.text(), phone(0) + "\r\n" + phone(1));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cellCentre(1, ReceiveColumn::Location));
+        QCOMPARE(fixture_->clipboard.text(), phone(1));
+
+        child<QCheckBox>(settings_.get(), "选择框_点击复制")->setChecked(false);
+        child<QCheckBox>(settings_.get(), "选择框_复制手机号")->setChecked(false);
+        fixture_->clipboard.copied.clear();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cellCentre(0, ReceiveColumn::Location));
+        QVERIFY(obtain(1));
+        QCOMPARE(fixture_->clipboard.copied, QStringList());
+
+        // Codes of six digits only: a five-digit run is no code, the six-digit one is.
+        setSetting("编辑框12", QStringLiteral("6"));
+        setSetting("编辑框13", QStringLiteral("6"));
+        QVERIFY(obtain(2));
+        QVERIFY(deliver(0, "验证码12345，请勿泄露"));
+        QVERIFY(deliver(1, "验证码12345，新验证码654321。"));
+        QVERIFY(poll());
+        QTRY_COMPARE_WITH_TIMEOUT(cell(1, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
+        QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("请更换识别方式"));
+        QCOMPARE(cell(1, ReceiveColumn::Code), QStringLiteral("654321"));
     }
 
     void numberIsReleasedAfterTheTimeOut()

@@ -10,6 +10,8 @@
 #include "store/SqliteHandle.h"
 #include "support/gui/ClientFixture.h"
 
+#include <string>
+
 using namespace orvane;
 using orvane::test::child;
 using orvane::test::ClientFixture;
@@ -69,6 +71,13 @@ private slots:
         QCOMPARE(fixture.storedColumn("interval"), std::string("8"));
         QCOMPARE(fixture.storedColumn("overtime"), std::string("10"));
         QCOMPARE(fixture.storedColumn("Refresh"), std::string("15"));
+        // The refused box shows its saved value again, ready to be typed over.
+        auto* refused = child<QLineEdit>(&page, box.toUtf8().constData());
+        QCOMPARE(refused->text(), QString::number(std::stoi(fixture.storedColumn(
+                                      box == QStringLiteral("编辑框_短信间隔")   ? "interval"
+                                      : box == QStringLiteral("编辑框_短信超时") ? "overtime"
+                                                                                 : "Refresh"))));
+        QVERIFY(refused->hasFocus() || !page.isVisible());
         // The polling goes on with the last usable value of the refused box.
         const SettingsUpdate& now = fixture.context.preferences.options();
         if (box == QStringLiteral("编辑框_短信间隔")) {
@@ -81,6 +90,56 @@ private slots:
         QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
         QCOMPARE(fixture.storedColumn("overtime"),
                  std::string(box == QStringLiteral("编辑框_短信超时") ? "12" : "30"));
+    }
+
+    void codeLengthsAreSavedOnlyWhenTheShortestIsNotAboveTheLongest()
+    {
+        ClientFixture fixture(config());
+        fixture.storeSettings({});
+        QVERIFY(fixture.context.loadSettings());
+        SettingsPage page(fixture.context, fixture.host);
+        page.applySettings(*fixture.context.settings);
+        auto* shortest = child<QLineEdit>(&page, "编辑框12");
+        auto* longest = child<QLineEdit>(&page, "编辑框13");
+        QCOMPARE(shortest->text(), QStringLiteral("4"));
+        QCOMPARE(longest->text(), QStringLiteral("9"));
+
+        // 12 to 9 is refused; the extraction goes on with 4 to 9 meanwhile.
+        shortest->setText(QStringLiteral("12"));
+        QCOMPARE(fixture.context.preferences.options().codeMin, std::optional<int>(4));
+        save(page);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
+        QCOMPARE(shortest->text(), QStringLiteral("4"));
+        QCOMPARE(fixture.storedColumn("code_min"), std::string("4"));
+
+        shortest->setText(QStringLiteral("6"));
+        longest->setText(QStringLiteral("6"));
+        QCOMPARE(fixture.context.preferences.options().codeMin, std::optional<int>(6));
+        QCOMPARE(fixture.context.preferences.options().codeMax, std::optional<int>(6));
+        save(page);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
+        QCOMPARE(fixture.storedColumn("code_min"), std::string("6"));
+        QCOMPARE(fixture.storedColumn("code_max"), std::string("6"));
+
+        // Only the longest was typed: it goes back.
+        longest->setText(QStringLiteral("5"));
+        save(page);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
+        QCOMPARE(shortest->text(), QStringLiteral("6"));
+        QCOMPARE(longest->text(), QStringLiteral("6"));
+        longest->setText(QStringLiteral("21"));
+        save(page);
+        QCOMPARE(fixture.messages.last().text,
+                 QStringLiteral("验证码最长位数请填写1到20之间的整数，设置未保存"));
+        QCOMPARE(longest->text(), QStringLiteral("6"));
+        QCOMPARE(fixture.storedColumn("code_max"), std::string("6"));
+
+        // The next start shows what was saved.
+        QVERIFY(fixture.context.loadSettings());
+        SettingsPage again(fixture.context, fixture.host);
+        again.applySettings(*fixture.context.settings);
+        QCOMPARE(child<QLineEdit>(&again, "编辑框12")->text(), QStringLiteral("6"));
+        QCOMPARE(child<QLineEdit>(&again, "编辑框13")->text(), QStringLiteral("6"));
     }
 
     void storedNumberNoTimerCouldRunWithShowsTheNewFilesValue()

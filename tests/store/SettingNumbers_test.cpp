@@ -49,5 +49,23 @@ TEST(SettingNumbers, StoredNumberOutsideItsRangeReadsAsANewFilesValue)
     EXPECT_EQ(usableSettingNumber(SettingNumber::Refresh, 100000), 15);
 }
 
+TEST(SettingNumbers, CodeLengthsAreUsedOnlyAsAPairInOrder)
+{
+    struct Case {
+        int storedMin, storedMax;
+        std::pair<int, int> used;
+    };
+    const std::vector<Case> cases = {
+        {4, 9, {4, 9}}, {6, 6, {6, 6}},  {1, 20, {1, 20}}, {12, 9, {4, 9}},
+        {0, 9, {4, 9}}, {4, 21, {4, 9}}, {0, 0, {4, 9}},   {-3, 5, {4, 9}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(usableCodeLengths(c.storedMin, c.storedMax), c.used) << c.storedMin << "-" << c.storedMax;
+    }
+    EXPECT_EQ(readSettingNumber(SettingNumber::CodeMin, "20"), 20);
+    EXPECT_EQ(readSettingNumber(SettingNumber::CodeMax, "21"), std::nullopt);
+    EXPECT_EQ(readSettingNumber(SettingNumber::CodeMin, "0"), std::nullopt);
+}
+
 } // namespace
 } // namespace orvane

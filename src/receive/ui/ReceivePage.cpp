@@ -12,6 +12,7 @@
 #include "receive/CodeNotice.h"
 #include "receive/JournalRecorder.h"
 #include "receive/NumberJournal.h"
+#include "receive/NumberOperations.h"
 #include "receive/NumberRequests.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
@@ -227,6 +228,8 @@ PollSettings ReceivePage::pollSettings() const
     settings.playSound = options.playSound.value_or(false);
     settings.multiReceive = ui_->多次获取->isChecked();
     settings.mode = context_.preferences.extractionMode();
+    settings.codeLengths = {options.codeMin.value_or(CodeLengths{}.shortest),
+                            options.codeMax.value_or(CodeLengths{}.longest)};
     settings.rules = context_.preferences.rules();
     return settings;
 }
@@ -263,6 +266,12 @@ void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome, const Task
 {
     if (outcome.timerPeriodMs) {
         polling_->setPeriod(*outcome.timerPeriodMs);
+    }
+    // "自动复制手机号" as the box shows it when the numbers arrive.
+    if (context_.preferences.options().copyNumber.value_or(false)) {
+        if (const std::optional<std::string> numbers = obtainedNumbersText(outcome.obtained)) {
+            context_.clipboard.setText(fromGbk(*numbers));
+        }
     }
     if (outcome.message) {
         messages_->show(*outcome.message, hold);

@@ -42,9 +42,10 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     ui_->规则编辑器容器->layout()->addWidget(ruleEditor_);
     connect(ui_->按钮23, &QPushButton::clicked, this, &SettingsPage::save);
     // The other pages follow the boxes as they change, saved or not.
-    for (QLineEdit* box : {ui_->编辑框_短信间隔, ui_->编辑框_短信超时, ui_->编辑框_余额刷新}) {
-        connect(box, &QLineEdit::textChanged, this, &SettingsPage::publish);
+    for (const NumberBox& box : numberBoxes()) {
+        connect(box.edit, &QLineEdit::textChanged, this, &SettingsPage::publish);
     }
+    rememberSavedNumbers();
     for (QCheckBox* box : {ui_->选择框_复制手机号, ui_->选择框_点击复制, ui_->选择框_复制验证码,
                            ui_->选择框_播放声音, ui_->选择框_置顶显示}) {
         connect(box, &QCheckBox::toggled, this, &SettingsPage::publish);
@@ -58,11 +59,33 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
 
 SettingsPage::~SettingsPage() = default;
 
-std::array<SettingsPage::NumberBox, 3> SettingsPage::numberBoxes() const
+std::array<SettingsPage::NumberBox, 5> SettingsPage::numberBoxes() const
 {
     return {{{ui_->编辑框_短信间隔, ui_->标签_短信间隔, SettingNumber::PollInterval},
              {ui_->编辑框_短信超时, ui_->标签_短信超时, SettingNumber::Timeout},
-             {ui_->编辑框_余额刷新, ui_->标签_余额刷新, SettingNumber::Refresh}}};
+             {ui_->编辑框_余额刷新, ui_->标签_余额刷新, SettingNumber::Refresh},
+             {ui_->编辑框12, ui_->标签_最短位数, SettingNumber::CodeMin},
+             {ui_->编辑框13, ui_->标签_最长位数, SettingNumber::CodeMax}}};
+}
+
+void SettingsPage::rememberSavedNumbers()
+{
+    const std::array<NumberBox, 5> boxes = numberBoxes();
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        savedNumbers_[index] = boxes[index].edit->text();
+    }
+}
+
+void SettingsPage::putBackSavedNumber(const NumberBox& box)
+{
+    const std::array<NumberBox, 5> boxes = numberBoxes();
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        if (boxes[index].edit == box.edit) {
+            box.edit->setText(savedNumbers_[index]);
+        }
+    }
+    box.edit->setFocus();
+    box.edit->selectAll();
 }
 
 void SettingsPage::applySettings(const Settings& settings)
@@ -74,6 +97,10 @@ void SettingsPage::applySettings(const Settings& settings)
         QString::number(usableSettingNumber(SettingNumber::PollInterval, settings.pollIntervalSeconds)));
     ui_->编辑框_短信超时->setText(
         QString::number(usableSettingNumber(SettingNumber::Timeout, settings.timeoutMinutes)));
+    const auto [codeMin, codeMax] = usableCodeLengths(settings.codeMin, settings.codeMax);
+    ui_->编辑框12->setText(QString::number(codeMin));
+    ui_->编辑框13->setText(QString::number(codeMax));
+    rememberSavedNumbers();
     checkWhenSet(ui_->选择框_复制手机号, settings.copyNumber);
     checkWhenSet(ui_->选择框_点击复制, settings.clickCopy);
     checkWhenSet(ui_->选择框_复制验证码, settings.copyCode);
@@ -92,6 +119,8 @@ SettingsUpdate SettingsPage::preferences() const
     update.pollIntervalSeconds = typedNumber(ui_->编辑框_短信间隔, SettingNumber::PollInterval);
     update.timeoutMinutes = typedNumber(ui_->编辑框_短信超时, SettingNumber::Timeout);
     update.refreshSeconds = typedNumber(ui_->编辑框_余额刷新, SettingNumber::Refresh);
+    update.codeMin = readSettingNumber(SettingNumber::CodeMin, toGbk(ui_->编辑框12->text()));
+    update.codeMax = readSettingNumber(SettingNumber::CodeMax, toGbk(ui_->编辑框13->text()));
     return update;
 }
 
@@ -107,6 +136,10 @@ void SettingsPage::publish()
             *now = *previous;
         }
     }
+    if (!update.codeMin || !update.codeMax || *update.codeMin > *update.codeMax) {
+        update.codeMin = before.codeMin;
+        update.codeMax = before.codeMax;
+    }
     context_.preferences.setOptions(std::move(update));
 }
 
@@ -121,9 +154,17 @@ void SettingsPage::save()
                                                .arg(name)
                                                .arg(range.min)
                                                .arg(range.max));
-            box.edit->setFocus();
+            putBackSavedNumber(box);
             return;
         }
+    }
+    const SettingsUpdate typed = preferences();
+    if (*typed.codeMin > *typed.codeMax) {
+        context_.messages.inform(this, QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
+        // The box typed since the last save goes back; the shortest one when both were.
+        const NumberBox shortest = numberBoxes()[3];
+        putBackSavedNumber(shortest.edit->text() != savedNumbers_[3] ? shortest : numberBoxes()[4]);
+        return;
     }
     if (!context_.store.saveSettings(preferences())) {
         context_.messages.inform(this, QStringLiteral("保存失败：设置文件 %1 现在无法写入，设置未保存")
@@ -131,6 +172,7 @@ void SettingsPage::save()
         return;
     }
     context_.saveOwnOptions();
+    rememberSavedNumbers();
     context_.messages.inform(this, QStringLiteral("保存成功"));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Page 10 "系统设置": the preferences of the group "软件设置" with its save button 按钮23, and
 // the code-extraction rule editor in its container 规则编辑器容器.
+#include <QString>
+
 #include "gui/MainPage.h"
 #include "store/SettingNumbers.h"
 
@@ -39,14 +41,20 @@ private:
         QLabel* label;
         SettingNumber number;
     };
-    std::array<NumberBox, 3> numberBoxes() const;
-    // The boxes as the other pages use them; a box without a usable number keeps its last value.
+    std::array<NumberBox, 5> numberBoxes() const;
+    // The boxes as the other pages use them; a box without a usable number keeps its last value,
+    // and the code lengths keep theirs while the shortest is longer than the longest.
     void publish();
-    // Refuses a number box without a whole number in its range, naming it; nothing is saved then.
+    // Refuses a number box without a whole number in its range, naming it, and a shortest code
+    // length above the longest; nothing is saved then and the refused box shows its saved value.
     void save();
+    // What each number box showed when it was last loaded or saved.
+    void rememberSavedNumbers();
+    void putBackSavedNumber(const NumberBox& box);
 
     std::unique_ptr<Ui::SettingsPage> ui_;
     RuleEditor* ruleEditor_ = nullptr;
+    std::array<QString, 5> savedNumbers_;
 };
 
 } // namespace orvane
