@@ -6,6 +6,21 @@
 
 namespace orvane {
 
+namespace {
+
+// A code of digits only outside the lengths is none; letter-digit codes have lengths of their own.
+std::string withinLengths(std::string code, CodeLengths lengths)
+{
+    const bool digitsOnly = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+    const auto length = static_cast<int>(code.size());
+    if (digitsOnly && (length < lengths.shortest || length > lengths.longest)) {
+        return {};
+    }
+    return code;
+}
+
+} // namespace
+
 std::string automaticCode(std::string_view message, CodeLengths lengths)
 {
     // Each thread keeps its own compiled pattern, compiled again only when the lengths change.
@@ -51,7 +66,8 @@ ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rule
     }
     // A rule the user taught wins; without one, or when it cuts nothing, the heuristics look at
     // the text as received (spaces separate English words from a letter-digit code).
-    std::string code = cut && !cut->empty() ? std::move(*cut) : smartExtractCode(received);
+    std::string code =
+        cut && !cut->empty() ? std::move(*cut) : withinLengths(smartExtractCode(received), lengths);
     const bool found = !code.empty();
     return {found, std::move(code)};
 }

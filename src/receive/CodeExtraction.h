@@ -28,7 +28,8 @@ struct ExtractedCode {
 // character on both sides.
 // Manual: the cut of the project's rule (ruleCut). No rule for the project: not found.
 // Smart: the cut of the project's rule when there is one and it is not empty; otherwise
-// smartExtractCode on the message as received (before the spaces go).
+// smartExtractCode on the message as received (before the spaces go), unless that is a run of
+// digits shorter or longer than lengths allow.
 ExtractedCode extractCode(ExtractionMode mode, const std::vector<CodeRule>& rules, std::string_view projectId,
                           std::string& message, CodeLengths lengths = {});
 

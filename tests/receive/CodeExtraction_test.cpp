@@ -74,6 +74,17 @@ TEST(ExtractCode, AutomaticTakesOnlyCodesWithinTheSettingsLengths)
             EXPECT_EQ(automaticCode(gbk(c.message), c.lengths), gbk(c.code)) << c.message;
         }
     }
+    // The smart heuristics' digit codes are bounded too; a taught rule's cut and a letter-digit
+    // code are not.
+    std::string smart = gbk("您的验证码为12345，请勿泄露");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, {}, "1001", smart, {6, 6}).code, "");
+    smart = gbk("您的验证码为123456，请勿泄露");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, {}, "1001", smart, {6, 6}).code, "123456");
+    smart = gbk("Your code is AB12CD, thanks");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, {}, "1001", smart, {6, 6}).code, "AB12CD");
+    const std::vector<CodeRule> rules = {{"1", "1001", gbk("码为"), gbk("，")}};
+    smart = gbk("您的验证码为12345，请勿泄露");
+    EXPECT_EQ(extractCode(ExtractionMode::Smart, rules, "1001", smart, {6, 6}).code, "12345");
     // Without lengths, the automatic pattern's own 4 to 9.
     EXPECT_EQ(automaticCode(gbk("码12345678901，或123。")), "");
 }

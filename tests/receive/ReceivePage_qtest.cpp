@@ -239,12 +239,13 @@ private slots:
         QVERIFY(obtain(1));
         QCOMPARE(fixture_->clipboard.copied, QStringList());
 
-        // Codes of six digits only: a five-digit run is no code, the six-digit one is.
+        // Codes of six digits only, in the extraction mode a new file starts with: a five-digit
+        // code is none, a six-digit one is.
         setSetting("编辑框12", QStringLiteral("6"));
         setSetting("编辑框13", QStringLiteral("6"));
         QVERIFY(obtain(2));
         QVERIFY(deliver(0, "验证码12345，请勿泄露"));
-        QVERIFY(deliver(1, "验证码12345，新验证码654321。"));
+        QVERIFY(deliver(1, "验证码654321，请勿泄露"));
         QVERIFY(poll());
         QTRY_COMPARE_WITH_TIMEOUT(cell(1, ReceiveColumn::Status), QStringLiteral("成功"), kWaitMs);
         QCOMPARE(cell(0, ReceiveColumn::Code), QStringLiteral("请更换识别方式"));
