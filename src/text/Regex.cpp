@@ -41,8 +41,9 @@ struct RawMatch {
 // "(a?)+?<", loops forever in the engine, and nested repeats backtrack exponentially.
 constexpr int32_t kSearchStepLimit = 300;
 
-// Every match up to limit. A search that runs over its step limit ends the whole search with no
-// match at all, so that a rule never acts on a part of what it would have found.
+// Every match up to limit, in order. The step limit counts over the whole search: when it runs
+// out (or the backtracking stack does), the search ends with the matches found before, so that a
+// search for the first match and a search for all of them agree on every match both see.
 std::vector<RawMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& subject,
                               std::size_t limit)
 {
@@ -67,9 +68,6 @@ std::vector<RawMatch> findAll(const icu::RegexPattern& pattern, const icu::Unico
             break;
         }
         found.push_back(std::move(m));
-    }
-    if (U_FAILURE(status)) {
-        found.clear(); // over the step limit, or out of backtracking stack
     }
     return found;
 }

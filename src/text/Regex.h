@@ -4,7 +4,8 @@
 // \D and \w work on characters (a Chinese character is one non-digit character). Matching is
 // done on characters; match positions are reported both in characters and in GBK bytes. A search
 // that takes more than a few hundred milliseconds (patterns that never end or backtrack
-// exponentially) finds nothing.
+// exponentially) ends there: it finds the matches it reached before, and firstMatch is always
+// the first of allMatches.
 #include <memory>
 #include <optional>
 #include <string>

@@ -206,6 +206,40 @@ TEST(Regex, AMatchThatRunsTooLongIsNoMatch)
     EXPECT_EQ(Regex("(a?)+?<").firstMatch("aa<")->text, "aa<");
 }
 
+TEST(Regex, ASearchCutByTheStepLimitKeepsTheMatchesBeforeTheCut)
+{
+    struct Case {
+        const char* pattern;
+        std::string subject;
+        std::vector<std::string> found; // what both searches see before the limit
+    };
+    // Quick matches first, then a stretch where the pattern backtracks without end: the first
+    // match is found by either search, and allMatches ends where the limit cut it.
+    const std::string endless(40, 'x');
+    const std::vector<Case> cases = {
+        {"y|(x+x+)+y", "y" + endless, {"y"}},
+        {"y|(x+x+)+y", "yy" + endless + "z", {"y", "y"}},
+        {"\\d{4}|^(a+)+$", "1234\n" + std::string(40, 'a') + "b", {"1234"}},
+        {"y|(x+x+)+y", endless + "z", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const Regex regex(c.pattern);
+        ASSERT_TRUE(regex.isValid());
+        std::vector<std::string> all;
+        for (const RegexMatch& match : regex.allMatches(c.subject)) {
+            all.push_back(match.text);
+        }
+        EXPECT_EQ(all, c.found);
+        const std::optional<RegexMatch> first = regex.firstMatch(c.subject);
+        ASSERT_EQ(first.has_value(), !c.found.empty());
+        if (first) {
+            EXPECT_EQ(first->text, c.found.front());
+            EXPECT_EQ(first->byteOffset, 0u);
+        }
+    }
+}
+
 TEST(Regex, MovedRegexKeepsItsPattern)
 {
     Regex a("b+");
