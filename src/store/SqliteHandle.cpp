@@ -1,5 +1,7 @@
 #include "store/SqliteHandle.h"
 
+#include <cstdlib>
+
 namespace orvane {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql)
@@ -112,6 +114,16 @@ void SqliteDatabase::setLimits(const SqliteLimits& limits)
     }
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (limits.maxFileBytes > 0) {
+        // A file already larger keeps its size: SQLite never sets the bound below the pages in use.
+        const std::optional<std::vector<SqliteRow>> pageSize = query("pragma page_size");
+        const long long bytesPerPage = pageSize && pageSize->size() == 1 && !pageSize->front().empty()
+                                           ? std::strtoll(pageSize->front().front().c_str(), nullptr, 10)
+                                           : 0;
+        if (bytesPerPage > 0) {
+            execute("pragma max_page_count = " + std::to_string(limits.maxFileBytes / bytesPerPage));
+        }
+    }
 }
 
 SqliteStatement SqliteDatabase::statement(std::string_view sql)

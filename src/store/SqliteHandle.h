@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ struct SqliteLimits {
     std::size_t maxRows = 0;              // query() fails past this many rows; 0: no bound
     std::size_t maxBytes = 0;             // query() fails past this many text bytes; 0: no bound
     int maxValueBytes = 0;                // a longer text or blob is refused; 0: SQLite's own
+    std::int64_t maxFileBytes = 0;        // the file grows no further (a write fails "full"); 0: no bound
 };
 
 class SqliteDatabase {
@@ -62,7 +64,8 @@ public:
     sqlite3* get() const { return db_.get(); }
     void close() { db_.reset(); }
     // Applies the limits to every later statement, and keeps the file's schema (views, triggers)
-    // from running functions with side effects or changing the schema itself.
+    // from running functions with side effects or changing the schema itself. Reads the file's
+    // page size when maxFileBytes is set: open only regular files.
     void setLimits(const SqliteLimits& limits);
     // Code of the last open, prepare or step that went through this object.
     int resultCode() const { return code_; }

@@ -171,6 +171,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(journal().front().state == JournalState::TimedOut, kWaitMs);
     }
 
+    void aJournalThatCannotBeOpenedAtStartIsTriedAgainAndItsNumbersComeBack()
+    {
+        QVERIFY(obtain(QStringLiteral("1001"), 2));
+        const QStringList numbers{phone(0), phone(1)};
+        page_.reset();
+        {
+            // Another program holds the journal while the client starts: it goes on without it.
+            SqliteDatabase other(
+                (std::filesystem::path(fixture_->runDir()) / NumberJournal::kFileName).string(),
+                SQLITE_OPEN_READWRITE);
+            QVERIFY(other.execute("pragma locking_mode = exclusive"));
+            QVERIFY(other.execute("begin exclusive"));
+            start();
+            QCOMPARE(rowCount(list()), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(fixture_->shownTexts().size(), qsizetype{1}, kWaitMs);
+            QVERIFY2(fixture_->shownTexts().front().startsWith(
+                         QStringLiteral("号码记录（Orvane.journal）暂时无法打开")),
+                     qPrintable(fixture_->shownTexts().front()));
+            fixture_->clock.advance(std::chrono::minutes(1));
+            QTest::qWait(100);
+            QCOMPARE(rowCount(list()), 0);
+            QVERIFY(other.execute("commit"));
+        }
+        // A minute later the numbers are back, and the journal is said unavailable only once.
+        fixture_->clock.advance(std::chrono::minutes(1));
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 2, kWaitMs);
+        QCOMPARE(phone(0), numbers[0]);
+        QCOMPARE(phone(1), numbers[1]);
+        QCOMPARE(fixture_->shownTexts().size(), qsizetype{1});
+        QVERIFY(deliver(phone(0), "验证码：97531，请勿泄露"));
+        QVERIFY(poll());
+        QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Code), QStringLiteral("97531"), kWaitMs);
+    }
+
     void closingCanReleaseTheWaitingNumbersFirst()
     {
         QVERIFY(obtain(QStringLiteral("1001"), 2));

@@ -32,6 +32,9 @@ namespace orvane {
 
 namespace {
 
+// How often a journal that could not be opened is tried again.
+constexpr int kJournalRetryMs = 60 * 1000;
+
 QStringList itemsOf(const std::vector<std::string>& gbkItems)
 {
     QStringList items;
@@ -127,11 +130,14 @@ void ReceivePage::frameShown()
 
 void ReceivePage::resumeJournal()
 {
+    if (!journal_->isOpen()) {
+        journalUnavailable();
+        return;
+    }
     const SettingsUpdate& options = context_.preferences.options();
     const std::string intervalText = options.pollIntervalSeconds.value_or("");
     const int timeoutMinutes = readInteger(options.timeoutMinutes.value_or(""));
-    const RecoveryPlan plan =
-        planRecovery(journal_->entries(JournalState::Waiting), systemSeconds(), timeoutMinutes);
+    const RecoveryPlan plan = planRecovery(journal_->waiting(), systemSeconds(), timeoutMinutes);
     if (!recorder_->restore(plan.resume, readInteger(intervalText)).empty()) {
         polling_->setPeriod(pollingPeriodMs(intervalText));
     }
@@ -145,6 +151,28 @@ void ReceivePage::resumeJournal()
         }
         recorder_->expire(expired);
     });
+}
+
+void ReceivePage::journalUnavailable()
+{
+    if (journalRetry_ != nullptr) {
+        return;
+    }
+    messages_->inform(
+        QStringLiteral("号码记录（Orvane.journal）暂时无法打开：磁盘已满、文件只读或被其他程序占用。"
+                       "收码照常进行，号码暂不记录，稍后自动重试。"));
+    // Tried again on a worker: a journal another program holds makes the open wait for it.
+    journalRetry_ = context_.clock.createTimer(this, [this] {
+        retrying_.start([this](TaskRun& run) {
+            if (journal_->reopen()) {
+                run.post([this] {
+                    journalRetry_.reset();
+                    resumeJournal();
+                });
+            }
+        });
+    });
+    journalRetry_->start(kJournalRetryMs);
 }
 
 void ReceivePage::showStatistics()

@@ -17,6 +17,7 @@ class ReceivePage;
 namespace orvane {
 
 class CodeAnnouncer;
+class Timer;
 class JournalRecorder;
 class NumberJournal;
 class PageMessages;
@@ -72,6 +73,8 @@ private:
     PollSettings pollSettings() const;
     void nameProject(const std::string& choiceText);
     void resumeJournal();
+    // Says once that the journal cannot be opened, and tries again every minute until it opens.
+    void journalUnavailable();
     void showStatistics();
 
     std::unique_ptr<Ui::ReceivePage> ui_;
@@ -80,7 +83,8 @@ private:
     std::unique_ptr<NumberJournal> journal_;
     std::unique_ptr<JournalRecorder> recorder_; // after the list and the journal it follows
     std::unique_ptr<CodeAnnouncer> announcer_;
-    QPointer<QWidget> statistics_; // the statistics window while it is open
+    std::unique_ptr<Timer> journalRetry_; // while the journal could not be opened
+    QPointer<QWidget> statistics_;        // the statistics window while it is open
     std::unique_ptr<ReceiveTable> table_;
     std::unique_ptr<ReceivePolling> polling_;
     std::unique_ptr<ReceiveOperations> operations_;
@@ -90,6 +94,7 @@ private:
     BackgroundTask choices_{this};
     BackgroundTask recovery_{this};
     BackgroundTask closing_{this};
+    BackgroundTask retrying_{this};
 };
 
 } // namespace orvane
