@@ -34,7 +34,7 @@ set(ORVANE_QR_IMAGE_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/qr" CACHE STRI
 set(ORVANE_OPENID_BROKER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/wechat" CACHE STRING "WeChat OpenID broker (/api/api/getOpenid)")
 set(ORVANE_OPENID_RETURN_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}" CACHE STRING "Platform host the broker returns to (/openid.php)")
 set(ORVANE_URL_SHORTENER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/dwz" CACHE STRING "URL shortener (/ajax.php?act=creat)")
-set(ORVANE_API_DOC_URL "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/doc/api.html" CACHE STRING "API documentation page opened in the browser")
+set(ORVANE_API_DOC_URL "" CACHE STRING "API documentation page opened in the browser instead of the account API base without \"do.php\" (empty: that base)")
 set(ORVANE_REGISTRATION_CODE "Kq7m" CACHE STRING "Four-character verification value of the registration form")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

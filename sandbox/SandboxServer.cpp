@@ -36,6 +36,9 @@ struct SandboxServer::Handlers {
     {
         const Pairs pairs = Pairs::parse(queryOf(request));
         if (pairs.empty()) {
+            if (request.method == "GET") {
+                return self.apiDoc_(request, response);
+            }
             return notFound(response);
         }
         const auto& [name, value] = pairs.all().front();
@@ -109,7 +112,8 @@ struct SandboxServer::Handlers {
 };
 
 SandboxServer::SandboxServer(Sandbox& sandbox, Routes routes)
-    : sandbox_(sandbox), routes_(std::move(routes)), server_(std::make_unique<httplib::Server>())
+    : sandbox_(sandbox), routes_(std::move(routes)), server_(std::make_unique<httplib::Server>()),
+      apiDoc_(apiDocPage(sandbox))
 {
     httplib::Server& server = *server_;
     server.set_payload_max_length(kLargestBody);

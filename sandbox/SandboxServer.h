@@ -3,12 +3,15 @@
 // endpoint (and an offered update), on the worker threads of the HTTP library.
 #include "Routes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace orvane::sandbox {
 
@@ -28,6 +31,7 @@ private:
     Sandbox& sandbox_;
     Routes routes_;
     std::unique_ptr<httplib::Server> server_;
+    std::function<void(const httplib::Request&, httplib::Response&)> apiDoc_;
 };
 
 } // namespace orvane::sandbox

@@ -1,4 +1,6 @@
-// The API documentation page the client's menu opens: a static page on the path of api_doc_url.
+// The API documentation page the client's menu opens: a static page answered to a GET of the
+// account API base without a query (the client opens that base with "do.php" removed), and on the
+// path of api_doc_url when a build or platform.ini names one.
 #include "HttpParts.h"
 #include "Routes.h"
 #include "Settings.h"
@@ -42,8 +44,15 @@ void page(Sandbox&, const httplib::Request&, httplib::Response& response)
 
 void mountApiDoc(httplib::Server& server, Sandbox& sandbox)
 {
-    server.Get(literalPattern(pagePath(sandbox.settings.platform.apiDocUrl)),
-               serve(sandbox, kApiDocService, page));
+    if (!sandbox.settings.platform.apiDocUrl.empty()) {
+        server.Get(literalPattern(pagePath(sandbox.settings.platform.apiDocUrl)),
+                   serve(sandbox, kApiDocService, page));
+    }
+}
+
+std::function<void(const httplib::Request&, httplib::Response&)> apiDocPage(Sandbox& sandbox)
+{
+    return serve(sandbox, kApiDocService, page);
 }
 
 } // namespace orvane::sandbox

@@ -35,6 +35,8 @@ void mountQrImage(httplib::Server& server, Sandbox& sandbox);
 void mountOpenIdPages(httplib::Server& server, Sandbox& sandbox);
 void mountUrlShortener(httplib::Server& server, Sandbox& sandbox);
 void mountApiDoc(httplib::Server& server, Sandbox& sandbox);
+// The documentation page as a handler, for a GET of the account API base without a query.
+std::function<void(const httplib::Request&, httplib::Response&)> apiDocPage(Sandbox& sandbox);
 
 // A handler of one request of a service.
 using ServiceAction = void (*)(Sandbox&, const httplib::Request&, httplib::Response&);

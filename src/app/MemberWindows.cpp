@@ -4,6 +4,7 @@
 
 #include "account/ui/SecurityCheckPassed.h"
 #include "gui/AppContext.h"
+#include "member/ApiDocumentation.h"
 #include "member/ui/ApiAccountWindow.h"
 #include "member/ui/WithdrawWindow.h"
 #include "protocol/StartupRequests.h"
@@ -33,7 +34,8 @@ void MemberWindows::openWithdrawal()
 
 void MemberWindows::openApiDocumentation()
 {
-    context_.desktop.openAddress(QString::fromStdString(context_.config.apiDocUrl));
+    context_.desktop.openAddress(QString::fromStdString(
+        apiDocumentationAddress(context_.config.apiDocUrl, context_.endpoints.accountBase)));
 }
 
 void MemberWindows::summaryArrived(const AccountSummary& summary)

@@ -25,7 +25,7 @@ public:
     void openApiAccount(bool modal);
     // "提现": the withdrawal window, which refuses amounts above the balance last shown.
     void openWithdrawal();
-    // "API对接文档": the documentation address, handed to the desktop.
+    // "API对接文档": the documentation address (apiDocumentationAddress), handed to the desktop.
     void openApiDocumentation();
     // Each summary pass: the balance the status bar shows.
     void summaryArrived(const AccountSummary& summary);

@@ -26,6 +26,12 @@ std::string openIdBindingAddress(std::string_view brokerBase, std::string_view r
     return std::string(brokerBase) + "/api/api/getOpenid?redirect_uri=" + component(returnAddress);
 }
 
+std::string openIdQrAddress(std::string_view qrImageBase, std::string_view bindingAddress)
+{
+    return std::string(qrImageBase) +
+           "/api.php?text=" + urlEncode(bindingAddress, UrlSafe::EncodeAll, UrlBytes::AsIs);
+}
+
 void startOpenIdBinding(const PlatformClient& client)
 {
     openIdRequest(client, "set");

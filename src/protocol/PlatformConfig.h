@@ -52,7 +52,7 @@ struct PlatformConfig {
     std::string openIdBrokerBase;   // + "/api/api/getOpenid?redirect_uri=..."
     std::string openIdReturnBase;   // the platform page the broker returns to: + "/openid.php?zh=..."
     std::string urlShortenerBase;   // + "/ajax.php?act=creat"
-    std::string apiDocUrl;          // the API documentation, opened as it stands
+    std::string apiDocUrl;          // empty, or the API documentation, opened as it stands
     std::string registrationCode;   // four ASCII letters or digits: the "yzm" value of a registration
 };
 

@@ -256,8 +256,9 @@ private slots:
         };
 
         action(window, "菜单_API对接文档")->trigger();
+        // The account API base, where the sandbox serves the documentation.
         QCOMPARE(fixture.context.desktop.opened(),
-                 QStringList{QString::fromStdString(fixture.context.config.apiDocUrl)});
+                 QStringList{QString::fromStdString(fixture.context.endpoints.accountBase)});
 
         action(window, "菜单_查看API账号名")->trigger();
         action(window, "菜单_提现")->trigger();

@@ -2,6 +2,7 @@
 // name and its save answer, the referral figures and link, the withdrawal fee, checks and answer
 // rule, and the OpenID binding address.
 #include "member/ApiAccount.h"
+#include "member/ApiDocumentation.h"
 #include "member/LinkShortening.h"
 #include "member/MemberInfo.h"
 #include "member/OpenIdBinding.h"
@@ -262,6 +263,33 @@ TEST(OpenIdBinding, AddressEncodesTheReturnAddressAndTheAccountAsComponents)
     EXPECT_EQ(openIdBindingAddress("https://w.test", "https://p.test:8443", "a&b"),
               "https://w.test/api/api/getOpenid?redirect_uri="
               "https%3A%2F%2Fp.test%3A8443%2Fopenid.php%3Fzh%3Da%2526b");
+}
+
+TEST(OpenIdBinding, QrPictureRequestEncodesEveryByteOfTheBindingAddressOnce)
+{
+    EXPECT_EQ(openIdQrAddress("http://q.test/qr", "http://w.t/a?r=h%3A"),
+              "http://q.test/qr/api.php?text=%68%74%74%70%3A%2F%2F%77%2E%74%2F%61%3F%72%3D%68%25%33%41");
+    // GBK bytes stay GBK bytes.
+    EXPECT_EQ(openIdQrAddress("http://q", gbk("张三")), "http://q/api.php?text=%D5%C5%C8%FD");
+}
+
+TEST(ApiDocumentation, AccountBaseWithoutDoPhpUnlessAnAddressIsConfigured)
+{
+    struct Case {
+        const char* configured;
+        const char* accountBase;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"", "http://h.test/api/", "http://h.test/api/"},
+        {"", "http://h.test/api/do.php", "http://h.test/api/"},
+        {"", "http://do.php.test/do.php/api/do.php", "http://.test//api/"},
+        {"https://doc.test/api.html", "http://h.test/api/do.php", "https://doc.test/api.html"},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(apiDocumentationAddress(item.configured, item.accountBase), item.opened)
+            << item.accountBase;
+    }
 }
 
 TEST(OpenIdBinding, BoundOnlyWhenTheAnswerIsExactlyOne)

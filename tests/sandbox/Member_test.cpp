@@ -213,9 +213,8 @@ TEST_F(SandboxMember, ShortenerGivesOneShortLinkThatLeadsToTheLongOne)
 
 TEST_F(SandboxMember, ApiDocumentationIsAPage)
 {
-    const std::string& address = sandbox_->platform().apiDocUrl;
-    const HttpResponse page =
-        get(sandbox_->origin() + address.substr(address.find('/', address.find("://") + 3)));
+    // At the account API base, which the client opens.
+    const HttpResponse page = get(sandbox_->endpoints().accountBase);
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(contains(page.body, "getPhone"));
 }

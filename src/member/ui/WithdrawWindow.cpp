@@ -75,7 +75,7 @@ void WithdrawWindow::bind()
     }
     setWide(true);
     const PlatformConfig& config = context_.config;
-    const std::string qrAddress = qrImageAddress(
+    const std::string qrAddress = openIdQrAddress(
         config.qrImageBase,
         openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, context_.login.account));
     binding_.startRepeating(
