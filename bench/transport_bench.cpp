@@ -27,7 +27,7 @@ void sequentialActionRequests(benchmark::State& state, bool reuse, Security secu
     std::int64_t failures = 0;
     for (auto _ : state) {
         for (std::int64_t i = 0; i < requestsPerIteration; ++i) {
-            const std::string answer = orvane::requestObjectTransport(url);
+            const std::string answer = orvane::requestObjectTransport(orvane::RequestKind::ReadOnly, url);
             failures += answer.empty() ? 1 : 0;
             benchmark::DoNotOptimize(answer.data());
         }

@@ -13,10 +13,11 @@ std::string component(std::string_view text)
     return urlEncode(text, UrlSafe::KeepSafe, UrlBytes::Utf8);
 }
 
-std::string send(std::string url, HttpMethod method, std::string body, std::stop_token stop)
+std::string send(RequestKind kind, std::string url, HttpMethod method, std::string body, std::stop_token stop)
 {
     HttpRequest request;
     request.url = std::move(url);
+    request.kind = kind;
     request.method = method;
     request.body = std::move(body);
     request.timeoutSeconds = kRechargeRequestTimeoutSeconds;
@@ -38,14 +39,14 @@ std::string rechargeOrderBody(const PlatformClient& client, std::string_view amo
 std::string requestPlatformOrder(const PlatformClient& client, std::string_view rechargePageBase,
                                  std::string_view amountText, std::stop_token stop)
 {
-    return send(std::string(rechargePageBase) + "/index.php", HttpMethod::Post,
+    return send(RequestKind::Changing, std::string(rechargePageBase) + "/index.php", HttpMethod::Post,
                 rechargeOrderBody(client, amountText), std::move(stop));
 }
 
 std::string requestGatewayOrder(const PlatformClient& client, std::string_view paymentGatewayBase,
                                 std::string_view amountText, std::stop_token stop)
 {
-    return send(std::string(paymentGatewayBase) + "/sc_order.php", HttpMethod::Post,
+    return send(RequestKind::Changing, std::string(paymentGatewayBase) + "/sc_order.php", HttpMethod::Post,
                 rechargeOrderBody(client, amountText), std::move(stop));
 }
 
@@ -59,14 +60,15 @@ std::string gatewayQrAddressUrl(std::string_view paymentGatewayBase, const Gatew
 std::string requestGatewayQrAddress(std::string_view paymentGatewayBase, const GatewayOrder& order,
                                     std::stop_token stop)
 {
-    return send(gatewayQrAddressUrl(paymentGatewayBase, order), HttpMethod::Get, {}, std::move(stop));
+    return send(RequestKind::ReadOnly, gatewayQrAddressUrl(paymentGatewayBase, order), HttpMethod::Get, {},
+                std::move(stop));
 }
 
 std::string requestOrderStatus(const PlatformClient& client, std::string_view orderNumber)
 {
     const Credentials& credentials = client.credentials();
     return client.formOnSession(
-        "?p=order_status",
+        RequestKind::ReadOnly, "?p=order_status",
         {{"ddh", std::string(orderNumber)}, {"zh", credentials.account}, {"mm", credentials.password}});
 }
 

@@ -57,19 +57,20 @@ std::optional<UserMessage> checkRegistration(const RegistrationForm& form)
 
 std::string requestRegistration(const PlatformClient& client, const RegistrationForm& form)
 {
-    return client.form("?t=reg", {{"zh", form.account},
-                                  {"mm", form.password},
-                                  {"mm1", form.confirmation},
-                                  {"qq", form.qq},
-                                  {"yx", form.email},
-                                  {"mbwt", form.question},
-                                  {"mbda", form.answer},
-                                  {"lx", form.type},
-                                  {"zfbzh", form.bankCard},
-                                  {"zfbxm", form.payeeName},
-                                  {"yzm", form.verification},
-                                  {"kaihu", form.bankBranch},
-                                  {"yinhang", form.bankName}});
+    return client.form(RequestKind::Changing, "?t=reg",
+                       {{"zh", form.account},
+                        {"mm", form.password},
+                        {"mm1", form.confirmation},
+                        {"qq", form.qq},
+                        {"yx", form.email},
+                        {"mbwt", form.question},
+                        {"mbda", form.answer},
+                        {"lx", form.type},
+                        {"zfbzh", form.bankCard},
+                        {"zfbxm", form.payeeName},
+                        {"yzm", form.verification},
+                        {"kaihu", form.bankBranch},
+                        {"yinhang", form.bankName}});
 }
 
 RegistrationResult registrationResult(std::string_view answer)

@@ -8,10 +8,11 @@ std::string requestSecurityCheck(const PlatformClient& client, std::string_view 
                                  std::string_view password, std::string_view question,
                                  std::string_view answer)
 {
-    return client.form("?t=Securityvalidation", {{"zh", std::string(account)},
-                                                 {"mm", std::string(password)},
-                                                 utf8EscapedParam("mbwt", question),
-                                                 utf8EscapedParam("mbda", answer)});
+    return client.form(RequestKind::Changing, "?t=Securityvalidation",
+                       {{"zh", std::string(account)},
+                        {"mm", std::string(password)},
+                        utf8EscapedParam("mbwt", question),
+                        utf8EscapedParam("mbda", answer)});
 }
 
 namespace {
@@ -31,15 +32,17 @@ Params provenParams(const SecurityProof& proof, Params own)
 std::string requestSecurityChange(const PlatformClient& client, const SecurityProof& proof,
                                   std::string_view newQuestion, std::string_view newAnswer)
 {
-    return client.form("?t=Modifysecurity", provenParams(proof, {{"xmbwt", std::string(newQuestion)},
-                                                                 {"xmbda", std::string(newAnswer)}}));
+    return client.form(
+        RequestKind::Changing, "?t=Modifysecurity",
+        provenParams(proof, {{"xmbwt", std::string(newQuestion)}, {"xmbda", std::string(newAnswer)}}));
 }
 
 std::string requestPasswordChange(const PlatformClient& client, const SecurityProof& proof,
                                   std::string_view newPassword, std::string_view confirmation)
 {
-    return client.form("?t=Modifypassword", provenParams(proof, {{"mm", std::string(newPassword)},
-                                                                 {"mm1", std::string(confirmation)}}));
+    return client.form(
+        RequestKind::Changing, "?t=Modifypassword",
+        provenParams(proof, {{"mm", std::string(newPassword)}, {"mm1", std::string(confirmation)}}));
 }
 
 } // namespace orvane

@@ -70,6 +70,7 @@ std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client
     // The form request by hand, for its status: a server that is down must not empty the list.
     HttpRequest request;
     request.url = client.endpoints().accountBase + "?u=vip";
+    request.kind = RequestKind::ReadOnly;
     request.method = HttpMethod::Post;
     request.body = joinParams(keyedParams(client, {}));
     const HttpResponse response = requestObjectTransport(request);
@@ -109,7 +110,8 @@ DockingOutcome joinDocking(const PlatformClient& client, std::string_view code)
     }
     const Credentials& user = client.credentials();
     return judgeJoinAnswer(
-        client.form("?u=addvip", {{"zh", user.account}, {"mm", user.password}, {"djm", std::string(code)}}));
+        client.form(RequestKind::Changing, "?u=addvip",
+                    {{"zh", user.account}, {"mm", user.password}, {"djm", std::string(code)}}));
 }
 
 bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix)
@@ -117,7 +119,9 @@ bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix
     if (prefix.empty()) {
         return false;
     }
-    return contains(client.form("?u=xg_myvip", keyedParams(client, {{"djm", std::string(prefix)}})), "1");
+    return contains(client.form(RequestKind::Changing, "?u=xg_myvip",
+                                keyedParams(client, {{"djm", std::string(prefix)}})),
+                    "1");
 }
 
 DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers)
@@ -155,8 +159,9 @@ DockingOutcome setDockingState(const PlatformClient& client, std::string_view co
     if (code.empty()) {
         return {false, emptyCodeText()};
     }
-    return judgeChangeAnswer(client.form(
-        "?u=xg_vip", keyedParams(client, {{"djm", std::string(code)}}, {{"zt", std::string(newState)}})));
+    return judgeChangeAnswer(
+        client.form(RequestKind::Changing, "?u=xg_vip",
+                    keyedParams(client, {{"djm", std::string(code)}}, {{"zt", std::string(newState)}})));
 }
 
 DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code)
@@ -164,7 +169,8 @@ DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code
     if (code.empty()) {
         return {false, emptyCodeText()};
     }
-    return judgeChangeAnswer(client.form("?u=delvip", keyedParams(client, {{"djm", std::string(code)}})));
+    return judgeChangeAnswer(
+        client.form(RequestKind::Changing, "?u=delvip", keyedParams(client, {{"djm", std::string(code)}})));
 }
 
 DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark)
@@ -172,8 +178,9 @@ DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view c
     if (code.empty()) {
         return {false, emptyCodeText()};
     }
-    return judgeChangeAnswer(client.form(
-        "?u=bz_vip", keyedParams(client, {{"djm", std::string(code)}}, {{"bz", std::string(remark)}})));
+    return judgeChangeAnswer(
+        client.form(RequestKind::Changing, "?u=bz_vip",
+                    keyedParams(client, {{"djm", std::string(code)}}, {{"bz", std::string(remark)}})));
 }
 
 std::optional<std::string> parseDockingCode(std::string_view answer)
@@ -188,18 +195,21 @@ std::optional<std::string> parseDockingCode(std::string_view answer)
 
 std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone)
 {
-    return parseDockingCode(client.form("?u=getvipid", keyedParams(client, {{"sjh", std::string(phone)}})));
+    return parseDockingCode(client.form(RequestKind::ReadOnly, "?u=getvipid",
+                                        keyedParams(client, {{"sjh", std::string(phone)}})));
 }
 
 void sendTakeCardFlag(const PlatformClient& client, bool takeCard)
 {
     const Credentials& user = client.credentials();
-    client.form("?u=newqx", {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
+    client.form(RequestKind::Changing, "?u=newqx",
+                {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
 }
 
 std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code)
 {
-    std::string answer = client.action("cancelAllRecvvip", {tokenSlot(), {"uid", std::string(code)}});
+    std::string answer =
+        client.action(RequestKind::Changing, "cancelAllRecvvip", {tokenSlot(), {"uid", std::string(code)}});
     return trim(answer).empty() ? networkFailureText() : answer;
 }
 

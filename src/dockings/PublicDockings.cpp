@@ -69,7 +69,7 @@ PublicPage parsePublicList(std::string_view answer)
 
 PublicPage requestPublicList(const PlatformClient& client, std::string_view projectId, std::string_view page)
 {
-    return parsePublicList(client.sealed(publicListParams(client, projectId, page)));
+    return parsePublicList(client.sealed(RequestKind::ReadOnly, publicListParams(client, projectId, page)));
 }
 
 PublicPageStep previousPublicPage(std::string_view pageText)
@@ -117,7 +117,8 @@ std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const 
 {
     const std::string& account = client.credentials().account;
     const std::string signature = publicSignature(rule, client.endpoints().accountBase, account);
-    return parseMarkupRule(client.form(signedQuery("getxp", signatureKey, signature), {{"zh", account}}));
+    return parseMarkupRule(
+        client.form(RequestKind::ReadOnly, signedQuery("getxp", signatureKey, signature), {{"zh", account}}));
 }
 
 std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount)
@@ -159,7 +160,7 @@ ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& 
 {
     const std::string& account = client.credentials().account;
     const std::string signature = publicSignature(rule, client.endpoints().accountBase, account);
-    return parseProjectSearch(client.form(signedQuery("shop", signatureKey, signature),
+    return parseProjectSearch(client.form(RequestKind::ReadOnly, signedQuery("shop", signatureKey, signature),
                                           {{"gjc", std::string(keyword)}, {"zh", account}}));
 }
 
@@ -201,11 +202,11 @@ DockingRequestOutcome requestPublicDocking(const PlatformClient& client, std::st
                                            std::string_view projectId)
 {
     const Credentials& user = client.credentials();
-    return judgeDockingRequestAnswer(
-        client.formOnSession("?s=public&type=addgk", {{"zh", user.account},
-                                                      {"mm", user.password},
-                                                      {"kh_dj", std::string(dealerAmount)},
-                                                      {"uid", std::string(projectId)}}));
+    return judgeDockingRequestAnswer(client.formOnSession(RequestKind::Changing, "?s=public&type=addgk",
+                                                          {{"zh", user.account},
+                                                           {"mm", user.password},
+                                                           {"kh_dj", std::string(dealerAmount)},
+                                                           {"uid", std::string(projectId)}}));
 }
 
 } // namespace orvane

@@ -60,7 +60,7 @@ ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view new
     const Params texts = securityProofParams(proof.question, proof.answer, proof.asTyped);
     params.insert(params.end(), texts.begin(), texts.end());
     const std::optional<std::string> token =
-        savedApiToken(apiAccountAnswer(client.sealedRaw(params), client.salt()));
+        savedApiToken(apiAccountAnswer(client.sealedRaw(RequestKind::Changing, params), client.salt()));
     if (token) {
         return {token, {utf8ToGbk("保存成功,请重新登录API获取Token"), MessageIcon::Information}};
     }

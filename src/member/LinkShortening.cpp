@@ -32,6 +32,8 @@ ShortenedLink shortenLink(std::string_view shortenerBase, std::string_view link,
 {
     HttpRequest request;
     request.url = std::string(shortenerBase) + "/ajax.php?act=creat";
+    // Changes nothing on the platform: a second short link to the same address harms no one.
+    request.kind = RequestKind::ReadOnly;
     request.method = HttpMethod::Post;
     request.body = shortenerRequestBody(link);
     request.stop = std::move(stop);

@@ -47,7 +47,7 @@ MemberInfoOutcome parseMemberInfo(std::string_view answer)
 
 MemberInfoOutcome requestMemberInfo(const PlatformClient& client)
 {
-    return parseMemberInfo(client.sealed(memberParams(client, "my")));
+    return parseMemberInfo(client.sealed(RequestKind::ReadOnly, memberParams(client, "my")));
 }
 
 std::vector<LevelRow> parseLevelTable(std::string_view answer)
@@ -67,7 +67,7 @@ std::vector<LevelRow> parseLevelTable(std::string_view answer)
 
 std::vector<LevelRow> requestLevelTable(const PlatformClient& client)
 {
-    return parseLevelTable(client.sealed(memberParams(client, "list")));
+    return parseLevelTable(client.sealed(RequestKind::ReadOnly, memberParams(client, "list")));
 }
 
 } // namespace orvane

@@ -11,9 +11,9 @@ std::string component(std::string_view text)
     return urlEncode(text, UrlSafe::KeepSafe, UrlBytes::AsIs);
 }
 
-std::string openIdRequest(const PlatformClient& client, const char* type)
+std::string openIdRequest(const PlatformClient& client, RequestKind kind, const char* type)
 {
-    return client.formOnSession("?t=openid", {{"type", type}, {"zh", client.credentials().account}},
+    return client.formOnSession(kind, "?t=openid", {{"type", type}, {"zh", client.credentials().account}},
                                 HttpMethod::Get);
 }
 
@@ -34,7 +34,7 @@ std::string openIdQrAddress(std::string_view qrImageBase, std::string_view bindi
 
 void startOpenIdBinding(const PlatformClient& client)
 {
-    openIdRequest(client, "set");
+    openIdRequest(client, RequestKind::Changing, "set");
 }
 
 bool isOpenIdBoundAnswer(std::string_view answer)
@@ -44,7 +44,7 @@ bool isOpenIdBoundAnswer(std::string_view answer)
 
 bool queryOpenIdBound(const PlatformClient& client)
 {
-    return isOpenIdBoundAnswer(openIdRequest(client, "query"));
+    return isOpenIdBoundAnswer(openIdRequest(client, RequestKind::ReadOnly, "query"));
 }
 
 } // namespace orvane

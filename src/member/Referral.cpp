@@ -21,7 +21,8 @@ std::optional<ReferralFigures> requestReferralFigures(const PlatformClient& clie
     const Credentials& credentials = client.credentials();
     const Params params{
         {"t", "tuiguang"}, {"zh", credentials.account}, {"mm", credentials.password}, {"type", "info"}};
-    return parseReferralFigures(referralAnswer(client.sealedOnRequestObject(params), client.salt()));
+    return parseReferralFigures(
+        referralAnswer(client.sealedOnRequestObject(RequestKind::ReadOnly, params), client.salt()));
 }
 
 std::string referralLink(std::string_view accountApiBase, std::string_view account)

@@ -55,10 +55,11 @@ WithdrawalOutcome withdrawalOutcome(std::string_view answer, const WithdrawalReq
 WithdrawalOutcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request)
 {
     const Credentials& credentials = client.credentials();
-    const std::string answer = client.form("?t=carry", {{"zh", credentials.account},
-                                                        {"mm", credentials.password},
-                                                        {"txje", request.amountText},
-                                                        {"sxf", request.feeText}});
+    const std::string answer = client.form(RequestKind::Changing, "?t=carry",
+                                           {{"zh", credentials.account},
+                                            {"mm", credentials.password},
+                                            {"txje", request.amountText},
+                                            {"sxf", request.feeText}});
     return withdrawalOutcome(answer, request);
 }
 

@@ -6,7 +6,10 @@
 #include "net/TransferControls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace orvane::curl {
 namespace {
@@ -44,7 +47,51 @@ std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
 }
 
 // Why the exchange itself ended a transfer.
-enum class Abort { None, HeadTooLarge, BodyTooLarge, ReceiveFailed, PastDeadline, Cancelled };
+enum class Abort {
+    None,
+    HeadTooLarge,
+    AmbiguousLength,
+    BodyTooLarge,
+    ReceiveFailed,
+    PastDeadline,
+    Cancelled
+};
+
+// The body length a Content-Length value states: one number, or a list of equal ones; nothing
+// for anything else ("3, 5", "3abc", "", a number too long to hold).
+std::optional<std::uint64_t> statedLength(std::string_view value)
+{
+    constexpr std::size_t kMaxDigits = 18;
+    std::optional<std::uint64_t> length;
+    for (std::string_view rest = value;;) {
+        const std::size_t comma = rest.find(',');
+        std::string_view element = rest.substr(0, comma);
+        while (!element.empty() && (element.front() == ' ' || element.front() == '\t')) {
+            element.remove_prefix(1);
+        }
+        while (!element.empty() && (element.back() == ' ' || element.back() == '\t')) {
+            element.remove_suffix(1);
+        }
+        if (element.empty() || element.size() > kMaxDigits) {
+            return std::nullopt;
+        }
+        std::uint64_t number = 0;
+        for (const char c : element) {
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
+            number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (length && *length != number) {
+            return std::nullopt;
+        }
+        length = number;
+        if (comma == std::string_view::npos) {
+            return length;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+}
 
 // What the callbacks of one hop collect, its limits and its stall clock.
 struct HopState {
@@ -61,6 +108,7 @@ struct HopState {
     std::string statusLine;
     std::vector<std::string> headerLines;
     std::size_t headBytes = 0; // every head of the hop (interim, authentication rounds, trailers)
+    std::optional<std::uint64_t> contentLength; // the length the head's Content-Length lines state
     bool headComplete = false;
     bool bodyStarted = false;
     bool streaming = false; // the body goes to the sink
@@ -106,6 +154,22 @@ struct HopState {
     }
 };
 
+// False when a Content-Length line states no length, or another one than an earlier line of the
+// same head (libcurl would take the last).
+bool lengthAgrees(HopState& state, std::string_view line)
+{
+    constexpr std::string_view kName = "content-length:";
+    if (line.size() < kName.size() || !equalsNoCase(line.substr(0, kName.size()), kName)) {
+        return true;
+    }
+    const std::optional<std::uint64_t> length = statedLength(line.substr(kName.size()));
+    if (!length || (state.contentLength && *state.contentLength != *length)) {
+        return false;
+    }
+    state.contentLength = length;
+    return true;
+}
+
 // libcurl callbacks are called from C: nothing may be thrown through them. Each catches what it
 // could throw and ends the transfer instead.
 size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
@@ -126,6 +190,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
             // A new answer head (after an interim 1xx or an authentication round) replaces the last.
             state.statusLine = line;
             state.headerLines.clear();
+            state.contentLength.reset();
             state.headComplete = false;
             state.body.clear();
             state.bodyStarted = false;
@@ -133,6 +198,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
         } else if (line.empty()) {
             state.headComplete = statusOf(state.statusLine) >= 200;
         } else if (!state.headComplete) {
+            if (!lengthAgrees(state, line)) {
+                // Which of two lengths frames the body cannot be known: no answer is taken.
+                return state.endWith(Abort::AmbiguousLength);
+            }
             state.headerLines.emplace_back(line);
         }
     } catch (...) {
@@ -245,6 +314,11 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
     if (ok && !caFile.empty()) {
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
     }
+    if (ok && request.kind == RequestKind::Changing) {
+        // A connection of its own, closed after the answer: libcurl sends a request once more
+        // only when it went out on a connection an earlier transfer left open.
+        ok = setOption(handle, CURLOPT_FRESH_CONNECT, 1L) && setOption(handle, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (ok && hop.method == HttpMethod::Head) {
         ok = setOption(handle, CURLOPT_NOBODY, 1L);
     } else if (ok && hop.sendBody) {
@@ -289,6 +363,7 @@ ExchangeFailure failureOf(CURLcode code, const HopState& state)
 {
     switch (state.abort) {
     case Abort::HeadTooLarge:
+    case Abort::AmbiguousLength:
         return ExchangeFailure::NoAnswer;
     case Abort::BodyTooLarge:
         return ExchangeFailure::TooLarge;

@@ -14,8 +14,16 @@ inline constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 // PUT is SessionTransport's only; the other two send a GET instead.
 enum class HttpMethod { Get, Post, Head, Put };
 
+// Whether a request changes something on the server, and so which connection it may travel on.
+// A read-only request may take a connection an earlier call left open, and goes once more on a
+// new one when that connection turns out to have been closed before any answer came. A changing
+// request goes out once, on a connection of its own that is closed after the answer: a lost
+// answer is a failure, never a second request.
+enum class RequestKind { ReadOnly, Changing };
+
 struct HttpRequest {
     std::string url;
+    RequestKind kind = RequestKind::Changing; // a request nobody classified goes out at most once
     HttpMethod method = HttpMethod::Get;
     std::string body;      // form body text
     std::string bodyBytes; // raw body; wins over body when non-empty
@@ -58,9 +66,10 @@ HttpResponse sessionTransport(const HttpRequest& request);
 HttpResponse inetTransport(const HttpRequest& request);
 
 // Convenience forms used by the request wrappers.
-std::string requestObjectTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
-                                   std::string_view body = {}, std::stop_token stop = {});
-std::string sessionTransport(std::string_view url, HttpMethod method = HttpMethod::Get,
+std::string requestObjectTransport(RequestKind kind, std::string_view url,
+                                   HttpMethod method = HttpMethod::Get, std::string_view body = {},
+                                   std::stop_token stop = {});
+std::string sessionTransport(RequestKind kind, std::string_view url, HttpMethod method = HttpMethod::Get,
                              std::string_view body = {}, std::stop_token stop = {});
 
 // Merges received cookies into a cookie list ("a=1;b=2;"); writes the result back and returns it.

@@ -143,12 +143,17 @@ ExchangeResult exchange(const ExchangeRequest& request)
             hop.method = HttpMethod::Get;
             hop.sendBody = false;
         }
-        if (*next != *origin) {
-            // Server credentials belong to the server they were given for.
+        const bool sameOrigin = *next == *origin;
+        if (!sameOrigin) {
+            // Credentials, cookies and the page the request came from belong to the server they
+            // were given for; another server learns none of them.
             hop.serverUser.clear();
             hop.serverPassword.clear();
+            for (const char* name : {"Cookie", "Authorization", "Referer"}) {
+                hop.headers.remove(name);
+            }
         }
-        if (request.carryCookies) {
+        if (request.carryCookies && sameOrigin) {
             const std::string received = gatherReceivedCookies(normalizeSetCookie(result.headerText()));
             if (!received.empty()) {
                 std::string cookies = hop.headers.valueOf("Cookie");

@@ -36,6 +36,7 @@ public:
 
 struct ExchangeRequest {
     std::string url; // GBK text as the caller gave it
+    RequestKind kind = RequestKind::Changing;
     HttpMethod method = HttpMethod::Get;
     bool sendBody = false; // a body (possibly empty) goes out, with its Content-Length
     std::string_view body;

@@ -48,6 +48,7 @@ HttpResponse inetTransport(const HttpRequest& request)
 
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;
+    exchangeRequest.kind = request.kind;
     exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
     exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;

@@ -49,6 +49,7 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
 {
     ExchangeRequest exchangeRequest;
     exchangeRequest.url = request.url;
+    exchangeRequest.kind = request.kind;
     exchangeRequest.method = request.method == HttpMethod::Put ? HttpMethod::Get : request.method;
     exchangeRequest.sendBody = exchangeRequest.method == HttpMethod::Post; // a GET goes out without a body
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
@@ -87,11 +88,12 @@ HttpResponse requestObjectTransport(const HttpRequest& request)
     return response;
 }
 
-std::string requestObjectTransport(std::string_view url, HttpMethod method, std::string_view body,
-                                   std::stop_token stop)
+std::string requestObjectTransport(RequestKind kind, std::string_view url, HttpMethod method,
+                                   std::string_view body, std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
+    request.kind = kind;
     request.method = method;
     request.body = body;
     request.stop = std::move(stop);

@@ -91,6 +91,7 @@ HttpResponse sessionTransport(const HttpRequest& request)
         return failedWith(ExchangeFailure::HeaderSetup, request);
     }
     exchangeRequest.url = request.url;
+    exchangeRequest.kind = request.kind;
     exchangeRequest.method = request.method;
     exchangeRequest.body = request.bodyBytes.empty() ? request.body : request.bodyBytes;
     exchangeRequest.sendBody = exchangeRequest.method != HttpMethod::Head && !exchangeRequest.body.empty();
@@ -134,11 +135,12 @@ HttpResponse sessionTransport(const HttpRequest& request)
     return response;
 }
 
-std::string sessionTransport(std::string_view url, HttpMethod method, std::string_view body,
+std::string sessionTransport(RequestKind kind, std::string_view url, HttpMethod method, std::string_view body,
                              std::stop_token stop)
 {
     HttpRequest request;
     request.url = url;
+    request.kind = kind;
     request.method = method;
     request.body = body;
     request.stop = std::move(stop);

@@ -27,10 +27,11 @@ FavouriteOutcome sendFavourite(const PlatformClient& client, std::string_view qu
         return {false, utf8ToGbk("请输入项目iD！")};
     }
     const Credentials& user = client.credentials();
-    return judgeFavouriteAnswer(client.form(query, {{"zh", user.account},
-                                                    {"mm", user.password},
-                                                    {"xmid", std::string(projectId)},
-                                                    {"key", client.key()}}));
+    return judgeFavouriteAnswer(client.form(RequestKind::Changing, query,
+                                            {{"zh", user.account},
+                                             {"mm", user.password},
+                                             {"xmid", std::string(projectId)},
+                                             {"key", client.key()}}));
 }
 
 Params favouriteIdParams(const PlatformClient& client)
@@ -57,12 +58,12 @@ std::string emptyKeywordMessage()
 
 std::string requestFavouriteIds(const PlatformClient& client)
 {
-    return client.sealed(favouriteIdParams(client));
+    return client.sealed(RequestKind::ReadOnly, favouriteIdParams(client));
 }
 
 std::string requestCatalogue(const PlatformClient& client, std::string_view keyword)
 {
-    return client.sealed(catalogueParams(keyword));
+    return client.sealed(RequestKind::ReadOnly, catalogueParams(keyword));
 }
 
 std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites)
@@ -83,11 +84,13 @@ std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteS
 std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
                                                        FavouriteSet& favourites)
 {
-    const std::optional<std::string> ids = client.sealedAnswered(favouriteIdParams(client));
+    const std::optional<std::string> ids =
+        client.sealedAnswered(RequestKind::ReadOnly, favouriteIdParams(client));
     if (!ids) {
         return std::nullopt;
     }
-    const std::optional<std::string> catalogue = client.sealedAnswered(catalogueParams(keyword));
+    const std::optional<std::string> catalogue =
+        client.sealedAnswered(RequestKind::ReadOnly, catalogueParams(keyword));
     if (!catalogue) {
         return std::nullopt;
     }
@@ -97,10 +100,10 @@ std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& cli
 
 std::string requestFavouritesListing(const PlatformClient& client, std::string_view keyword)
 {
-    return client.sealed({fixed("xm", "query_list"),
-                          {"zh", client.credentials().account},
-                          {"gjc", std::string(keyword)},
-                          fixed("xs", "yes")});
+    return client.sealed(RequestKind::ReadOnly, {fixed("xm", "query_list"),
+                                                 {"zh", client.credentials().account},
+                                                 {"gjc", std::string(keyword)},
+                                                 fixed("xs", "yes")});
 }
 
 std::vector<ProjectRow> parseFavouritesListing(std::string_view answer, const FavouriteSet& favourites)

@@ -77,8 +77,8 @@ SubmissionOutcome submissionOutcome(SubmissionType type, std::string_view answer
 
 SubmissionOutcome submitProject(const PlatformClient& client, const SubmissionForm& form)
 {
-    return submissionOutcome(form.type,
-                             client.form("?u=addshop", submissionParams(client.credentials().account, form)));
+    return submissionOutcome(form.type, client.form(RequestKind::Changing, "?u=addshop",
+                                                    submissionParams(client.credentials().account, form)));
 }
 
 } // namespace orvane

@@ -149,13 +149,13 @@ std::string PlatformClient::key() const
     return requestKey(credentials_.account, credentials_.password, salt_);
 }
 
-std::string PlatformClient::form(std::string_view query, const Params& params) const
+std::string PlatformClient::form(RequestKind kind, std::string_view query, const Params& params) const
 {
-    return formAnswer(requestObjectTransport(endpoints_.accountBase + std::string(query), HttpMethod::Post,
-                                             joinParams(params), stop_));
+    return formAnswer(requestObjectTransport(kind, endpoints_.accountBase + std::string(query),
+                                             HttpMethod::Post, joinParams(params), stop_));
 }
 
-std::string PlatformClient::formOnSession(std::string_view query, const Params& params,
+std::string PlatformClient::formOnSession(RequestKind kind, std::string_view query, const Params& params,
                                           HttpMethod method) const
 {
     std::string url = endpoints_.accountBase + std::string(query);
@@ -165,25 +165,26 @@ std::string PlatformClient::formOnSession(std::string_view query, const Params& 
             url += '&';
             url += joinParams(params);
         }
-        return sessionTransport(url, method, {}, stop_);
+        return sessionTransport(kind, url, method, {}, stop_);
     }
-    return sessionTransport(url, method, joinParams(params), stop_);
+    return sessionTransport(kind, url, method, joinParams(params), stop_);
 }
 
-std::string PlatformClient::action(std::string_view name, const Params& params) const
+std::string PlatformClient::action(RequestKind kind, std::string_view name, const Params& params) const
 {
-    return actionAnswer(requestObjectTransport(actionUrl(name, params), HttpMethod::Get, {}, stop_));
+    return actionAnswer(requestObjectTransport(kind, actionUrl(name, params), HttpMethod::Get, {}, stop_));
 }
 
-std::string PlatformClient::sealed(const Params& params) const
+std::string PlatformClient::sealed(RequestKind kind, const Params& params) const
 {
-    return sealedAnswer(sealedRaw(params), salt_);
+    return sealedAnswer(sealedRaw(kind, params), salt_);
 }
 
-std::optional<std::string> PlatformClient::sealedAnswered(const Params& params) const
+std::optional<std::string> PlatformClient::sealedAnswered(RequestKind kind, const Params& params) const
 {
     HttpRequest request;
     request.url = endpoints_.codeBase;
+    request.kind = kind;
     request.method = HttpMethod::Post;
     request.body = sealedBody(params);
     request.stop = stop_;
@@ -194,14 +195,14 @@ std::optional<std::string> PlatformClient::sealedAnswered(const Params& params) 
     return sealedAnswer(response.text, salt_);
 }
 
-std::string PlatformClient::sealedRaw(const Params& params) const
+std::string PlatformClient::sealedRaw(RequestKind kind, const Params& params) const
 {
-    return sessionTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
+    return sessionTransport(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
 }
 
-std::string PlatformClient::sealedOnRequestObject(const Params& params) const
+std::string PlatformClient::sealedOnRequestObject(RequestKind kind, const Params& params) const
 {
-    return requestObjectTransport(endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
+    return requestObjectTransport(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
 }
 
 std::string PlatformClient::sealedBody(const Params& params) const

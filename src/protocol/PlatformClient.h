@@ -84,26 +84,30 @@ public:
 
     std::string key() const; // RequestKey of the current account and password
 
+    // Every request names its kind (RequestKind): whether it changes something on the platform,
+    // and so whether it may travel on a kept connection. The wrapper that defines the operation
+    // says it once, where it builds the request.
+
     // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
-    std::string form(std::string_view query, const Params& params) const;
+    std::string form(RequestKind kind, std::string_view query, const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
     // POST and PUT send the pairs as the body; any other method appends them to the URL after the
     // query, joined with "&".
-    std::string formOnSession(std::string_view query, const Params& params,
+    std::string formOnSession(RequestKind kind, std::string_view query, const Params& params,
                               HttpMethod method = HttpMethod::Post) const;
     // Action request: GET account base + "?action=" + name + "&" + params; actionAnswer. Every
     // action request carries the client's token: at the tokenSlot() among params, or as the first
     // pair when params have no slot.
-    std::string action(std::string_view name, const Params& params) const;
+    std::string action(RequestKind kind, std::string_view name, const Params& params) const;
     // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.
-    std::string sealed(const Params& params) const;
+    std::string sealed(RequestKind kind, const Params& params) const;
     // The same, nullopt when no answer came (server down, stalled, cancelled): an empty answer
     // and a failed transfer are told apart.
-    std::optional<std::string> sealedAnswered(const Params& params) const;
+    std::optional<std::string> sealedAnswered(RequestKind kind, const Params& params) const;
     // The raw transport text of a sealed request, for the operations that decode it their own way.
-    std::string sealedRaw(const Params& params) const;
+    std::string sealedRaw(RequestKind kind, const Params& params) const;
     // The one sealed request on RequestObjectTransport: raw answer bytes.
-    std::string sealedOnRequestObject(const Params& params) const;
+    std::string sealedOnRequestObject(RequestKind kind, const Params& params) const;
 
     // URL builders, exposed so tests and benchmarks can check them without sending.
     std::string actionUrl(std::string_view name, const Params& params) const;

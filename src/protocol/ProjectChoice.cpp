@@ -45,7 +45,7 @@ Params favouriteChoiceParams(const PlatformClient& client)
 
 std::string requestFavouriteChoices(const PlatformClient& client)
 {
-    return client.sealed(favouriteChoiceParams(client));
+    return client.sealed(RequestKind::ReadOnly, favouriteChoiceParams(client));
 }
 
 ChoiceItems parseFavouriteChoices(std::string_view answer)
@@ -65,7 +65,8 @@ ChoiceItems parseFavouriteChoices(std::string_view answer)
 
 std::optional<ChoiceItems> reloadFavouriteChoices(const PlatformClient& client)
 {
-    const std::optional<std::string> answer = client.sealedAnswered(favouriteChoiceParams(client));
+    const std::optional<std::string> answer =
+        client.sealedAnswered(RequestKind::ReadOnly, favouriteChoiceParams(client));
     if (!answer) {
         return std::nullopt;
     }

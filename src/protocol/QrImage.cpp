@@ -34,6 +34,7 @@ std::string downloadQrImage(std::string_view address, std::stop_token stop)
     }
     HttpRequest request;
     request.url = std::string(address);
+    request.kind = RequestKind::ReadOnly;
     request.stop = std::move(stop);
     HttpResponse response = inetTransport(request);
     if (response.status != 200 || !looksLikePng(response.body)) {

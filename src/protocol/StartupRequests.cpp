@@ -33,7 +33,8 @@ std::optional<ServerConfig> parseServerConfig(std::string_view answer)
 
 std::optional<ServerConfig> requestServerConfig(const PlatformClient& client, std::string_view placeholder)
 {
-    return parseServerConfig(client.form("?t=config", {{"adbcs", std::string(placeholder)}}));
+    return parseServerConfig(
+        client.form(RequestKind::ReadOnly, "?t=config", {{"adbcs", std::string(placeholder)}}));
 }
 
 LoginResult parseLoginAnswer(std::string_view answer)
@@ -59,7 +60,7 @@ LoginResult requestLogin(const PlatformClient& client, std::string_view account,
                          std::string_view selection)
 {
     return parseLoginAnswer(client.form(
-        "?t=login",
+        RequestKind::Changing, "?t=login",
         {{"zh", std::string(account)}, {"mm", std::string(password)}, {"mc", std::string(selection)}}));
 }
 
@@ -90,7 +91,7 @@ std::optional<AccountSummary> parseSummaryAnswer(std::string_view answer)
 
 std::optional<AccountSummary> requestSummary(const PlatformClient& client)
 {
-    return parseSummaryAnswer(client.action("getSummary", {}));
+    return parseSummaryAnswer(client.action(RequestKind::ReadOnly, "getSummary", {}));
 }
 
 } // namespace orvane

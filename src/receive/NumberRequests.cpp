@@ -71,7 +71,7 @@ PhoneAnswer parsePhoneAnswer(std::string_view answer)
 
 PhoneAnswer requestPhone(const PlatformClient& client, const PhoneQuery& query)
 {
-    return parsePhoneAnswer(client.action("getPhone", phoneRequestParams(query)));
+    return parsePhoneAnswer(client.action(RequestKind::Changing, "getPhone", phoneRequestParams(query)));
 }
 
 Params messageRequestParams(std::string_view projectId, std::string_view phone)
@@ -91,24 +91,26 @@ MessageAnswer parseMessageAnswer(std::string_view answer)
 
 MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
-    return parseMessageAnswer(client.action("getMessage", messageRequestParams(projectId, phone)));
+    return parseMessageAnswer(
+        client.action(RequestKind::ReadOnly, "getMessage", messageRequestParams(projectId, phone)));
 }
 
 std::string releaseNumber(const PlatformClient& client, std::string_view phone, std::string_view projectId)
 {
-    return operationResult(
-        client.action("cancelRecv", {{"phone", std::string(phone)}, {"sid", std::string(projectId)}}));
+    return operationResult(client.action(RequestKind::Changing, "cancelRecv",
+                                         {{"phone", std::string(phone)}, {"sid", std::string(projectId)}}));
 }
 
 std::string blacklistNumber(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
-    return operationResult(client.action(
-        "addBlacklist", {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot()}));
+    return operationResult(
+        client.action(RequestKind::Changing, "addBlacklist",
+                      {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot()}));
 }
 
 std::string releaseAllNumbers(const PlatformClient& client)
 {
-    return operationResult(client.action("cancelAllRecv", {}));
+    return operationResult(client.action(RequestKind::Changing, "cancelAllRecv", {}));
 }
 
 } // namespace orvane

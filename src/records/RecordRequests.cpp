@@ -65,7 +65,8 @@ Params recordParams(RecordKind kind, const Credentials& credentials, std::string
 
 std::string requestRecords(const PlatformClient& client, RecordKind kind, const RecordFilters& filters)
 {
-    return client.form(recordQuery(kind), recordParams(kind, client.credentials(), client.key(), filters));
+    return client.form(RequestKind::ReadOnly, recordQuery(kind),
+                       recordParams(kind, client.credentials(), client.key(), filters));
 }
 
 } // namespace orvane

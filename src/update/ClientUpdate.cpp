@@ -18,6 +18,7 @@ std::string fetchSignature(const std::string& address, std::stop_token stop)
 {
     HttpRequest request;
     request.url = address;
+    request.kind = RequestKind::ReadOnly;
     request.stop = std::move(stop); // closing the window ends it at once
     const HttpResponse response = requestObjectTransport(request);
     return response.status == 200 ? response.body : std::string();

@@ -83,6 +83,7 @@ bool FileDownload::run(const std::string& url, const std::filesystem::path& dest
 
     ExchangeRequest request;
     request.url = url;
+    request.kind = RequestKind::ReadOnly;
     request.timeouts = {kConnectTimeoutSeconds, kStallSeconds, kMaxSeconds};
     request.maxBodyBytes = static_cast<std::size_t>(maxBytes_);
     request.sink = &sink;

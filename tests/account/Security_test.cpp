@@ -85,7 +85,7 @@ TEST_F(SecurityAtSandbox, CheckNeedsTheStoredQuestionAndAnswer)
     // The check itself reads only the UTF-8 form it sends.
     const Params gbkForm = {
         {"zh", "demo01"}, {"mm", "demo123456"}, {"mbwt", question}, {"mbda", utf8ToGbk("蓝色")}};
-    EXPECT_FALSE(securityCheckAccepted(client.form("?t=Securityvalidation", gbkForm)));
+    EXPECT_FALSE(securityCheckAccepted(client.form(RequestKind::Changing, "?t=Securityvalidation", gbkForm)));
 }
 
 TEST_F(SecurityAtSandbox, ChangesProveThemselvesWithTheQuestionAndAnswer)

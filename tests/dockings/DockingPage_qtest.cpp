@@ -106,8 +106,8 @@ private:
     };
     TakenNumber takeNumber(const char* projectId) const
     {
-        const std::string answer =
-            fixture_->context.client().action("getPhone", {{"sid", projectId}, tokenSlot(), {"qx", "1"}});
+        const std::string answer = fixture_->context.client().action(
+            RequestKind::Changing, "getPhone", {{"sid", projectId}, tokenSlot(), {"qx", "1"}});
         const std::vector<std::string> fields = splitText(answer, "|");
         if (fields.size() >= 2 && fields[0] == "1") {
             return {true, fields[1]};

@@ -89,11 +89,12 @@ TEST_F(MemberSandbox, NewApiAccountNameGivesTheTokenThatWorksFromThenOn)
     EXPECT_EQ(saved.message.text, gbk("保存成功,请重新登录API获取Token"));
     EXPECT_EQ(saved.message.icon, MessageIcon::Information);
 
-    EXPECT_TRUE(client.action("getSummary", {}).starts_with("0|")) << "the old token is refused";
+    EXPECT_TRUE(client.action(RequestKind::ReadOnly, "getSummary", {}).starts_with("0|"))
+        << "the old token is refused";
     Credentials credentials = client.credentials();
     credentials.token = *saved.token;
     client.setCredentials(credentials);
-    EXPECT_TRUE(client.action("getSummary", {}).starts_with("1|"));
+    EXPECT_TRUE(client.action(RequestKind::ReadOnly, "getSummary", {}).starts_with("1|"));
 
     const std::string afterLogin = sandbox_.loggedIn("demo01", "demo123456").credentials().token;
     EXPECT_FALSE(afterLogin.empty());
@@ -139,20 +140,20 @@ TEST_F(MemberSandbox, WithdrawalNeedsABindingMadeThroughTheBrokersAddress)
 TEST_F(MemberSandbox, BindingAddressCarriesAnAccountWithChineseCharacters)
 {
     const std::string account = gbk("测试账号01");
-    const std::string answer =
-        sandbox_.client().form("?t=reg", {{"zh", account},
-                                          {"mm", "secret123"},
-                                          {"mm1", "secret123"},
-                                          {"qq", "8123456"},
-                                          {"yx", "cn@mail.test"},
-                                          {"mbwt", gbk("你的问题")},
-                                          {"mbda", gbk("答案")},
-                                          {"lx", gbk("开发用户")},
-                                          {"zfbzh", ""},
-                                          {"zfbxm", ""},
-                                          {"yzm", sandbox_.platform().registrationCode},
-                                          {"kaihu", ""},
-                                          {"yinhang", gbk("请选择银行")}});
+    const std::string answer = sandbox_.client().form(RequestKind::Changing, "?t=reg",
+                                                      {{"zh", account},
+                                                       {"mm", "secret123"},
+                                                       {"mm1", "secret123"},
+                                                       {"qq", "8123456"},
+                                                       {"yx", "cn@mail.test"},
+                                                       {"mbwt", gbk("你的问题")},
+                                                       {"mbda", gbk("答案")},
+                                                       {"lx", gbk("开发用户")},
+                                                       {"zfbzh", ""},
+                                                       {"zfbxm", ""},
+                                                       {"yzm", sandbox_.platform().registrationCode},
+                                                       {"kaihu", ""},
+                                                       {"yinhang", gbk("请选择银行")}});
     ASSERT_TRUE(contains(answer, "1|")) << gbkToUtf8(answer);
     const PlatformClient client = sandbox_.loggedIn(account, "secret123");
     ASSERT_FALSE(client.credentials().token.empty());

@@ -121,8 +121,9 @@ private slots:
                  QStringLiteral("操作成功！申请提现金额为：100元 \n\n后台会在1-5分钟内进行提现处理！"));
         QCOMPARE(sandbox.balance("demo01"), std::string("0.00"));
         const PlatformClient client = fixture.context.client();
-        const std::string records = client.form(
-            "?t=getcarry", {{"zh", "demo01"}, {"mm", "demo123456"}, {"page", "1"}, {"key", client.key()}});
+        const std::string records =
+            client.form(RequestKind::ReadOnly, "?t=getcarry",
+                        {{"zh", "demo01"}, {"mm", "demo123456"}, {"page", "1"}, {"key", client.key()}});
         QVERIFY2(records.starts_with("demo01</td>"), records.c_str());
         QVERIFY(contains(records, "</td>100"));
     }

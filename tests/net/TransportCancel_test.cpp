@@ -111,23 +111,23 @@ TEST(TransportCancel, AClientWithAStopTokenPassesItToEveryRequest)
     const std::vector<std::pair<const char*, std::function<std::string(const PlatformClient&)>>> requests = {
         {"form",
          [](const PlatformClient& c) {
-             return c.form("?t=x", {});
+             return c.form(RequestKind::ReadOnly, "?t=x", {});
          }},
         {"form on session",
          [](const PlatformClient& c) {
-             return c.formOnSession("?t=x", {});
+             return c.formOnSession(RequestKind::ReadOnly, "?t=x", {});
          }},
         {"action",
          [](const PlatformClient& c) {
-             return c.action("getPhone", {});
+             return c.action(RequestKind::Changing, "getPhone", {});
          }},
         {"sealed",
          [](const PlatformClient& c) {
-             return c.sealedRaw({{"a", "1"}});
+             return c.sealedRaw(RequestKind::ReadOnly, {{"a", "1"}});
          }},
         {"sealed on request object",
          [](const PlatformClient& c) {
-             return c.sealedOnRequestObject({{"a", "1"}});
+             return c.sealedOnRequestObject(RequestKind::ReadOnly, {{"a", "1"}});
          }},
     };
     for (const auto& [name, request] : requests) {

@@ -28,6 +28,7 @@ HttpRequest requestFor(std::string url, HttpMethod method = HttpMethod::Get, std
 {
     HttpRequest request;
     request.url = std::move(url);
+    request.kind = RequestKind::ReadOnly;
     request.method = method;
     request.body = std::move(body);
     request.timeoutSeconds = 1;
@@ -106,6 +107,105 @@ TEST(TransportRedirects, AnEndlessChainGivesUpAfterTenHops)
     RecordingServer server{redirecting(302, "/from")};
     EXPECT_EQ(sessionTransport(requestFor(server.url("/from"))).statusText, kNoAnswer);
     EXPECT_EQ(server.requests().size(), 11u);
+}
+
+// The three transports, each giving the body it returned.
+const std::vector<std::pair<const char*, std::string (*)(const HttpRequest&)>> kBodyOf = {
+    {"request object",
+     [](const HttpRequest& r) {
+         return requestObjectTransport(r).body;
+     }},
+    {"session",
+     [](const HttpRequest& r) {
+         return sessionTransport(r).text;
+     }},
+    {"inet",
+     [](const HttpRequest& r) {
+         return inetTransport(r).body;
+     }},
+};
+
+// A request carrying every line a caller may send about itself: cookies, credentials, a referrer.
+HttpRequest withCallerLines(std::string url)
+{
+    HttpRequest request = requestFor(std::move(url));
+    request.headers =
+        "Authorization: Basic dXNlcjpwdw==\r\nReferer: http://127.0.0.1/api/?action=getPhone&token=t0k"
+        "\r\nX-Trace: 7";
+    request.cookies = "sid=42";
+    return request;
+}
+
+TEST(TransportRedirects, AnotherOriginLearnsNoneOfTheCallersCookiesCredentialsOrReferrer)
+{
+    RecordingServer landing{[](const RecordedRequest&) {
+        return Reply::ok("landed");
+    }};
+    const std::string otherPort = landing.url("/landing");
+    const std::string otherHost = "http://localhost:" + std::to_string(landing.port()) + "/landing";
+    for (const std::string& target : {otherPort, otherHost}) {
+        RecordingServer origin{[&target](const RecordedRequest&) {
+            return Reply::answer(302, "Found", "", {"Location: " + target, "Set-Cookie: fresh=1"});
+        }};
+        for (const auto& [name, bodyOf] : kBodyOf) {
+            HttpRequest request = withCallerLines(origin.url("/from"));
+            request.mergeCookies = std::string_view(name) == "session"; // the session stack carries cookies
+            EXPECT_EQ(bodyOf(request), "landed") << name << " to " << target;
+            const RecordedRequest seen = landing.lastRequest();
+            EXPECT_EQ(seen.headerCount("Cookie"), 0u) << name << " to " << target;
+            EXPECT_EQ(seen.headerCount("Authorization"), 0u) << name << " to " << target;
+            EXPECT_EQ(seen.headerCount("Referer"), 0u) << name << " to " << target;
+            EXPECT_EQ(seen.header("X-Trace"), "7") << name << " to " << target;
+            EXPECT_EQ(origin.lastRequest().header("Cookie"), "sid=42") << name;
+        }
+    }
+}
+
+TEST(TransportRedirects, TheSameOriginGetsTheCallersLinesAsTheyWent)
+{
+    RecordingServer server{redirecting(302, "/to")};
+    for (const auto& [name, bodyOf] : kBodyOf) {
+        EXPECT_EQ(bodyOf(withCallerLines(server.url("/from"))), "at /to") << name;
+        const std::vector<RecordedRequest> seen = server.requests();
+        ASSERT_GE(seen.size(), 2u);
+        const RecordedRequest& first = seen[seen.size() - 2];
+        const RecordedRequest& second = seen.back();
+        EXPECT_EQ(second.requestLine, "GET /to HTTP/1.1") << name;
+        EXPECT_EQ(second.headerLines, first.headerLines) << name;
+        EXPECT_EQ(second.header("Cookie"), "sid=42") << name;
+        EXPECT_EQ(second.header("Referer"), "http://127.0.0.1/api/?action=getPhone&token=t0k") << name;
+    }
+}
+
+TEST(TransportBodies, AnAnswerWhoseLengthIsAmbiguousIsAFailure)
+{
+    struct Case {
+        std::string lengthLines;
+        std::string body; // empty: the answer is a failure
+    };
+    const std::vector<Case> cases = {
+        {"Content-Length: 3\r\nContent-Length: 5", ""},
+        {"Content-Length: 5\r\ncontent-length: 3", ""},
+        {"Content-Length: 3, 5", ""},
+        {"Content-Length: 3abc", ""},
+        {"Content-Length: -5", ""},
+        {"Content-Length: ", ""},
+        {"Content-Length: 5\r\nContent-Length: 5", "hello"},
+        {"Content-Length: 5, 5", "hello"},
+        {"Content-Length:5", "hello"},
+    };
+    for (const Case& c : cases) {
+        RecordingServer server{[&c](const RecordedRequest&) {
+            return Reply{"HTTP/1.1 200 OK\r\n" + c.lengthLines + "\r\n\r\nhello", Ending::Close};
+        }};
+        for (const auto& [name, bodyOf] : kBodyOf) {
+            EXPECT_EQ(bodyOf(requestFor(server.url("/l"))), c.body) << name << ": " << c.lengthLines;
+        }
+        if (c.body.empty()) {
+            EXPECT_EQ(sessionTransport(requestFor(server.url("/l"))).statusText, kNoAnswer) << c.lengthLines;
+            EXPECT_EQ(requestObjectTransport(requestFor(server.url("/l"))).status, 0) << c.lengthLines;
+        }
+    }
 }
 
 TEST(TransportTimeouts, AStalledServerFailsWithinTheTimeout)
@@ -190,12 +290,12 @@ TEST(TransportBodies, LargeAndChunkedBodiesArriveWhole)
     RecordingServer server{[&large](const RecordedRequest& seen) {
         return seen.target() == "/chunked" ? Reply::chunked(large.substr(0, 200000), 777) : Reply::ok(large);
     }};
-    EXPECT_EQ(requestObjectTransport(server.url("/large")), large);
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/large")), large);
     EXPECT_EQ(inetTransport(requestFor(server.url("/chunked"))).body, large.substr(0, 200000));
     EXPECT_EQ(sessionTransport(requestFor(server.url("/chunked"))).body, large.substr(0, 200000));
 
     // A large request body goes out at once, without asking the server to continue first.
-    requestObjectTransport(server.url("/upload"), HttpMethod::Post, large);
+    requestObjectTransport(RequestKind::ReadOnly, server.url("/upload"), HttpMethod::Post, large);
     EXPECT_EQ(server.lastRequest().body, large);
     EXPECT_EQ(server.lastRequest().header("Expect"), std::nullopt);
 }
@@ -206,7 +306,8 @@ TEST(TransportBodies, ACallerContentLengthCannotBreakTheFraming)
     HttpRequest request = requestFor(server.url("/f"), HttpMethod::Post, "abc");
     request.headers = "Content-Length: 999\r\nTransfer-Encoding: chunked";
     EXPECT_EQ(sessionTransport(request).statusText, "200 OK");
-    EXPECT_EQ(requestObjectTransport(server.url("/after"), HttpMethod::Post, "defg"), "");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/after"), HttpMethod::Post, "defg"),
+              "");
     const std::vector<RecordedRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].header("Content-Length"), "3");
@@ -237,7 +338,8 @@ TEST(TransportProxies, WithoutAProxyTheEnvironmentsProxyIsNotUsed)
 TEST(TransportUrls, GbkTextAndSpacesGoOutPercentEncodedUtf8)
 {
     RecordingServer server;
-    requestObjectTransport(server.url("/q?name=\xD6\xD0\xCE\xC4 x")); // "中文 x" in GBK
+    requestObjectTransport(RequestKind::ReadOnly,
+                           server.url("/q?name=\xD6\xD0\xCE\xC4 x")); // "中文 x" in GBK
     EXPECT_EQ(server.lastRequest().target(), "/q?name=%E4%B8%AD%E6%96%87%20x");
 }
 
@@ -247,9 +349,11 @@ TEST(TransportConnections, ARequestSeriesSharesOneConnection)
         return Reply::ok("1|ok");
     }};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(requestObjectTransport(server.url("/api/?action=getMessage&n=" + std::to_string(i))),
+        EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly,
+                                         server.url("/api/?action=getMessage&n=" + std::to_string(i))),
                   "1|ok");
-        EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), HttpMethod::Post, "AB"), "1|ok");
+        EXPECT_EQ(sessionTransport(RequestKind::ReadOnly, server.url("/api/cv1/"), HttpMethod::Post, "AB"),
+                  "1|ok");
         EXPECT_EQ(inetTransport(requestFor(server.url("/img"))).body, "1|ok");
     }
     EXPECT_EQ(server.requests().size(), 9u);
@@ -265,7 +369,7 @@ TEST(TransportConnections, AConnectionTheServerClosedIsReplaced)
         return Reply{Reply::ok("done").bytes, Ending::Close};
     }};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(requestObjectTransport(server.url("/c")), "done");
+        EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/c")), "done");
     }
     EXPECT_EQ(server.connections(), 3);
 }
@@ -277,8 +381,8 @@ TEST(TransportConnections, ARequestAKeptConnectionDropsUnansweredGoesAgainOnANew
         // The second request comes on the kept connection, which the server then drops.
         return ++requests == 2 ? Reply{"", Ending::Close} : Reply::ok("answer");
     }};
-    EXPECT_EQ(sessionTransport(server.url("/one"), HttpMethod::Post, "a=1"), "answer");
-    EXPECT_EQ(sessionTransport(server.url("/two"), HttpMethod::Post, "a=2"), "answer");
+    EXPECT_EQ(sessionTransport(RequestKind::ReadOnly, server.url("/one"), HttpMethod::Post, "a=1"), "answer");
+    EXPECT_EQ(sessionTransport(RequestKind::ReadOnly, server.url("/two"), HttpMethod::Post, "a=2"), "answer");
     const std::vector<RecordedRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].connection, 1);
@@ -294,8 +398,8 @@ TEST(TransportConnections, BytesAfterAnAnswerAreNeverTakenForTheNextOne)
                                                  "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged"}
                                          : Reply::ok("real");
     }};
-    EXPECT_EQ(requestObjectTransport(server.url("/extra")), "ok");
-    EXPECT_EQ(requestObjectTransport(server.url("/next")), "real");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/extra")), "ok");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/next")), "real");
     EXPECT_EQ(server.connections(), 2);
 }
 
@@ -308,7 +412,7 @@ TEST(TransportConnections, AHeadAnswerEndsWithItsHead)
     const HttpResponse head = sessionTransport(requestFor(server.url("/h"), HttpMethod::Head));
     EXPECT_EQ(head.statusText, "200 OK");
     EXPECT_EQ(head.body, "");
-    EXPECT_EQ(requestObjectTransport(server.url("/g")), "body");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, server.url("/g")), "body");
     EXPECT_EQ(server.connections(), 1);
 }
 
@@ -318,7 +422,7 @@ TEST(TransportConnections, AHostNameIsResolvedAndAServerNotReachedIsAConnectionF
         return Reply::ok("by name");
     }};
     const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/n";
-    EXPECT_EQ(requestObjectTransport(byName), "by name");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, byName), "by name");
     EXPECT_EQ(server.lastRequest().header("Host"), "localhost:" + std::to_string(server.port()));
     const std::string noConnection = utf8ToGbk("703 创建WinHttp连接失败!");
     EXPECT_EQ(sessionTransport(requestFor("http://orvane.invalid/x")).statusText, noConnection);
@@ -338,9 +442,10 @@ TEST(TransportConnections, ParallelCallsEachGetTheirOwnAnswer)
         workers.emplace_back([&, w] {
             for (int i = 0; i < 10; ++i) {
                 const std::string path = "/w" + std::to_string(w) + "/" + std::to_string(i);
-                const std::string answer = i % 2 == 0
-                                               ? requestObjectTransport(server.url(path))
-                                               : sessionTransport(server.url(path), HttpMethod::Post, "x");
+                const std::string answer =
+                    i % 2 == 0
+                        ? requestObjectTransport(RequestKind::ReadOnly, server.url(path))
+                        : sessionTransport(RequestKind::ReadOnly, server.url(path), HttpMethod::Post, "x");
                 wrong[w] += answer == path ? 0 : 1;
             }
         });

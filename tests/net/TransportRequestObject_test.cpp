@@ -29,7 +29,7 @@ TEST(RequestObjectTransport, GetSendsTheDefaultHeaderLinesInOrder)
     }};
     const std::string url = server.url("/api/?action=getSummary&token=t1");
 
-    EXPECT_EQ(requestObjectTransport(url), "hello");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, url), "hello");
 
     const RecordedRequest seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "GET /api/?action=getSummary&token=t1 HTTP/1.1");
@@ -45,7 +45,7 @@ TEST(RequestObjectTransport, PostSendsTheBodyAfterTheDefaultsWithItsLength)
     }};
     const std::string url = server.url("/api/?t=login");
 
-    EXPECT_EQ(requestObjectTransport(url, HttpMethod::Post, "zh=a&mm=b"), "yes");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, url, HttpMethod::Post, "zh=a&mm=b"), "yes");
 
     const RecordedRequest seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "POST /api/?t=login HTTP/1.1");
@@ -121,7 +121,7 @@ TEST(RequestObjectTransport, UnreachableServerGivesEmptyBytes)
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(response.headers, "");
     EXPECT_EQ(response.cookies, "a=1;b=2");
-    EXPECT_EQ(requestObjectTransport("not a url"), "");
+    EXPECT_EQ(requestObjectTransport(RequestKind::ReadOnly, "not a url"), "");
 }
 
 // The proxy is the recording server itself; the target host is never looked up.

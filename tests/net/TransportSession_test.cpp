@@ -43,12 +43,13 @@ TEST(SessionTransport, GetAndPostSendTheDefaultHeaderLinesInOrder)
         return Reply::ok("1|ok");
     }};
 
-    EXPECT_EQ(sessionTransport(server.url("/api/cv1/?q=1")), "1|ok");
+    EXPECT_EQ(sessionTransport(RequestKind::ReadOnly, server.url("/api/cv1/?q=1")), "1|ok");
     RecordedRequest seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "GET /api/cv1/?q=1 HTTP/1.1");
     EXPECT_EQ(seen.headerLines, withHost(server, kDefaultLines));
 
-    EXPECT_EQ(sessionTransport(server.url("/api/cv1/"), HttpMethod::Post, "A1B2"), "1|ok");
+    EXPECT_EQ(sessionTransport(RequestKind::ReadOnly, server.url("/api/cv1/"), HttpMethod::Post, "A1B2"),
+              "1|ok");
     seen = server.lastRequest();
     EXPECT_EQ(seen.requestLine, "POST /api/cv1/ HTTP/1.1");
     EXPECT_EQ(seen.headerLines, withHost(server, kDefaultLines, {"Content-Length: 4"}));
@@ -77,9 +78,9 @@ TEST(SessionTransport, AUrlWithoutPathRequestsTheRoot)
 {
     RecordingServer server;
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
-    sessionTransport(base);
+    sessionTransport(RequestKind::ReadOnly, base);
     EXPECT_EQ(server.lastRequest().requestLine, "GET / HTTP/1.1");
-    sessionTransport(base + "?x=1");
+    sessionTransport(RequestKind::ReadOnly, base + "?x=1");
     EXPECT_EQ(server.lastRequest().requestLine, "GET /?x=1 HTTP/1.1");
 }
 

@@ -155,7 +155,9 @@ protected:
 
 TEST_F(Families, FormPostsEncodedPairsToTheAccountBase)
 {
-    EXPECT_EQ(client.form("?u=vip", {{"zh", "user01"}, {"mm", kAwkward}, {"key", client.key()}}), "ab");
+    EXPECT_EQ(client.form(RequestKind::ReadOnly, "?u=vip",
+                          {{"zh", "user01"}, {"mm", kAwkward}, {"key", client.key()}}),
+              "ab");
 
     const support::RecordedRequest seen = last();
     EXPECT_EQ(seen.method(), "POST");
@@ -170,7 +172,7 @@ TEST_F(Families, FormPostsEncodedPairsToTheAccountBase)
 
 TEST_F(Families, FormCarriesGbkTextIntact)
 {
-    client.form("?u=bz_vip", {{"bz", kChinese + " & more"}});
+    client.form(RequestKind::Changing, "?u=bz_vip", {{"bz", kChinese + " & more"}});
     EXPECT_EQ(valueOf(formPairs(last().body), "bz"), kChinese + " & more");
 }
 
@@ -178,7 +180,9 @@ TEST_F(Families, ActionGetsTheAccountBaseWithPairsInTheUrl)
 {
     answerWith("1%7Cabc");
     EXPECT_EQ(client.actionUrl("getSummary", {}), server.url("/api/?action=getSummary&token=tok123"));
-    EXPECT_EQ(client.action("getMessage", {{"mobile", "1380000"}, {"txt", kAwkward}, tokenSlot()}), "1|abc");
+    EXPECT_EQ(client.action(RequestKind::ReadOnly, "getMessage",
+                            {{"mobile", "1380000"}, {"txt", kAwkward}, tokenSlot()}),
+              "1|abc");
 
     const support::RecordedRequest seen = last();
     EXPECT_EQ(seen.method(), "GET");
@@ -218,7 +222,7 @@ TEST_F(Families, SealedPostsTheSealedFormAsTheWholeBody)
     answerWith(sealText("\xE4\xB8\xAD|ok?", kSalt));
     // The operation's own fixed pair goes in as written; the user's values are encoded.
     const Params params = {{"u", "hq_shop", true}, {"zh", "user01"}, {"mm", kAwkward}, {"key", client.key()}};
-    EXPECT_EQ(client.sealed(params), "\xD6\xD0|ok");
+    EXPECT_EQ(client.sealed(RequestKind::ReadOnly, params), "\xD6\xD0|ok");
 
     const support::RecordedRequest seen = last();
     EXPECT_EQ(seen.method(), "POST");
@@ -236,8 +240,9 @@ TEST_F(Families, SealedVariantsReturnTheRawAnswer)
 {
     const std::string sealedAnswerText = sealText("1|" + kChinese, kSalt);
     answerWith(sealedAnswerText);
-    EXPECT_EQ(client.sealedRaw({{"t", "edit_api", true}}), sealedAnswerText);
-    EXPECT_EQ(client.sealedOnRequestObject({{"t", "tuiguang", true}}), sealedAnswerText);
+    EXPECT_EQ(client.sealedRaw(RequestKind::Changing, {{"t", "edit_api", true}}), sealedAnswerText);
+    EXPECT_EQ(client.sealedOnRequestObject(RequestKind::ReadOnly, {{"t", "tuiguang", true}}),
+              sealedAnswerText);
     EXPECT_EQ(last().method(), "POST");
     EXPECT_EQ(last().target(), "/api/cv1/");
     EXPECT_EQ(unsealText(last().body, kSalt), "t=tuiguang");
@@ -246,11 +251,11 @@ TEST_F(Families, SealedVariantsReturnTheRawAnswer)
 TEST_F(Families, FormOnSessionSendsBodyOrUrlPairsByMethod)
 {
     answerWith("x?y");
-    EXPECT_EQ(client.formOnSession("?p=order_status", {{"order", "a&b"}}), "x?y");
+    EXPECT_EQ(client.formOnSession(RequestKind::ReadOnly, "?p=order_status", {{"order", "a&b"}}), "x?y");
     EXPECT_EQ(last().method(), "POST");
     EXPECT_EQ(last().body, "order=a%26b");
 
-    client.formOnSession("?t=openid&type=query", {{"zh", "us&er"}}, HttpMethod::Get);
+    client.formOnSession(RequestKind::ReadOnly, "?t=openid&type=query", {{"zh", "us&er"}}, HttpMethod::Get);
     EXPECT_EQ(last().method(), "GET");
     EXPECT_EQ(last().target(), "/api/?t=openid&type=query&zh=us%26er");
     EXPECT_EQ(valueOf(queryPairs(last().target()), "zh"), "us&er");
@@ -260,9 +265,9 @@ TEST(FamiliesWithoutServer, FailedTransportGivesEmptyAnswers)
 {
     const std::string base = "http://127.0.0.1:" + std::to_string(support::closedPort());
     const PlatformClient client({base + "/api/", base + "/api/cv1/"}, kSalt, {"user01", "secret", "tok"});
-    EXPECT_EQ(client.form("?t=login", {{"zh", "user01"}}), "");
-    EXPECT_EQ(client.action("getSummary", {}), "");
-    EXPECT_EQ(client.sealed({{"u", "sc", true}}), "");
+    EXPECT_EQ(client.form(RequestKind::Changing, "?t=login", {{"zh", "user01"}}), "");
+    EXPECT_EQ(client.action(RequestKind::ReadOnly, "getSummary", {}), "");
+    EXPECT_EQ(client.sealed(RequestKind::ReadOnly, {{"u", "sc", true}}), "");
 }
 
 } // namespace

@@ -229,8 +229,8 @@ TEST_F(StartupWrappers, NewAccountBaseTakesFormAndActionButNotSealed)
 
     const std::size_t platformBefore = platform.requests().size();
     EXPECT_TRUE(requestSummary(client).has_value());
-    client.form("?u=vip", {{"zh", "user01"}});
-    client.sealed({{"u", "sc", true}});
+    client.form(RequestKind::ReadOnly, "?u=vip", {{"zh", "user01"}});
+    client.sealed(RequestKind::ReadOnly, {{"u", "sc", true}});
 
     const auto atMoved = moved.requests();
     ASSERT_EQ(atMoved.size(), 2u);

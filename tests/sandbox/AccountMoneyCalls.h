@@ -134,19 +134,20 @@ inline Registration freshRegistration(int n)
 // The registration request as the client sends it; the answer as formAnswer decodes it (GBK).
 inline std::string registerAccount(const support::SandboxProcess& sandbox, const Registration& r)
 {
-    return sandbox.client().form("?t=reg", {{"zh", gbk(r.account)},
-                                            {"mm", gbk(r.password)},
-                                            {"mm1", gbk(r.confirmation)},
-                                            {"qq", gbk(r.qq)},
-                                            {"yx", gbk(r.email)},
-                                            {"mbwt", gbk(r.question)},
-                                            {"mbda", gbk(r.answer)},
-                                            {"lx", gbk(r.type)},
-                                            {"zfbzh", gbk(r.card)},
-                                            {"zfbxm", gbk(r.payee)},
-                                            {"yzm", gbk(r.code)},
-                                            {"kaihu", gbk(r.branch)},
-                                            {"yinhang", gbk(r.bank)}});
+    return sandbox.client().form(RequestKind::Changing, "?t=reg",
+                                 {{"zh", gbk(r.account)},
+                                  {"mm", gbk(r.password)},
+                                  {"mm1", gbk(r.confirmation)},
+                                  {"qq", gbk(r.qq)},
+                                  {"yx", gbk(r.email)},
+                                  {"mbwt", gbk(r.question)},
+                                  {"mbda", gbk(r.answer)},
+                                  {"lx", gbk(r.type)},
+                                  {"zfbzh", gbk(r.card)},
+                                  {"zfbxm", gbk(r.payee)},
+                                  {"yzm", gbk(r.code)},
+                                  {"kaihu", gbk(r.branch)},
+                                  {"yinhang", gbk(r.bank)}});
 }
 
 // How the client reads a registration answer: "-0", "-1", "-2", "-3", then "1" (success), else

@@ -128,7 +128,7 @@ TEST_F(SandboxAccount, SummaryRefusesAnUnknownOrMissingToken)
     for (const std::string token : {"", "0123456789ABCDEF0123456789ABCDEF", "'; DROP TABLE tokens; --"}) {
         PlatformClient client = sandbox_->client("demo01", "demo123456");
         client.setCredentials({"demo01", "demo123456", token});
-        const std::string answer = client.action("getSummary", {});
+        const std::string answer = client.action(RequestKind::ReadOnly, "getSummary", {});
         EXPECT_FALSE(answer.empty()) << "a refusal, not a failed transport";
         EXPECT_FALSE(parseSummaryAnswer(answer).has_value()) << token << ": " << answer;
     }

@@ -120,13 +120,15 @@ TEST(SandboxCommandLine, APlatformIniSetsTheSaltPlaceholderAndPaths)
     EXPECT_EQ(login.accountBase, sandbox.origin() + "/sms/api/");
 
     const PlatformClient demo = sandbox.client("demo01", "demo123456");
-    EXPECT_EQ(demo.sealed(keyed(demo, {"u", "hq_shop", true})), "|1001|1002|1005|1006|2001|");
+    EXPECT_EQ(demo.sealed(RequestKind::ReadOnly, keyed(demo, {"u", "hq_shop", true})),
+              "|1001|1002|1005|1006|2001|");
     // A client still on the built-in salt can neither seal for it nor sign for it.
     const PlatformClient stale(sandbox.endpoints(), builtInPlatformConfig().requestSalt,
                                {"demo01", "demo123456", ""});
-    EXPECT_TRUE(stale.sealed(keyed(stale, {"u", "hq_shop", true})).empty());
-    const std::string added = stale.form(
-        "?u=sc_shop", {{"zh", "demo01"}, {"mm", "demo123456"}, {"xmid", "1003"}, {"key", stale.key()}});
+    EXPECT_TRUE(stale.sealed(RequestKind::ReadOnly, keyed(stale, {"u", "hq_shop", true})).empty());
+    const std::string added =
+        stale.form(RequestKind::Changing, "?u=sc_shop",
+                   {{"zh", "demo01"}, {"mm", "demo123456"}, {"xmid", "1003"}, {"key", stale.key()}});
     EXPECT_EQ(added.find('1'), std::string::npos) << added;
     // The built-in paths are not served.
     PlatformClient builtInPaths = sandbox.client();

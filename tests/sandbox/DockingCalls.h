@@ -22,53 +22,55 @@ inline Params keyedBody(const PlatformClient& client, Params pairs = {}, Params 
 
 inline std::string dockingList(const PlatformClient& client)
 {
-    return client.form("?u=vip", keyedBody(client));
+    return client.form(RequestKind::ReadOnly, "?u=vip", keyedBody(client));
 }
 
 inline std::string joinDocking(const PlatformClient& client, const std::string& code)
 {
     return client.form(
-        "?u=addvip",
+        RequestKind::Changing, "?u=addvip",
         {{"zh", client.credentials().account}, {"mm", client.credentials().password}, {"djm", code}});
 }
 
 inline std::string pauseProjectDockings(const PlatformClient& client, const std::string& codePart)
 {
-    return client.form("?u=xg_myvip", keyedBody(client, {{"djm", codePart}}));
+    return client.form(RequestKind::Changing, "?u=xg_myvip", keyedBody(client, {{"djm", codePart}}));
 }
 
 inline std::string setDockingState(const PlatformClient& client, const std::string& code,
                                    const std::string& state)
 {
-    return client.form("?u=xg_vip", keyedBody(client, {{"djm", code}}, {{"zt", state}}));
+    return client.form(RequestKind::Changing, "?u=xg_vip",
+                       keyedBody(client, {{"djm", code}}, {{"zt", state}}));
 }
 
 inline std::string deleteDocking(const PlatformClient& client, const std::string& code)
 {
-    return client.form("?u=delvip", keyedBody(client, {{"djm", code}}));
+    return client.form(RequestKind::Changing, "?u=delvip", keyedBody(client, {{"djm", code}}));
 }
 
 inline std::string setDockingRemark(const PlatformClient& client, const std::string& code,
                                     const std::string& remark)
 {
-    return client.form("?u=bz_vip", keyedBody(client, {{"djm", code}}, {{"bz", remark}}));
+    return client.form(RequestKind::Changing, "?u=bz_vip",
+                       keyedBody(client, {{"djm", code}}, {{"bz", remark}}));
 }
 
 inline std::string dockingOfNumber(const PlatformClient& client, const std::string& phone)
 {
-    return client.form("?u=getvipid", keyedBody(client, {{"sjh", phone}}));
+    return client.form(RequestKind::ReadOnly, "?u=getvipid", keyedBody(client, {{"sjh", phone}}));
 }
 
 inline std::string setTakeCard(const PlatformClient& client, const std::string& flag)
 {
     return client.form(
-        "?u=newqx",
+        RequestKind::Changing, "?u=newqx",
         {{"zh", client.credentials().account}, {"mm", client.credentials().password}, {"qx", flag}});
 }
 
 inline std::string releaseDockingNumbers(const PlatformClient& client, const std::string& code)
 {
-    return client.action("cancelAllRecvvip", {{"uid", code}});
+    return client.action(RequestKind::Changing, "cancelAllRecvvip", {{"uid", code}});
 }
 
 // The join answer as the client judges it: the first of "-1", "-2", "-3" and "1" it contains.

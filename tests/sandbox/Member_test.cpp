@@ -26,40 +26,42 @@ protected:
 
     static std::string vipInfo(const PlatformClient& client, const std::string& type)
     {
-        return client.sealed({{"t", "vipinfo", true},
-                              {"type", type},
-                              {"zh", client.credentials().account},
-                              {"mm", client.credentials().password},
-                              {"key", client.key()}});
+        return client.sealed(RequestKind::ReadOnly, {{"t", "vipinfo", true},
+                                                     {"type", type},
+                                                     {"zh", client.credentials().account},
+                                                     {"mm", client.credentials().password},
+                                                     {"key", client.key()}});
     }
     static std::string referralInfo(const PlatformClient& client)
     {
-        return referralAnswer(client.sealedOnRequestObject({{"t", "tuiguang", true},
-                                                            {"zh", client.credentials().account},
-                                                            {"mm", client.credentials().password},
-                                                            {"type", "info"}}),
-                              client.salt());
+        return referralAnswer(
+            client.sealedOnRequestObject(RequestKind::ReadOnly, {{"t", "tuiguang", true},
+                                                                 {"zh", client.credentials().account},
+                                                                 {"mm", client.credentials().password},
+                                                                 {"type", "info"}}),
+            client.salt());
     }
     static std::string rebates(const PlatformClient& client, const std::string& from, const std::string& to,
                                const std::string& page)
     {
-        return client.form("?t=fanli", {{"zh", client.credentials().account},
-                                        {"mm", client.credentials().password},
-                                        {"lx", gbk("全部")},
-                                        {"zxrq", from},
-                                        {"zdrq", to},
-                                        {"page", page},
-                                        {"key", client.key()}});
+        return client.form(RequestKind::ReadOnly, "?t=fanli",
+                           {{"zh", client.credentials().account},
+                            {"mm", client.credentials().password},
+                            {"lx", gbk("全部")},
+                            {"zxrq", from},
+                            {"zdrq", to},
+                            {"page", page},
+                            {"key", client.key()}});
     }
     static std::string newApiAccount(const Registration& r, const std::string& name,
                                      const std::string& answer)
     {
         const PlatformClient client = sandbox_->client();
-        return apiAccountAnswer(client.sealedRaw({{"t", "edit_api", true},
-                                                  {"apizh", name},
-                                                  {"zh", gbk(r.account)},
-                                                  securityParam("mbwt", r.question),
-                                                  securityParam("mbda", answer)}),
+        return apiAccountAnswer(client.sealedRaw(RequestKind::Changing, {{"t", "edit_api", true},
+                                                                         {"apizh", name},
+                                                                         {"zh", gbk(r.account)},
+                                                                         securityParam("mbwt", r.question),
+                                                                         securityParam("mbda", answer)}),
                                 client.salt());
     }
     static Registration registered(int n)

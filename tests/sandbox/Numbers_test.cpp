@@ -56,7 +56,7 @@ protected:
     std::string balance() const { return requestSummary(demo_).value_or(AccountSummary{}).balance; }
     std::string cancelAll(const PlatformClient& client) const
     {
-        return numberResult(client.action("cancelAllRecv", {}));
+        return numberResult(client.action(RequestKind::Changing, "cancelAllRecv", {}));
     }
 
     SandboxProcess sandbox_;
@@ -193,7 +193,8 @@ TEST_F(SandboxNumbers, AParticularNumberCanBeAskedForAgainOnlyByItsHolder)
     EXPECT_FALSE(Taken(taken).ok());
     EXPECT_TRUE(hasNumberWord(taken)) << taken;
 
-    const std::string answer = demo_.action("cancelRecv", {{"phone", first.phone}, {"sid", "1001"}});
+    const std::string answer =
+        demo_.action(RequestKind::Changing, "cancelRecv", {{"phone", first.phone}, {"sid", "1001"}});
     ASSERT_EQ(Taken(answer).status, "1") << answer;
     const Taken released(getPhone(normal, "1001", {{"phone", first.phone}}));
     EXPECT_TRUE(released.ok());
@@ -231,8 +232,8 @@ TEST_F(SandboxNumbers, TheSmsArrivesAfterTheDelayAndIsChargedOnce)
 TEST_F(SandboxNumbers, EveryReceiveProjectSendsAnSmsWithItsCode)
 {
     std::vector<std::pair<std::string, std::string>> taken; // project, phone
-    const std::string catalogue =
-        sandbox_.client().sealed({{"xm", "query_list", true}, {"zh", ""}, {"gjc", ""}, {"xs", ""}});
+    const std::string catalogue = sandbox_.client().sealed(
+        RequestKind::ReadOnly, {{"xm", "query_list", true}, {"zh", ""}, {"gjc", ""}, {"xs", ""}});
     for (const std::string& row : pieces(catalogue, "<br>")) {
         const std::vector<std::string> fields = pieces(row, "|");
         if (fields.size() == 5 && fields[3] == gbk("收验证码")) {
@@ -286,7 +287,8 @@ TEST_F(SandboxNumbers, AReleasedNumberGetsNoSms)
 {
     const Taken taken(getPhone(demo_, "1001"));
     ASSERT_TRUE(taken.ok());
-    const std::string released = demo_.action("cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
+    const std::string released =
+        demo_.action(RequestKind::Changing, "cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
     EXPECT_EQ(Taken(released).status, "1") << released;
     EXPECT_EQ(holdOf(taken.phone).state, "released");
 
@@ -295,7 +297,8 @@ TEST_F(SandboxNumbers, AReleasedNumberGetsNoSms)
     EXPECT_NE(Taken(getMessage(demo_, "1001", taken.phone)).status.find('0'), std::string::npos);
     EXPECT_EQ(balance(), "100.00");
 
-    const std::string again = demo_.action("cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
+    const std::string again =
+        demo_.action(RequestKind::Changing, "cancelRecv", {{"phone", taken.phone}, {"sid", "1001"}});
     EXPECT_NE(Taken(again).status.find('0'), std::string::npos) << again;
 }
 
@@ -315,8 +318,8 @@ TEST_F(SandboxNumbers, ABlacklistedNumberStaysAwayFromItsProject)
 {
     const Taken taken(getPhone(demo_, "1001"));
     ASSERT_TRUE(taken.ok());
-    const std::string answer =
-        demo_.action("addBlacklist", {{"sid", "1001"}, {"phone", taken.phone}, tokenSlot()});
+    const std::string answer = demo_.action(RequestKind::Changing, "addBlacklist",
+                                            {{"sid", "1001"}, {"phone", taken.phone}, tokenSlot()});
     EXPECT_EQ(Taken(answer).status, "1") << answer;
     EXPECT_EQ(holdOf(taken.phone).state, "blacklisted");
 
@@ -326,8 +329,8 @@ TEST_F(SandboxNumbers, ABlacklistedNumberStaysAwayFromItsProject)
     EXPECT_TRUE(Taken(getPhone(demo_, "1002", {{"phone", taken.phone}})).ok())
         << "other projects may have it";
 
-    const std::string unknown =
-        demo_.action("addBlacklist", {{"sid", "1001"}, {"phone", "12345"}, tokenSlot()});
+    const std::string unknown = demo_.action(RequestKind::Changing, "addBlacklist",
+                                             {{"sid", "1001"}, {"phone", "12345"}, tokenSlot()});
     EXPECT_NE(Taken(unknown).status.find('0'), std::string::npos) << unknown;
 }
 

@@ -25,11 +25,11 @@ protected:
     std::string catalogue(Param keyword) const
     {
         return sandbox_.client().sealed(
-            {{"xm", "query_list", true}, {"zh", ""}, std::move(keyword), {"xs", ""}});
+            RequestKind::ReadOnly, {{"xm", "query_list", true}, {"zh", ""}, std::move(keyword), {"xs", ""}});
     }
     std::string favouriteIds(const PlatformClient& client) const
     {
-        return client.sealed(keyed(client, {"u", "hq_shop", true}));
+        return client.sealed(RequestKind::ReadOnly, keyed(client, {"u", "hq_shop", true}));
     }
     static Params keyedFavourite(const PlatformClient& client, const std::string& id)
     {
@@ -78,8 +78,8 @@ TEST_F(SandboxProjects, CatalogueFindsByNameOrIdWhicheverWayTheKeywordIsEncoded)
 
 TEST_F(SandboxProjects, FavouritesListingGivesFourColumnRowsOfTheAccount)
 {
-    const std::string answer =
-        sandbox_.client().sealed({{"xm", "query_list", true}, {"zh", "demo01"}, {"gjc", ""}, {"xs", "yes"}});
+    const std::string answer = sandbox_.client().sealed(
+        RequestKind::ReadOnly, {{"xm", "query_list", true}, {"zh", "demo01"}, {"gjc", ""}, {"xs", "yes"}});
     std::vector<std::string> ids;
     for (const std::string& row : pieces(answer, "</br></br>")) {
         const std::vector<std::string> fields = pieces(row, "</td></td>");
@@ -89,6 +89,7 @@ TEST_F(SandboxProjects, FavouritesListingGivesFourColumnRowsOfTheAccount)
     EXPECT_EQ(ids, (std::vector<std::string>{"1001", "1002", "1005", "1006", "2001"}));
 
     const std::string filtered = sandbox_.client().sealed(
+        RequestKind::ReadOnly,
         {{"xm", "query_list", true}, {"zh", "demo01"}, {"gjc", "Game"}, {"xs", "yes"}});
     EXPECT_EQ(pieces(filtered, "</br></br>").size(), 1u) << filtered;
 }
@@ -97,7 +98,7 @@ TEST_F(SandboxProjects, FavouriteIdsAreFramedByBarsAndChoicesCarryTheIdInBracket
 {
     EXPECT_EQ(favouriteIds(demo_), "|1001|1002|1005|1006|2001|");
 
-    const std::string choices = demo_.sealed(keyed(demo_, {"u", "sc", true}));
+    const std::string choices = demo_.sealed(RequestKind::ReadOnly, keyed(demo_, {"u", "sc", true}));
     const std::vector<std::string> rows = pieces(choices, "<br>");
     ASSERT_EQ(rows.size(), 5u) << choices;
     EXPECT_EQ(rows[0], gbk("[1001]淘金商城(0.50)|收验证码"));
@@ -106,32 +107,34 @@ TEST_F(SandboxProjects, FavouriteIdsAreFramedByBarsAndChoicesCarryTheIdInBracket
 
 TEST_F(SandboxProjects, AddingAndRemovingFavouritesFollowTheAnswerRule)
 {
-    const std::string added = demo_.form("?u=sc_shop", keyedFavourite(demo_, "1003"));
+    const std::string added = demo_.form(RequestKind::Changing, "?u=sc_shop", keyedFavourite(demo_, "1003"));
     EXPECT_NE(added.find('1'), std::string::npos) << added;
     EXPECT_EQ(added.find(gbk("已经存在了")), std::string::npos);
     EXPECT_NE(favouriteIds(demo_).find("|1003|"), std::string::npos);
 
-    const std::string again = demo_.form("?u=sc_shop", keyedFavourite(demo_, "1003"));
+    const std::string again = demo_.form(RequestKind::Changing, "?u=sc_shop", keyedFavourite(demo_, "1003"));
     EXPECT_NE(again.find(gbk("已经存在了")), std::string::npos) << again;
 
-    const std::string removed = demo_.form("?u=qx_shop", keyedFavourite(demo_, "1003"));
+    const std::string removed =
+        demo_.form(RequestKind::Changing, "?u=qx_shop", keyedFavourite(demo_, "1003"));
     EXPECT_NE(removed.find('1'), std::string::npos) << removed;
     EXPECT_EQ(favouriteIds(demo_), "|1001|1002|1005|1006|2001|");
 
     // Removing 1 leaves 1001 alone, and a second removal or an unknown project is no success.
     for (const std::string& id :
          {std::string("1"), std::string("1003"), std::string("99999"), std::string("")}) {
-        const std::string answer = demo_.form("?u=qx_shop", keyedFavourite(demo_, id));
+        const std::string answer = demo_.form(RequestKind::Changing, "?u=qx_shop", keyedFavourite(demo_, id));
         EXPECT_EQ(answer.find('1'), std::string::npos) << id << ": " << answer;
     }
-    EXPECT_EQ(demo_.form("?u=sc_shop", keyedFavourite(demo_, "99999")).find('1'), std::string::npos);
+    EXPECT_EQ(demo_.form(RequestKind::Changing, "?u=sc_shop", keyedFavourite(demo_, "99999")).find('1'),
+              std::string::npos);
 }
 
 TEST_F(SandboxProjects, AnAccountWithoutFavouritesGetsNoIds)
 {
     const PlatformClient dealer = sandbox_.client("dealer01", "dealer123456");
     EXPECT_EQ(favouriteIds(dealer), "|");
-    EXPECT_TRUE(dealer.sealed(keyed(dealer, {"u", "sc", true})).empty());
+    EXPECT_TRUE(dealer.sealed(RequestKind::ReadOnly, keyed(dealer, {"u", "sc", true})).empty());
 }
 
 TEST_F(SandboxProjects, KeyedRequestsRefuseAWrongKeyPasswordOrAccount)
@@ -157,13 +160,14 @@ TEST_F(SandboxProjects, KeyedRequestsRefuseAWrongKeyPasswordOrAccount)
         if (c.key != "-") {
             body.push_back({"key", c.key.empty() ? c.client.key() : c.key});
         }
-        const std::string added = c.client.form("?u=sc_shop", body);
+        const std::string added = c.client.form(RequestKind::Changing, "?u=sc_shop", body);
         EXPECT_FALSE(added.empty()) << c.what << ": refused, not dropped";
         EXPECT_EQ(added.find('1'), std::string::npos) << c.what << ": " << added;
 
         Params sealedBody{{"u", "hq_shop", true}};
         sealedBody.insert(sealedBody.end(), body.begin(), body.end());
-        EXPECT_EQ(c.client.sealed(sealedBody).find("|1001|"), std::string::npos) << c.what;
+        EXPECT_EQ(c.client.sealed(RequestKind::ReadOnly, sealedBody).find("|1001|"), std::string::npos)
+            << c.what;
     }
     EXPECT_EQ(favouriteIds(demo_), "|1001|1002|1005|1006|2001|") << "nothing was added";
 }

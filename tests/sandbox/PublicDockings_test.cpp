@@ -39,7 +39,8 @@ std::string clientSignature(const PlatformConfig& config, const std::string& bas
 std::string markupAnswer(const PlatformClient& client, const PlatformConfig& config, const std::string& base)
 {
     const std::string& account = client.credentials().account;
-    return client.form("?s=getxp&" + config.publicSignatureKey + "=" + clientSignature(config, base, account),
+    return client.form(RequestKind::ReadOnly,
+                       "?s=getxp&" + config.publicSignatureKey + "=" + clientSignature(config, base, account),
                        {{"zh", account}});
 }
 
@@ -48,7 +49,7 @@ std::string searchAnswer(const PlatformClient& client, const PlatformConfig& con
 {
     const std::string& account = client.credentials().account;
     const std::string signature = clientSignature(config, client.endpoints().accountBase, account);
-    return client.form("?s=shop&" + config.publicSignatureKey + "=" + signature,
+    return client.form(RequestKind::ReadOnly, "?s=shop&" + config.publicSignatureKey + "=" + signature,
                        {{"gjc", keyword}, {"zh", account}});
 }
 
@@ -62,7 +63,7 @@ std::string publicPage(const PlatformClient& client, const std::string& page,
     }
     const Params keyed = sandboxtest::keyedBody(client, {}, {{"page", page}});
     params.insert(params.end(), keyed.begin(), keyed.end());
-    return client.sealed(params);
+    return client.sealed(RequestKind::ReadOnly, params);
 }
 
 std::vector<std::string> codesOf(const std::string& answer)
@@ -78,10 +79,11 @@ std::vector<std::string> codesOf(const std::string& answer)
 std::string requestDocking(const PlatformClient& client, const std::string& amount,
                            const std::string& projectId)
 {
-    return trim(client.formOnSession("?s=public&type=addgk", {{"zh", client.credentials().account},
-                                                              {"mm", client.credentials().password},
-                                                              {"kh_dj", amount},
-                                                              {"uid", projectId}}));
+    return trim(client.formOnSession(RequestKind::Changing, "?s=public&type=addgk",
+                                     {{"zh", client.credentials().account},
+                                      {"mm", client.credentials().password},
+                                      {"kh_dj", amount},
+                                      {"uid", projectId}}));
 }
 
 class SandboxPublicDockings : public ::testing::Test {
@@ -161,11 +163,13 @@ TEST_F(SandboxPublicDockings, TheMarkupRuleNeedsTheSignatureAndFollowsTheControl
         {"another salt", markupAnswer(demo_, otherSalt, base)},
         {"another base", markupAnswer(demo_, platform(), base + "x")},
         {"another account's signature",
-         demo_.form("?s=getxp&" + key + "=" + clientSignature(platform(), base, "normal01"),
+         demo_.form(RequestKind::ReadOnly,
+                    "?s=getxp&" + key + "=" + clientSignature(platform(), base, "normal01"),
                     {{"zh", "demo01"}})},
-        {"no signature", demo_.form("?s=getxp", {{"zh", "demo01"}})},
+        {"no signature", demo_.form(RequestKind::ReadOnly, "?s=getxp", {{"zh", "demo01"}})},
         {"another key name",
-         demo_.form("?s=getxp&sign=" + clientSignature(platform(), base, "demo01"), {{"zh", "demo01"}})},
+         demo_.form(RequestKind::ReadOnly, "?s=getxp&sign=" + clientSignature(platform(), base, "demo01"),
+                    {{"zh", "demo01"}})},
     };
     for (const auto& [what, answer] : refusals) {
         EXPECT_FALSE(answer.empty()) << what;
@@ -224,8 +228,9 @@ TEST_F(SandboxPublicDockings, TheProjectSearchListsReceiveProjectsAsChoicesAfter
     EXPECT_EQ(pieces(searchAnswer(demo_, platform(), ""), "</br></br>").size(), 15u);
 
     const std::string signature = clientSignature(platform(), demo_.endpoints().accountBase, "demo01");
-    const std::string refused = demo_.form("?s=shop&" + platform().publicSignatureKey + "=" + signature,
-                                           {{"gjc", gbk("淘金")}, {"zh", "normal01"}});
+    const std::string refused =
+        demo_.form(RequestKind::ReadOnly, "?s=shop&" + platform().publicSignatureKey + "=" + signature,
+                   {{"gjc", gbk("淘金")}, {"zh", "normal01"}});
     EXPECT_FALSE(contains(refused, "[1001]")) << refused;
 }
 

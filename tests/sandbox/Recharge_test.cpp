@@ -54,7 +54,7 @@ protected:
     static std::string status(const PlatformClient& client, const std::string& order)
     {
         return client.formOnSession(
-            "?p=order_status",
+            RequestKind::ReadOnly, "?p=order_status",
             {{"ddh", order}, {"zh", client.credentials().account}, {"mm", client.credentials().password}});
     }
     static HttpResponse qrImage(const std::string& textGbk)

@@ -33,20 +33,20 @@ struct Filters {
 std::string fundPage(const PlatformClient& client, const Filters& f)
 {
     return client.form(
-        "?t=money",
+        RequestKind::ReadOnly, "?t=money",
         keyedBody(client, {{"lx", gbk(f.kind)}, {"zxrq", f.from}, {"zdrq", f.to}, {"page", f.page}}));
 }
 
 std::string smsPage(const PlatformClient& client, const Filters& f)
 {
     return client.form(
-        "?u=getsms",
+        RequestKind::ReadOnly, "?u=getsms",
         keyedBody(client, {{"sjh", f.phone}, {"zxrq", f.from}, {"zdrq", f.to}, {"page", f.page}}));
 }
 
 std::string statisticsAnswer(const PlatformClient& client, const Filters& f)
 {
-    return client.form("?u=money",
+    return client.form(RequestKind::ReadOnly, "?u=money",
                        keyedBody(client, {{"lx", gbk(f.kind)}, {"zxrq", f.from}, {"zdrq", f.to}}));
 }
 

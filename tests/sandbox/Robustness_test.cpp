@@ -221,7 +221,7 @@ TEST_F(SandboxRobustness, UndecodableOrUnknownOperationsGetAnEmptyAnswer)
         EXPECT_TRUE(line.starts_with("HTTP/1.1 4")) << c.what << ": " << line;
         EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << c.what << ": no body expected";
     }
-    EXPECT_TRUE(otherSalt.sealed({{"u", "hq_shop", true}, {"zh", "demo01"}}).empty());
+    EXPECT_TRUE(otherSalt.sealed(RequestKind::ReadOnly, {{"u", "hq_shop", true}, {"zh", "demo01"}}).empty());
     expectStillServing("undecodable operations");
 }
 
@@ -260,7 +260,8 @@ TEST_F(SandboxRobustness, ConcurrentClientsAreAllServedConsistently)
                     continue;
                 }
                 ++taken;
-                const std::string released = demo.action("cancelRecv", {{"phone", phone}, {"sid", "1001"}});
+                const std::string released =
+                    demo.action(RequestKind::Changing, "cancelRecv", {{"phone", phone}, {"sid", "1001"}});
                 if (!released.starts_with("1|")) {
                     ++failures;
                 }

@@ -40,13 +40,14 @@ inline std::string getPhone(const PlatformClient& client, const std::string& pro
 {
     Params params{{"sid", projectId}, tokenSlot(), {"qx", "1"}};
     params.insert(params.end(), extra.begin(), extra.end());
-    return client.action("getPhone", params);
+    return client.action(RequestKind::Changing, "getPhone", params);
 }
 
 inline std::string getMessage(const PlatformClient& client, const std::string& projectId,
                               const std::string& phone)
 {
-    return client.action("getMessage", {{"sid", projectId}, {"phone", phone}, tokenSlot(), {"author", ""}});
+    return client.action(RequestKind::ReadOnly, "getMessage",
+                         {{"sid", projectId}, {"phone", phone}, tokenSlot(), {"author", ""}});
 }
 
 // The result of the release and blacklist requests as the client reads it: "0|" and "1|" removed.

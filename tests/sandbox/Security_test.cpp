@@ -39,10 +39,11 @@ protected:
     static std::string securityCheck(const std::string& account, const std::string& password,
                                      const std::string& question, const std::string& answer)
     {
-        return sandbox_->client().form("?t=Securityvalidation", {{"zh", gbk(account)},
-                                                                 {"mm", gbk(password)},
-                                                                 securityParam("mbwt", question),
-                                                                 securityParam("mbda", answer)});
+        return sandbox_->client().form(RequestKind::Changing, "?t=Securityvalidation",
+                                       {{"zh", gbk(account)},
+                                        {"mm", gbk(password)},
+                                        securityParam("mbwt", question),
+                                        securityParam("mbda", answer)});
     }
 
     static SandboxProcess* sandbox_;
@@ -139,11 +140,12 @@ TEST_F(SandboxSecurity, PasswordChangeNeedsTheSecurityAnswerAndReplacesThePasswo
     const Registration r = registered(30);
     const auto change = [&](const std::string& answer, const std::string& password,
                             const std::string& confirmation) {
-        return sandbox_->client().form("?t=Modifypassword", {{"zh", gbk(r.account)},
-                                                             securityParam("mbwt", r.question),
-                                                             securityParam("mbda", answer),
-                                                             {"mm", gbk(password)},
-                                                             {"mm1", gbk(confirmation)}});
+        return sandbox_->client().form(RequestKind::Changing, "?t=Modifypassword",
+                                       {{"zh", gbk(r.account)},
+                                        securityParam("mbwt", r.question),
+                                        securityParam("mbda", answer),
+                                        {"mm", gbk(password)},
+                                        {"mm1", gbk(confirmation)}});
     };
     EXPECT_TRUE(contains(change("浅蓝色", "newpass30", "newpass30"), "-1")) << "wrong answer";
     EXPECT_TRUE(contains(change(r.answer, "newpass30", "newpass31"), "-1")) << "confirmation differs";
@@ -160,11 +162,12 @@ TEST_F(SandboxSecurity, SecurityQuestionChangeTakesTheNewOnesAsTyped)
 {
     const Registration r = registered(31);
     const auto changeQuestion = [&](const Param& question, const Param& answer) {
-        return sandbox_->client().form("?t=Modifysecurity", {{"zh", gbk(r.account)},
-                                                             question,
-                                                             answer,
-                                                             {"xmbwt", gbk("你的爷爷名称叫什么")},
-                                                             {"xmbda", gbk("李大&爷")}});
+        return sandbox_->client().form(RequestKind::Changing, "?t=Modifysecurity",
+                                       {{"zh", gbk(r.account)},
+                                        question,
+                                        answer,
+                                        {"xmbwt", gbk("你的爷爷名称叫什么")},
+                                        {"xmbda", gbk("李大&爷")}});
     };
     EXPECT_TRUE(
         contains(changeQuestion(securityParam("mbwt", r.question), securityParam("mbda", "错的")), "-1"));

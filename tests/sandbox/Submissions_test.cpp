@@ -40,7 +40,7 @@ struct SendForm {
 
 std::string submitReceive(const PlatformClient& client, const ReceiveForm& f)
 {
-    return client.form("?u=addshop",
+    return client.form(RequestKind::Changing, "?u=addshop",
                        {{"zh", f.account},
                         {"lx", gbk("收验证码")},
                         {"mc", f.name},
@@ -51,14 +51,15 @@ std::string submitReceive(const PlatformClient& client, const ReceiveForm& f)
 
 std::string submitSend(const PlatformClient& client, const SendForm& f)
 {
-    return client.form("?u=addshop", {{"zh", f.account},
-                                      {"lx", gbk("发验证码")},
-                                      {"mc", f.name},
-                                      {"wz", f.site},
-                                      {"fsnr", f.content},
-                                      {"ydfs", f.mobile},
-                                      {"ltfs", f.unicom},
-                                      {"dxfs", f.telecom}});
+    return client.form(RequestKind::Changing, "?u=addshop",
+                       {{"zh", f.account},
+                        {"lx", gbk("发验证码")},
+                        {"mc", f.name},
+                        {"wz", f.site},
+                        {"fsnr", f.content},
+                        {"ydfs", f.mobile},
+                        {"ltfs", f.unicom},
+                        {"dxfs", f.telecom}});
 }
 
 // A form of the defaults with one change made.

@@ -25,22 +25,25 @@ protected:
 
     static std::string carry(const PlatformClient& client, const std::string& amount, const std::string& fee)
     {
-        return client.form("?t=carry", {{"zh", client.credentials().account},
-                                        {"mm", client.credentials().password},
-                                        {"txje", amount},
-                                        {"sxf", fee}});
+        return client.form(RequestKind::Changing, "?t=carry",
+                           {{"zh", client.credentials().account},
+                            {"mm", client.credentials().password},
+                            {"txje", amount},
+                            {"sxf", fee}});
     }
     static std::vector<std::string> records(const PlatformClient& client, const std::string& page)
     {
-        return pieces(client.form("?t=getcarry", {{"zh", client.credentials().account},
-                                                  {"mm", client.credentials().password},
-                                                  {"page", page},
-                                                  {"key", client.key()}}),
+        return pieces(client.form(RequestKind::ReadOnly, "?t=getcarry",
+                                  {{"zh", client.credentials().account},
+                                   {"mm", client.credentials().password},
+                                   {"page", page},
+                                   {"key", client.key()}}),
                       "</br>");
     }
     static std::string openId(const PlatformClient& client, const std::string& type)
     {
-        return trim(client.formOnSession("?t=openid&type=" + type + "&zh=" + client.credentials().account, {},
+        return trim(client.formOnSession(RequestKind::ReadOnly,
+                                         "?t=openid&type=" + type + "&zh=" + client.credentials().account, {},
                                          HttpMethod::Get));
     }
     // The binding address as the client builds it: the broker, then the return address encoded as
