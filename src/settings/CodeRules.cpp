@@ -1,6 +1,6 @@
 #include "settings/CodeRules.h"
 
-#include "settings/CodeMarkers.h"
+#include "store/CodeMarkers.h"
 #include "text/Text.h"
 
 namespace orvane {

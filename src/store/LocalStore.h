@@ -41,6 +41,8 @@ struct Settings {
 // One extraction rule: id, project id, text before the code, text after it.
 struct CodeRule {
     std::string id, sid, front, after;
+
+    bool operator==(const CodeRule&) const = default;
 };
 
 // The remembered login as a login stores it: zh, mm and Preservation are always written together.

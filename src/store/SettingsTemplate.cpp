@@ -43,7 +43,10 @@ bool buildTemplate(const std::string& path)
             return false;
         }
     }
-    return db.execute(std::string("INSERT INTO user_info VALUES (") + kDefaultSettingsRow + ")") &&
+    // Built in place: GCC 12 misreads the bounds of a chain of temporaries here (-Warray-bounds).
+    std::string defaults = "INSERT INTO user_info VALUES (";
+    defaults.append(kDefaultSettingsRow).append(")");
+    return db.execute(defaults) &&
            db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('user_code', 3)") &&
            db.execute("COMMIT");
 }

@@ -1,6 +1,6 @@
 // The code candidates of a pasted SMS and the markers derived from the chosen one. Input: SMS,
 // zero byte, the typed code choice.
-#include "settings/CodeMarkers.h"
+#include "store/CodeMarkers.h"
 
 #include "FuzzSupport.h"
 #include "receive/CodeExtraction.h"

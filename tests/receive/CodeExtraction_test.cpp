@@ -1,7 +1,7 @@
 // Cutting the code out of a message, automatically and by rule, and deriving a rule's markers.
 #include "receive/CodeExtraction.h"
 
-#include "settings/CodeMarkers.h"
+#include "store/CodeMarkers.h"
 #include "support/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>

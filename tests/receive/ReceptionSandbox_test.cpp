@@ -4,7 +4,7 @@
 #include "receive/NumberOperations.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
-#include "settings/CodeMarkers.h"
+#include "store/CodeMarkers.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
 

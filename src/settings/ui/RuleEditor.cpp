@@ -6,8 +6,8 @@
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
-#include "settings/CodeMarkers.h"
 #include "settings/CodeRules.h"
+#include "store/CodeMarkers.h"
 
 #include "ui_RuleEditor.h"
 

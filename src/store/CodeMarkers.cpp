@@ -1,4 +1,4 @@
-#include "settings/CodeMarkers.h"
+#include "store/CodeMarkers.h"
 
 #include "text/Regex.h"
 #include "text/Text.h"

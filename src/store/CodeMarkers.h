@@ -1,6 +1,7 @@
 #pragma once
-// Deriving a rule's two markers from one complete SMS and the code the user picks in it. Positions
-// and lengths count bytes of the GBK text.
+// Deriving a rule's two markers from one complete SMS and the code the user picks in it, as the
+// rule editor and the correction of a received code both do. Positions and lengths count bytes
+// of the GBK text.
 #include <string>
 #include <string_view>
 #include <vector>
