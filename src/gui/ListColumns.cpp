@@ -16,6 +16,9 @@ void applyListColumns(QTableView& view, ListColumns columns)
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.verticalHeader()->hide();
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.setWordWrap(false);
+    view.setTabKeyNavigation(false);
 }
 
 } // namespace orvane

@@ -36,6 +36,10 @@ QVariant RowTableModelBase::data(const QModelIndex& index, int role) const
         }
         return fromGbk(text);
     }
+    if (role == Qt::TextAlignmentRole &&
+        columns_[static_cast<std::size_t>(index.column())].alignment == ListColumn::Centred) {
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    }
     if (role == Qt::CheckStateRole && index.column() == checkColumn_) {
         return static_cast<int>(isChecked(index.row()) ? Qt::Checked : Qt::Unchecked);
     }

@@ -4,8 +4,11 @@
 #include "gui/RowTableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "text/Text.h"
 
@@ -78,6 +81,47 @@ private slots:
         QVERIFY(list.model.flags(list.model.index(0, 0)).testFlag(Qt::ItemIsUserCheckable));
         QVERIFY(!list.model.flags(list.model.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
         QVERIFY(!list.model.flags(list.model.index(0, 1)).testFlag(Qt::ItemIsEditable));
+    }
+
+    void viewShowsOneLineARowAndLetsTabMoveOn()
+    {
+        Fixture list(kPlain);
+        const QString longText = QStringLiteral("2024-03-15 10:20:30 一段很长的内容").repeated(3);
+        list.model.replaceRows({{"1", utf8ToGbk(longText.toStdString())}, {"2", "b"}});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new QTableView;
+        auto* next = new QLineEdit;
+        layout->addWidget(view);
+        layout->addWidget(next);
+        list.model.showIn(*view);
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The last column takes the room the others leave; the first keeps its width.
+        QCOMPARE(view->columnWidth(0), 60);
+        QCOMPARE(view->columnWidth(0) + view->columnWidth(1), view->viewport()->width());
+        // A cell too long for its column stays one line high.
+        QCOMPARE(view->rowHeight(0), view->rowHeight(1));
+        QVERIFY(!view->wordWrap());
+        // Leading texts by default.
+        QVERIFY(!list.model.index(0, 1).data(Qt::TextAlignmentRole).isValid());
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+    }
+
+    void centredColumnsCentreTheirCells()
+    {
+        constexpr std::array<ListColumn, 2> centred{
+            {{"等级", 80, ListColumn::Text, ListColumn::Centred}, {"折扣", 80}}};
+        Fixture list(centred);
+        list.model.replaceRows({{"VIP1", "9.5"}});
+        QCOMPARE(list.model.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignCenter));
+        QVERIFY(!list.model.index(0, 1).data(Qt::TextAlignmentRole).isValid());
     }
 
     void wholeTextIsTheCellsTooltip()

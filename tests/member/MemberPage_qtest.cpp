@@ -66,6 +66,10 @@ private slots:
         QCOMPARE(test::cellText(levels, 3, 2), QStringLiteral("9.5"));
         QCOMPARE(test::cellText(levels, 3, 3), QStringLiteral("30"));
         QCOMPARE(test::cellText(levels, 3, 4), QStringLiteral("100.00"));
+        for (int column = 1; column < 5; ++column) {
+            QCOMPARE(levels->model()->index(3, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                     Qt::Alignment(Qt::AlignCenter));
+        }
         QVERIFY(fixture.messages.shown().empty());
     }
 

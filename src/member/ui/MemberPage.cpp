@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::array<ListColumn, 5> kLevelColumns{{
     {"", 0},
-    {"等级", 80},
-    {"折扣", 80},
-    {"可同时获取最大号码数", 180},
-    {"对应金额", 80},
+    {"等级", 80, ListColumn::Text, ListColumn::Centred},
+    {"折扣", 80, ListColumn::Text, ListColumn::Centred},
+    {"可同时获取最大号码数", 180, ListColumn::Text, ListColumn::Centred},
+    {"对应金额", 80, ListColumn::Text, ListColumn::Centred},
 }};
 
 std::string levelCell(const LevelRow& row, int column)
