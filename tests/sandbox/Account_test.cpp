@@ -1,5 +1,6 @@
 // The account area of the sandbox through the client's own start-up requests.
 #include "SandboxCalls.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
@@ -15,20 +16,7 @@ using sandboxtest::gbk;
 using support::SandboxOptions;
 using support::SandboxProcess;
 
-class SandboxAccount : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { sandbox_ = new SandboxProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete sandbox_;
-        sandbox_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
-
-    static SandboxProcess* sandbox_;
-};
-
-SandboxProcess* SandboxAccount::sandbox_ = nullptr;
+class SandboxAccount : public support::SharedSandboxTest {};
 
 TEST_F(SandboxAccount, ConfigurationHasVersionNoticeSelectionEntriesAndRechargeNotice)
 {

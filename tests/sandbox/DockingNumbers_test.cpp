@@ -4,6 +4,7 @@
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
@@ -37,14 +38,8 @@ std::string dealerOf(const std::string& phone)
     return dealerPrefix && phone.size() == 11 ? phone.substr(4, 1) : "";
 }
 
-class SandboxDockingNumbers : public ::testing::Test {
+class SandboxDockingNumbers : public support::DemoSandboxTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox_.started()) << sandbox_.error();
-        ASSERT_FALSE(demo_.credentials().token.empty());
-    }
-
     PhoneAnswer take(const std::string& phone = {}) const
     {
         PhoneQuery query;
@@ -66,9 +61,6 @@ protected:
         }
         return dealers;
     }
-
-    SandboxProcess sandbox_;
-    PlatformClient demo_ = sandbox_.loggedIn("demo01", "demo123456");
 };
 
 TEST_F(SandboxDockingNumbers, WithoutARunningDockingTheAccountGetsPlatformNumbersOnly)

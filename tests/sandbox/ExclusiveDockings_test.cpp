@@ -2,6 +2,7 @@
 // remarks, deleting, the take-card flag, and the refusals the client tells apart.
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
@@ -34,13 +35,7 @@ std::vector<std::string> rowOf(const PlatformClient& client, const std::string& 
     return {};
 }
 
-class SandboxExclusiveDockings : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(sandbox_.started()) << sandbox_.error(); }
-
-    SandboxProcess sandbox_;
-    PlatformClient demo_ = sandbox_.loggedIn("demo01", "demo123456");
-};
+class SandboxExclusiveDockings : public support::DemoSandboxTest {};
 
 TEST_F(SandboxExclusiveDockings, JoiningAnswersTheStatusWordsInTheClientsOrder)
 {

@@ -1,6 +1,7 @@
 // The member centre, API account name, referral and rebates of the sandbox, and the URL shortener
 // and API documentation it stands in for.
 #include "AccountMoneyCalls.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,8 @@ namespace {
 using namespace sandboxtest;
 using support::SandboxProcess;
 
-class SandboxMember : public ::testing::Test {
+class SandboxMember : public support::SharedSandboxTest {
 protected:
-    static void SetUpTestSuite() { sandbox_ = new SandboxProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete sandbox_;
-        sandbox_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
-
     static std::string vipInfo(const PlatformClient& client, const std::string& type)
     {
         return client.sealed(RequestKind::ReadOnly, {{"t", "vipinfo", true},
@@ -82,11 +75,7 @@ protected:
             "orderid");
         ASSERT_EQ(control(*sandbox_, "pay", "order=" + order).status, 200);
     }
-
-    static SandboxProcess* sandbox_;
 };
-
-SandboxProcess* SandboxMember::sandbox_ = nullptr;
 
 TEST_F(SandboxMember, MemberInfoFollowsTheLevelTable)
 {

@@ -1,6 +1,7 @@
 // The numbers area of the sandbox: taking numbers with their filters, the SMS and its charge,
 // releasing and blacklisting, and the refusals the client tells apart.
 #include "SandboxCalls.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
@@ -38,14 +39,8 @@ bool hasNumberWord(const std::string& answer)
     return answer.find(gbk("号码")) != std::string::npos;
 }
 
-class SandboxNumbers : public ::testing::Test {
+class SandboxNumbers : public support::DemoSandboxTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox_.started()) << sandbox_.error();
-        ASSERT_FALSE(demo_.credentials().token.empty());
-    }
-
     SandboxHold holdOf(const std::string& phone) const
     {
         std::vector<SandboxHold> holds = sandbox_.holds();
@@ -58,9 +53,6 @@ protected:
     {
         return numberResult(client.action(RequestKind::Changing, "cancelAllRecv", {}));
     }
-
-    SandboxProcess sandbox_;
-    PlatformClient demo_ = sandbox_.loggedIn("demo01", "demo123456");
 };
 
 TEST_F(SandboxNumbers, ATakenNumberComesWithItsLocationAndOrder)

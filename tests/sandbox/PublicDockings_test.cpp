@@ -4,6 +4,7 @@
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 #include "support/SandboxProcess.h"
 
@@ -86,17 +87,9 @@ std::string requestDocking(const PlatformClient& client, const std::string& amou
                                       {"uid", projectId}}));
 }
 
-class SandboxPublicDockings : public ::testing::Test {
+class SandboxPublicDockings : public support::DemoSandboxTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox_.started()) << sandbox_.error();
-        ASSERT_FALSE(demo_.credentials().token.empty());
-    }
     const PlatformConfig& platform() const { return sandbox_.platform(); }
-
-    SandboxProcess sandbox_;
-    PlatformClient demo_ = sandbox_.loggedIn("demo01", "demo123456");
 };
 
 TEST_F(SandboxPublicDockings, TheListHasThreeFullPagesNewestFirstAndNothingAfterThem)

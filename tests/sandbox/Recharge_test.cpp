@@ -1,6 +1,7 @@
 // Recharge through the sandbox: the platform's recharge page, the payment gateway, the QR-image
 // service and the order status, with payment through the control endpoint.
 #include "AccountMoneyCalls.h"
+#include "SandboxFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,8 @@ namespace {
 using namespace sandboxtest;
 using support::SandboxProcess;
 
-class SandboxRecharge : public ::testing::Test {
+class SandboxRecharge : public support::SharedSandboxTest {
 protected:
-    static void SetUpTestSuite() { sandbox_ = new SandboxProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete sandbox_;
-        sandbox_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
-
     // The order body of both channels: it begins with "&".
     static std::string orderBody(const PlatformClient& client, const std::string& amount)
     {
@@ -64,11 +57,7 @@ protected:
                       "/api.php?text=" + urlEncode(textGbk, UrlSafe::KeepSafe, UrlBytes::AsIs);
         return inetTransport(request);
     }
-
-    static SandboxProcess* sandbox_;
 };
-
-SandboxProcess* SandboxRecharge::sandbox_ = nullptr;
 
 TEST_F(SandboxRecharge, PlatformOrderIsPaidThroughTheControlEndpoint)
 {

@@ -3,6 +3,7 @@
 #include "DockingCalls.h"
 #include "SandboxCalls.h"
 #include "SandboxControl.h"
+#include "SandboxFixtures.h"
 #include "receive/NumberRequests.h"
 #include "support/SandboxProcess.h"
 
@@ -67,14 +68,8 @@ std::vector<std::vector<std::string>> listedRows(const std::string& answer, std:
     return rows;
 }
 
-class SandboxRecords : public ::testing::Test {
+class SandboxRecords : public support::DemoSandboxTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox_.started()) << sandbox_.error();
-        ASSERT_FALSE(demo_.credentials().token.empty());
-    }
-
     // Takes a number of the project and reads its SMS, which charges its price.
     std::string receiveOne(const std::string& projectId) const
     {
@@ -91,9 +86,6 @@ protected:
         const sandboxtest::ControlAnswer answer = control(sandbox_, "seed", pairs);
         ASSERT_EQ(answer.status, 200) << answer.text;
     }
-
-    SandboxProcess sandbox_;
-    PlatformClient demo_ = sandbox_.loggedIn("demo01", "demo123456");
 };
 
 TEST_F(SandboxRecords, AChargeIsAFundRowOfFourCellsFilteredByKindAndDay)

@@ -1,5 +1,6 @@
 // Registration and the account-security requests of the sandbox, sent as the client sends them.
 #include "AccountMoneyCalls.h"
+#include "SandboxFixtures.h"
 #include "protocol/StartupRequests.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,8 @@ namespace {
 using namespace sandboxtest;
 using support::SandboxProcess;
 
-class SandboxSecurity : public ::testing::Test {
+class SandboxSecurity : public support::SharedSandboxTest {
 protected:
-    static void SetUpTestSuite() { sandbox_ = new SandboxProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete sandbox_;
-        sandbox_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
-
     static LoginOutcome login(const std::string& account, const std::string& password)
     {
         return requestLogin(sandbox_->client(), gbk(account), gbk(password), "").outcome;
@@ -45,11 +38,7 @@ protected:
                                         securityParam("mbwt", question),
                                         securityParam("mbda", answer)});
     }
-
-    static SandboxProcess* sandbox_;
 };
-
-SandboxProcess* SandboxSecurity::sandbox_ = nullptr;
 
 TEST_F(SandboxSecurity, RegistrationCreatesAnAccountThatCanLogIn)
 {

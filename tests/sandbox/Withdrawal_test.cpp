@@ -1,6 +1,7 @@
 // Withdrawals, their records and the WeChat OpenID binding of the sandbox, with the broker and
 // return page it stands in for.
 #include "AccountMoneyCalls.h"
+#include "SandboxFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,8 @@ namespace {
 using namespace sandboxtest;
 using support::SandboxProcess;
 
-class SandboxWithdrawal : public ::testing::Test {
+class SandboxWithdrawal : public support::SharedSandboxTest {
 protected:
-    static void SetUpTestSuite() { sandbox_ = new SandboxProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete sandbox_;
-        sandbox_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
-
     static std::string carry(const PlatformClient& client, const std::string& amount, const std::string& fee)
     {
         return client.form(RequestKind::Changing, "?t=carry",
@@ -55,11 +48,7 @@ protected:
         return serviceBase(*sandbox_, &PlatformConfig::openIdBrokerBase) +
                "/api/api/getOpenid?redirect_uri=" + urlEncode(back, UrlSafe::KeepSafe, UrlBytes::AsIs);
     }
-
-    static SandboxProcess* sandbox_;
 };
-
-SandboxProcess* SandboxWithdrawal::sandbox_ = nullptr;
 
 TEST_F(SandboxWithdrawal, CarryChecksAmountFeeAndBalanceExactly)
 {
