@@ -12,8 +12,7 @@
 #include "protocol/Session.h"
 #include "protocol/StartupRequests.h"
 #include "store/LocalStore.h"
-#include "update/UpdateNames.h"
-#include "update/UpdateSource.h"
+#include "update/UpdatePlan.h"
 #include "update/ui/UpdateWindow.h"
 
 #include "ui_LoginWindow.h"
@@ -181,27 +180,50 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
     context_.serverConfig = *config;
 
     if (context_.serverConfig.version != kClientVersion) {
-        if (!updateSourceTrusted(context_.config.updatePublicKey,
-                                 downloadAddressOf(context_.serverConfig.updateUrl))) {
-            // Only the sandbox's demo key is configured, and the update is not on this machine:
-            // anybody could have signed it.
-            stage_ = Stage::Closed;
-            context_.messages.say(this, QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
-                                                       "不能确认新版本的来源。请从官方渠道下载新版本。"));
-            context_.process.endProcess(0);
-            return;
-        }
-        auto* update = new UpdateWindow(
-            UpdateOffer{context_.serverConfig.version, context_.serverConfig.updateUrl},
-            UpdateTrust{context_.config.updatePublicKey, context_.config.caFile}, context_.process);
-        update->setAttribute(Qt::WA_DeleteOnClose);
-        update->show();
-        stage_ = Stage::Closed;
-        close();
-        emit handedOverToUpdate(update);
+        offerUpdate();
         return;
     }
     finishStartUp();
+}
+
+void LoginWindow::offerUpdate()
+{
+    const UpdateOffer offer{context_.serverConfig.version, context_.serverConfig.updateUrl};
+    const UpdateTrust trust{context_.config.updatePublicKey, context_.config.caFile};
+    // Each box stays until the user has read it; the start-up goes on, or the client ends, then.
+    const auto goOn = [this](MessageAnswer) {
+        finishStartUp();
+    };
+    switch (planUpdate(offer, trust, context_.process.executable.parent_path())) {
+    case UpdateStart::VersionRefused:
+        context_.messages.say(this, QStringLiteral("服务器返回的版本号无效：") + fromGbk(offer.version),
+                              goOn);
+        return;
+    case UpdateStart::InstalledBySystem:
+        context_.messages.say(this,
+                              QStringLiteral("发现新版本 %1。此客户端由系统安装，不能自行更新，"
+                                             "请通过系统的软件包管理器安装新版本。")
+                                  .arg(fromGbk(offer.version)),
+                              goOn);
+        return;
+    case UpdateStart::SourceUntrusted:
+        // Only the sandbox's demo key is configured, and the update is not on this machine:
+        // anybody could have signed it.
+        stage_ = Stage::Closed;
+        context_.messages.say(this,
+                              QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
+                                             "不能确认新版本的来源。请从官方渠道下载新版本。"),
+                              [this](MessageAnswer) { context_.process.endProcess(0); });
+        return;
+    case UpdateStart::Download:
+        break;
+    }
+    auto* update = new UpdateWindow(context_.messages, offer, trust, context_.process);
+    update->setAttribute(Qt::WA_DeleteOnClose);
+    update->show();
+    stage_ = Stage::Closed;
+    close();
+    emit handedOverToUpdate(update);
 }
 
 void LoginWindow::finishStartUp()

@@ -57,6 +57,8 @@ private:
     void requestConfigurationOnceShown();
     void requestConfiguration(bool isRetry);
     void configurationArrived(const std::optional<ServerConfig>& config, bool isRetry);
+    // The configuration names another version: the update window, or a message and the login.
+    void offerUpdate();
     void finishStartUp();
     void loginAnswered(const LoginResult& result, const std::string& account, const std::string& password);
     // Runs request on a worker while the window takes no input, then continuation on the GUI thread.

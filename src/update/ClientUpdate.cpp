@@ -73,8 +73,15 @@ bool ClientUpdate::sourceTrusted() const
 
 bool ClientUpdate::download(const std::function<void(std::int64_t)>& onTotalSize)
 {
-    return versionAccepted() && sourceTrusted() &&
-           download_.run(downloadAddress_, temporaryFile_, onTotalSize);
+    if (!versionAccepted() || !sourceTrusted()) {
+        return false;
+    }
+    if (download_.run(downloadAddress_, temporaryFile_, onTotalSize)) {
+        return true;
+    }
+    std::error_code error;
+    fs::remove(temporaryFile_, error); // a partial file is of no use to a later attempt
+    return false;
 }
 
 UpdateOutcome ClientUpdate::install()

@@ -43,8 +43,9 @@ public:
     const std::filesystem::path& temporaryFile() const { return temporaryFile_; }
     std::filesystem::path installDirectory() const { return process_.executable.parent_path(); }
 
-    // Worker thread: downloads into the temporary file. False when the download failed, or the
-    // version or the source was refused (then nothing is requested).
+    // Worker thread: downloads into the temporary file. False when the download failed (its
+    // partial file is removed; it may be run again), or the version or the source was refused
+    // (then nothing is requested).
     bool download(const std::function<void(std::int64_t)>& onTotalSize);
     // Worker thread, after a successful download: fetches the signature from the download
     // address + ".sig", checks it, installs the file as "Orvane用户端<version>.exe" beside the

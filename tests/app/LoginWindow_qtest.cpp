@@ -310,12 +310,17 @@ private slots:
             configAnswer("v2", "默认线路", 16, "http://updates.example.com/Orvane用户端v2.exe"));
         ClientFixture fixture(test::configFor(platform.endpoints()));
 
+        fixture.messages.keepBoxesOpen(true);
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
         QSignalSpy spy(window.data(), &LoginWindow::handedOverToUpdate);
         window->show();
-        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.shown().empty(); }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.openBoxes().empty(); }, kWaitMs));
         QVERIFY(fixture.messages.last().text.contains(QStringLiteral("无法自动更新")));
         QCOMPARE(spy.count(), 0);
+        // The client ends once the user has closed the box, not while it is up.
+        QTest::qWait(50);
+        QVERIFY(fixture.exitCodes.empty());
+        QVERIFY(fixture.messages.answerOpenBox());
         QCOMPARE(fixture.exitCodes, std::vector<int>{0});
         delete window;
 
@@ -331,6 +336,49 @@ private slots:
         trusting->show();
         QVERIFY(handedOver.wait(kWaitMs));
         QVERIFY(ownFixture.messages.shown().empty());
+    }
+
+    // An offer the client cannot take is explained, and the start-up goes on to the login as if
+    // none had been made: a version text that names no file, a client the system installed.
+    void updateThatCannotBeTakenLeadsToTheLogin_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("installedBySystem");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("parent folder") << "../v2" << false << "服务器返回的版本号无效：../v2";
+        QTest::newRow("command") << "v2;reboot" << false << "服务器返回的版本号无效：v2;reboot";
+        QTest::newRow("installed") << "v2" << true
+                                   << "发现新版本 v2。此客户端由系统安装，不能自行更新，"
+                                      "请通过系统的软件包管理器安装新版本。";
+    }
+    void updateThatCannotBeTakenLeadsToTheLogin()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, installedBySystem);
+        QFETCH(QString, message);
+        ScriptedPlatform platform(configAnswer(version.toStdString()));
+        ClientFixture fixture(test::configFor(platform.endpoints()));
+        if (installedBySystem) {
+            // A folder this process cannot write into (one that does not exist, since tests may
+            // run as root).
+            fixture.context.process.executable = fixture.path("absent") / "orvane";
+        }
+        fixture.messages.keepBoxesOpen(true);
+        QPointer<LoginWindow> window = new LoginWindow(fixture.context);
+        QSignalSpy handedOver(window.data(), &LoginWindow::handedOverToUpdate);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.messages.openBoxes().empty(); }, kWaitMs));
+        QCOMPARE(fixture.messages.last().text, message);
+        QVERIFY(window->stage() != LoginWindow::Stage::Ready);
+        QVERIFY(fixture.messages.answerOpenBox());
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("组合框1"))->currentText(),
+                 QStringLiteral("默认线路"));
+        QCOMPARE(handedOver.count(), 0);
+        QVERIFY(fixture.exitCodes.empty());
+        QVERIFY(fixture.startedScripts.empty());
+        delete window;
     }
 
     void selectionEntriesSkipShortPieces_data()

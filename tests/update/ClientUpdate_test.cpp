@@ -1,8 +1,11 @@
 #include "update/ClientUpdate.h"
 
+#include "BuildDefaults.h"
 #include "UpdateTestServer.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 #include "text/Text.h"
+#include "update/UpdatePlan.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,46 @@ TEST_F(ClientUpdateTest, FailedHandOverIsReportedAfterInstalling)
     EXPECT_EQ(run(update), UpdateOutcome::HandOverFailed);
     EXPECT_EQ(test::readBytes(installed("v3")), newClient_);
     EXPECT_EQ(started_.size(), 1u);
+}
+
+TEST(UpdatePlan, RefusedVersionThenAFolderNotOursThenAnUntrustedSource)
+{
+    test::TempFolder writable;
+    test::TempFolder readOnly;
+    fs::permissions(writable.path(), fs::perms::all);
+    fs::permissions(readOnly.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    const std::string demoKey = build::kSandboxUpdatePublicKey;
+    const std::string ownKey(64, 'a');
+    struct Case {
+        const char* version;
+        const char* address;
+        const std::string* key;
+        bool folderWritable;
+        UpdateStart start;
+    };
+    const Case cases[] = {
+        {"v2", "http://127.0.0.1:1/Orvane用户端v2.exe", &demoKey, true, UpdateStart::Download},
+        {"v2", "http://updates.example/Orvane用户端v2.exe", &ownKey, true, UpdateStart::Download},
+        {"v2", "http://updates.example/Orvane用户端v2.exe", &demoKey, true, UpdateStart::SourceUntrusted},
+        {"v2", "http://updates.example/Orvane用户端v2.exe", &demoKey, false, UpdateStart::InstalledBySystem},
+        {"v2", "http://127.0.0.1:1/Orvane用户端v2.exe", &ownKey, false, UpdateStart::InstalledBySystem},
+        {"../v2", "http://127.0.0.1:1/Orvane用户端v2.exe", &ownKey, false, UpdateStart::VersionRefused},
+        {"v 2", "http://updates.example/x.exe", &demoKey, true, UpdateStart::VersionRefused},
+    };
+    // As a user without root's right to write anywhere, as an installed client runs.
+    const bool planned = test::runUnprivileged(readOnly.path().string(), [&] {
+        bool all = true;
+        for (const Case& item : cases) {
+            const fs::path folder = item.folderWritable ? writable.path() : readOnly.path();
+            const UpdateOffer offer{item.version, utf8ToGbk(item.address)};
+            all = all && planUpdate(offer, UpdateTrust{*item.key, {}}, folder) == item.start;
+        }
+        return all;
+    });
+    EXPECT_TRUE(planned);
+    EXPECT_FALSE(canWriteInto(writable.path() / "absent"));
 }
 
 } // namespace

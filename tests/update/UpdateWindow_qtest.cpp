@@ -9,8 +9,10 @@
 #include <QtTest>
 
 #include "UpdateTestServer.h"
+#include "gui/MessageService.h"
 #include "text/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +31,8 @@ private slots:
         std::ofstream(directory() / "orvane") << "old client";
         started_.clear();
         exitCodes_.clear();
+        messages_.keepBoxesOpen(false);
+        messages_.clear();
         server_ = std::make_unique<test::UpdateTestServer>();
     }
     void cleanup()
@@ -79,17 +83,42 @@ private slots:
         QVERIFY(exitCodes_.empty());
     }
 
-    void failedDownloadKeepsTheWindowOpen()
+    // A refused download says so, leaves no partial file and offers to try again or to quit.
+    void failedDownloadAsksToTryAgainOrQuit_data()
     {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("try again") << true;
+        QTest::newRow("quit") << false;
+    }
+    void failedDownloadAsksToTryAgainOrQuit()
+    {
+        QFETCH(bool, tryAgain);
+        messages_.keepBoxesOpen(true);
         // Nothing offered: the server answers 404.
         auto window = makeWindow("v2");
         QSignalSpy failed(window.get(), &UpdateWindow::downloadFailed);
         QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
         QTRY_COMPARE(failed.count(), 1);
-        window->refreshProgress();
+        QCOMPARE(messages_.openBoxes().size(), std::size_t{1});
+        QCOMPARE(messages_.openBoxes().front().text,
+                 QStringLiteral("新版本下载失败。\n点击“确定”重新下载，点击“取消”退出。"));
+        QCOMPARE(messages_.openBoxes().front().buttons, MessageButtons::OkCancel);
         QCOMPARE(bar(*window)->value(), 0);
-        QCOMPARE(finished.count(), 0);
+        QCOMPARE(leftFiles(), std::vector<fs::path>{"orvane"});
         QVERIFY(exitCodes_.empty());
+
+        server_->offer(newClient_);
+        QVERIFY(messages_.answerOpenBox(tryAgain ? MessageAnswer::Ok : MessageAnswer::Cancel));
+        if (tryAgain) {
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.at(0).at(0).toInt(), static_cast<int>(UpdateOutcome::HandedOver));
+            QVERIFY(fs::exists(directory() / "Orvane用户端v2.exe"));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(leftFiles(), std::vector<fs::path>{"orvane"});
+        }
+        QCOMPARE(exitCodes_, std::vector<int>{0});
     }
 
     void rejectedUpdatesEndTheClientWithoutInstalling_data()
@@ -121,14 +150,20 @@ private slots:
         if (outcome == static_cast<int>(UpdateOutcome::VersionRefused)) {
             QCOMPARE(server_->hits(), 0);
         }
+        QCOMPARE(leftFiles(), std::vector<fs::path>{"orvane"});
+    }
+
+private:
+    std::vector<fs::path> leftFiles() const
+    {
         std::vector<fs::path> left;
         for (const auto& entry : fs::directory_iterator(directory())) {
             left.push_back(entry.path().filename());
         }
-        QCOMPARE(left, std::vector<fs::path>{"orvane"});
+        std::sort(left.begin(), left.end());
+        return left;
     }
 
-private:
     fs::path directory() const { return fs::path(folder_->path().toStdString()); }
 
     std::unique_ptr<UpdateWindow> makeWindow(const std::string& version)
@@ -143,7 +178,7 @@ private:
         process.endProcess = [this](int exitCode) {
             exitCodes_.push_back(exitCode);
         };
-        return std::make_unique<UpdateWindow>(UpdateOffer{version, utf8ToGbk(server_->address())},
+        return std::make_unique<UpdateWindow>(messages_, UpdateOffer{version, utf8ToGbk(server_->address())},
                                               UpdateTrust{server_->publicKeyHex(), {}}, process);
     }
     static QProgressBar* bar(UpdateWindow& window)
@@ -152,6 +187,7 @@ private:
     }
     static QLabel* speed(UpdateWindow& window) { return window.findChild<QLabel*>(QStringLiteral("标签3")); }
 
+    MessageService messages_{MessageService::Mode::Recorded};
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<test::UpdateTestServer> server_;
     std::vector<fs::path> started_;

@@ -1,5 +1,6 @@
 #include "update/ui/UpdateWindow.h"
 
+#include "gui/MessageService.h"
 #include "text/Text.h"
 #include "update/ProgressText.h"
 
@@ -13,13 +14,20 @@ namespace {
 constexpr int kClockMilliseconds = 500;
 }
 
-UpdateWindow::UpdateWindow(UpdateOffer offer, UpdateTrust trust, ProcessControl process, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::UpdateWindow>()),
+UpdateWindow::UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTrust trust,
+                           ProcessControl process, QWidget* parent)
+    : QWidget(parent), messages_(messages), ui_(std::make_unique<Ui::UpdateWindow>()),
       update_(std::move(offer), std::move(trust), std::move(process))
 {
     ui_->setupUi(this);
     connect(&clock_, &QTimer::timeout, this, &UpdateWindow::refreshProgress);
     clock_.start(kClockMilliseconds);
+    startDownload();
+}
+
+void UpdateWindow::startDownload()
+{
+    totalSize_ = 0;
     worker_.start([this](TaskRun& run) { runWorker(run); });
 }
 
@@ -44,11 +52,26 @@ void UpdateWindow::runWorker(TaskRun& run)
     const bool downloaded =
         update_.download([this, &run](std::int64_t size) { run.post([this, size] { totalSize_ = size; }); });
     if (!downloaded) {
-        run.post([this] { emit downloadFailed(); });
+        // Once this command has ended, so that trying again can start it anew.
+        run.then([this] { downloadEnded(); });
         return;
     }
     const UpdateOutcome outcome = update_.install();
     run.post([this, outcome] { finish(outcome); });
+}
+
+void UpdateWindow::downloadEnded()
+{
+    refreshProgress();
+    emit downloadFailed();
+    messages_.open(this, QStringLiteral("新版本下载失败。\n点击“确定”重新下载，点击“取消”退出。"),
+                   MessageIcon::None, MessageButtons::OkCancel, [this](MessageAnswer answer) {
+                       if (answer == MessageAnswer::Ok) {
+                           startDownload();
+                       } else {
+                           update_.end();
+                       }
+                   });
 }
 
 void UpdateWindow::finish(UpdateOutcome outcome)

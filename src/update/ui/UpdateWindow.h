@@ -1,6 +1,7 @@
 #pragma once
 // "自动更新": downloads the newer client on a worker thread, shows its progress and speed, and
-// installs and hands over to it when the download is complete. The client then ends.
+// installs and hands over to it when the download is complete. The client then ends. A download
+// that fails is reported with the choice of trying again or quitting.
 #include <QTimer>
 #include <QWidget>
 
@@ -16,13 +17,16 @@ class UpdateWindow;
 
 namespace orvane {
 
+class MessageService;
+
 class UpdateWindow : public QWidget {
     Q_OBJECT
 
 public:
     // The download starts at once. A version text that cannot name a file ends the client
     // without a download, as a failed installation does.
-    UpdateWindow(UpdateOffer offer, UpdateTrust trust, ProcessControl process, QWidget* parent = nullptr);
+    UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTrust trust, ProcessControl process,
+                 QWidget* parent = nullptr);
     // Cancels a running download and waits for its worker.
     ~UpdateWindow() override;
 
@@ -31,15 +35,18 @@ public slots:
     void refreshProgress();
 
 signals:
-    // The download failed; the window stays as it is.
+    // The download failed and its partial file is gone; the user is asked whether to try again.
     void downloadFailed();
     // An UpdateOutcome, just before the client ends.
     void updateFinished(int outcome);
 
 private:
+    void startDownload();
     void runWorker(TaskRun& run);
+    void downloadEnded();
     void finish(UpdateOutcome outcome);
 
+    MessageService& messages_;
     std::unique_ptr<Ui::UpdateWindow> ui_;
     ClientUpdate update_;
     std::int64_t totalSize_ = 0; // set by the total-size notification; 0 until then
