@@ -211,7 +211,7 @@ TEST_F(SandboxRobustness, UndecodableOrUnknownOperationsGetAnEmptyAnswer)
         {"an empty sealed body", post("/api/cv1/", "")},
         {"an unknown action", "GET /api/?action=noSuchThing&token=x HTTP/1.1\r\n\r\n"},
         {"an unknown form", post("/api/?t=nothing", "zh=demo01")},
-        {"no operation", "GET /api/ HTTP/1.1\r\n\r\n"},
+        {"no operation", post("/api/", "zh=demo01")},
         {"another path", "GET /elsewhere?t=config HTTP/1.1\r\n\r\n"},
         {"another method", "DELETE /api/?t=config HTTP/1.1\r\n\r\n"},
     };
