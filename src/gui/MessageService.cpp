@@ -1,5 +1,6 @@
 #include "gui/MessageService.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -8,6 +9,8 @@ namespace orvane {
 namespace {
 
 const QString kDefaultTitle = QStringLiteral("Orvane用户端");
+// Room the window system's caption takes besides the caption text: icon, close button, margins.
+constexpr int kCaptionButtonsWidth = 120;
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
@@ -53,6 +56,13 @@ QMessageBox* makeBox(QWidget* parent, const ShownMessage& message)
     auto* box = new QMessageBox(boxIcon(message.icon), message.title, message.text, buttons, parent);
     // Server texts are shown as they are, never as rich text.
     box->setTextFormat(Qt::PlainText);
+    // Wide enough for its caption beside the window buttons: a short text would otherwise make
+    // the box so narrow that the caption is cut ("Orv…户端").
+    const int captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + kCaptionButtonsWidth;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box;
 }
 

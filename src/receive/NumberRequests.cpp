@@ -79,7 +79,7 @@ Params messageRequestParams(std::string_view projectId, std::string_view phone)
     return {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot(), {"author", ""}};
 }
 
-MessageAnswer parseMessageAnswer(std::string_view answer)
+SmsAnswer parseMessageAnswer(std::string_view answer)
 {
     std::string first, second;
     splitFields(answer, "|", {&first, &second});
@@ -89,7 +89,7 @@ MessageAnswer parseMessageAnswer(std::string_view answer)
     return {false, {}, std::string(answer)};
 }
 
-MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone)
+SmsAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
     return parseMessageAnswer(
         client.action(RequestKind::ReadOnly, "getMessage", messageRequestParams(projectId, phone)));

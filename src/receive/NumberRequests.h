@@ -33,16 +33,15 @@ Params phoneRequestParams(const PhoneQuery& query);
 PhoneAnswer parsePhoneAnswer(std::string_view answer);
 PhoneAnswer requestPhone(const PlatformClient& client, const PhoneQuery& query);
 
-struct MessageAnswer {
+struct SmsAnswer {
     bool received = false;
     std::string message; // the SMS when received
     std::string answer;  // the whole answer otherwise
 };
 
 Params messageRequestParams(std::string_view projectId, std::string_view phone);
-MessageAnswer parseMessageAnswer(std::string_view answer);
-MessageAnswer requestMessage(const PlatformClient& client, std::string_view projectId,
-                             std::string_view phone);
+SmsAnswer parseMessageAnswer(std::string_view answer);
+SmsAnswer requestMessage(const PlatformClient& client, std::string_view projectId, std::string_view phone);
 
 // The answers of these three lose every "0|" and "1|".
 std::string releaseNumber(const PlatformClient& client, std::string_view phone, std::string_view projectId);

@@ -67,7 +67,7 @@ void countUnsuccessfulPoll(PassState& pass, const ReceiveRow& row)
 // Returns false when the platform answered "余额不足": the row's multi-receive step is skipped.
 bool pollRow(PassState& pass, const ReceiveRow& row)
 {
-    MessageAnswer answer = requestMessage(pass.client, row.projectId, row.phone);
+    SmsAnswer answer = requestMessage(pass.client, row.projectId, row.phone);
     ++pass.result.requests;
     if (answer.received) {
         receiveMessage(pass, row, std::move(answer.message));

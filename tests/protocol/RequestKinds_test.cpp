@@ -100,7 +100,7 @@ TEST(ReadOnlyRequests, APollOnAKeptConnectionTheServerClosedIsAnswered)
     }};
     const PlatformClient client = clientOf(server);
     EXPECT_TRUE(requestMessage(client, "1001", "13800000000").received);
-    const MessageAnswer second = requestMessage(client, "1001", "13800000000");
+    const SmsAnswer second = requestMessage(client, "1001", "13800000000");
     EXPECT_TRUE(second.received);
     EXPECT_EQ(second.message, "123456");
     EXPECT_EQ(server.requests().size(), 3u);

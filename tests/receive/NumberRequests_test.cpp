@@ -116,7 +116,7 @@ TEST(MessageRequest, AnswerGivesTheMessageOrTheWholeAnswer)
         {"", false, ""},
     };
     for (const Case& c : cases) {
-        const MessageAnswer parsed = parseMessageAnswer(c.answer);
+        const SmsAnswer parsed = parseMessageAnswer(c.answer);
         EXPECT_EQ(parsed.received, c.received) << gbkToUtf8(c.answer);
         EXPECT_EQ(parsed.message, c.message) << gbkToUtf8(c.answer);
         EXPECT_EQ(parsed.answer, c.received ? std::string() : c.answer) << gbkToUtf8(c.answer);

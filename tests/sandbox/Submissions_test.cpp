@@ -198,7 +198,7 @@ TEST_F(SandboxSubmissions, AnApprovedSubmissionIsAProjectOfTheCatalogueThatRecei
     const PhoneAnswer taken = requestPhone(demo, query);
     ASSERT_TRUE(taken.hasNumber) << taken.numberOrMessage;
     ASSERT_TRUE(sandbox_.advanceClock(sandbox_.smsDelaySeconds()));
-    const MessageAnswer sms = requestMessage(demo, "3001", taken.numberOrMessage);
+    const SmsAnswer sms = requestMessage(demo, "3001", taken.numberOrMessage);
     ASSERT_TRUE(sms.received) << sms.answer;
     EXPECT_TRUE(sms.message.starts_with(gbk("【Foo】您的验证码是"))) << sms.message;
     EXPECT_TRUE(sms.message.ends_with(gbk("，请勿泄露（5分钟）"))) << sms.message;

@@ -6,6 +6,7 @@
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "platform/gui/Clipboard.h"
 #include "protocol/ProjectChoice.h"
 #include "receive/Acquisition.h"
 #include "receive/AcquisitionChoices.h"
