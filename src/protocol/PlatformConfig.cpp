@@ -1,10 +1,10 @@
 #include "protocol/PlatformConfig.h"
 
 #include "BuildDefaults.h"
+#include "files/OwnFiles.h"
 #include "text/Text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -272,18 +272,25 @@ PlatformConfig loadPlatformConfig(const std::filesystem::path& directory, std::o
 {
     PlatformConfig config = builtInPlatformConfig();
     const std::filesystem::path file = directory / kPlatformIniName;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        return config;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A settings file of a few lines; a FIFO or a device under its name is never waited for.
+    constexpr std::size_t kLargestIni = 64 * 1024;
+    const FileRead read = readRegularFile(file, kLargestIni);
+    switch (read.outcome) {
+    case FileRead::Outcome::Read:
+        applyPlatformIni(config, read.bytes, file.string(), errors);
+        break;
+    case FileRead::Outcome::Missing:
+        break;
+    case FileRead::Outcome::NotRegular:
+        errors << file.string() << ": not a regular file; using the built-in platform settings\n";
+        break;
+    case FileRead::Outcome::TooLarge:
+        errors << file.string() << ": larger than 64 KiB; using the built-in platform settings\n";
+        break;
+    case FileRead::Outcome::Failed:
         errors << file.string() << ": cannot be read; using the built-in platform settings\n";
-        return config;
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    applyPlatformIni(config, text.str(), file.string(), errors);
     return config;
 }
 

@@ -1,26 +1,12 @@
 #include "records/ExportFiles.h"
 
-#include <fstream>
-#include <system_error>
+#include "files/OwnFiles.h"
 
 namespace orvane {
 
 bool writeExportFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::error_code error;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error) {
-            return false;
-        }
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return false;
-    }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    return (!path.has_parent_path() || createOwnFolders(path.parent_path())) && writeFileWhole(path, bytes);
 }
 
 std::string listExportText(const std::vector<RecordRow>& rows, const std::vector<std::size_t>& columns)

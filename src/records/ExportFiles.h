@@ -10,8 +10,8 @@
 
 namespace orvane {
 
-// Writes the whole text, creating missing folders on the way; false when any step failed (the
-// file may then be partly written).
+// Writes the whole text (a temporary file beside it, renamed over it: an earlier file stays whole
+// when the write fails), creating missing folders on the way (0700); false when any step failed.
 bool writeExportFile(const std::filesystem::path& path, std::string_view bytes);
 
 // One line per row, the chosen columns separated by tabs, each line ending CR LF. Empty columns:

@@ -1,5 +1,6 @@
 #include "store/LocalStore.h"
 
+#include "files/OwnFiles.h"
 #include "platform/SecretProtector.h"
 #include "store/BrokenFile.h"
 #include "store/SettingsColumns.h"
@@ -24,7 +25,12 @@ constexpr int kRuleColumnCount = static_cast<int>(std::size(kRuleColumns));
 
 // The file holds one row of preferences and a few rules: no statement on it needs more. A file
 // that is not what it claims to be cannot make a statement run, or an answer grow, past these.
-constexpr SqliteLimits kStoreLimits{std::chrono::seconds(2), 100000, 16 << 20, 1 << 20};
+constexpr SqliteLimits kStoreLimits{std::chrono::seconds(2), 100000, 16 << 20, 1 << 20,
+                                    std::int64_t{64} << 20};
+
+// Another program (or a second client before it gives way) may hold the file for a moment: a
+// statement waits that long for it rather than failing at once.
+constexpr int kStoreBusyMilliseconds = 2000;
 
 std::vector<std::string> toUtf8(const std::vector<std::string>& texts)
 {
@@ -65,12 +71,6 @@ bool sameName(const std::string& a, const std::string& b)
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-bool exists(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
 }
 
 } // namespace
@@ -151,11 +151,20 @@ std::string LocalStore::path() const
 
 bool LocalStore::open(const std::string& path)
 {
+    // Only a regular file is handed to SQLite: a FIFO under the name would stop it at its first read.
+    if (fileKind(path) != FileKind::Regular) {
+        impl_->db.close();
+        return false;
+    }
+    // A file an older client left readable by others holds the remembered login: narrowed first.
+    restrictToOwner(path);
+    restrictToOwner(path + "-journal");
     // Without SQLITE_OPEN_CREATE a missing file is a failure, never a new empty database.
     impl_->db = SqliteDatabase(path, SQLITE_OPEN_READWRITE);
     if (!impl_->db.isOpen()) {
         return false;
     }
+    sqlite3_busy_timeout(impl_->db.get(), kStoreBusyMilliseconds);
     impl_->db.setLimits(kStoreLimits);
     if (!impl_->db.execute("PRAGMA synchronous = OFF")) {
         impl_->db.close();
@@ -173,7 +182,8 @@ bool LocalStore::prepare()
 {
     impl_->db.close();
     const std::string file = path();
-    if (exists(file)) {
+    const FileKind kind = fileKind(file);
+    if (kind == FileKind::Regular) {
         if (open(file) && impl_->hasOurTables()) {
             return true;
         }

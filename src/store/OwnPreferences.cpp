@@ -1,10 +1,8 @@
 #include "store/OwnPreferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "files/OwnFiles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace orvane {
@@ -31,19 +29,6 @@ std::string trimmed(const std::string& text)
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -94,40 +79,13 @@ bool OwnPreferences::exists() const
 
 OwnOptions OwnPreferences::load() const
 {
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::string text;
-    text.resize(kLargestFile + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestFile) {
-        return {};
-    }
-    return parseOwnOptions(text);
+    const FileRead read = readRegularFile(path(), kLargestFile);
+    return read.outcome == FileRead::Outcome::Read ? parseOwnOptions(read.bytes) : OwnOptions{};
 }
 
 bool OwnPreferences::save(const OwnOptions& options) const
 {
-    const std::string target = path();
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = writeAll(fd, ownOptionsText(options)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return writeFileWhole(path(), ownOptionsText(options));
 }
 
 } // namespace orvane

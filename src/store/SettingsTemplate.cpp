@@ -1,11 +1,10 @@
 #include "store/SettingsTemplate.h"
 
+#include "files/OwnFiles.h"
 #include "store/SqliteHandle.h"
 
-#include <unistd.h>
-
+#include <optional>
 #include <string>
-#include <system_error>
 
 namespace orvane {
 
@@ -32,54 +31,42 @@ constexpr const char* kTemplateStatements[] = {
      "\"after\" VARCHAR (64))"),
 };
 
-bool buildTemplate(const std::string& path)
+// The template built in memory, as the bytes of its file.
+std::optional<std::string> templateBytes()
 {
-    SqliteDatabase db(path, SQLITE_OPEN_READWRITE);
+    SqliteDatabase db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
     if (!db.isOpen()) {
-        return false;
+        return std::nullopt;
     }
     for (const char* statement : kTemplateStatements) {
         if (!db.execute(statement)) {
-            return false;
+            return std::nullopt;
         }
     }
     // Built in place: GCC 12 misreads the bounds of a chain of temporaries here (-Warray-bounds).
     std::string defaults = "INSERT INTO user_info VALUES (";
     defaults.append(kDefaultSettingsRow).append(")");
-    return db.execute(defaults) &&
-           db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('user_code', 3)") &&
-           db.execute("COMMIT");
-}
-
-void removeQuietly(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (!db.execute(defaults) ||
+        !db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('user_code', 3)") ||
+        !db.execute("COMMIT")) {
+        return std::nullopt;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(db.get(), "main", &size, 0);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    std::string bytes(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size));
+    sqlite3_free(image);
+    return bytes;
 }
 
 } // namespace
 
 bool writeSettingsTemplate(const std::filesystem::path& target)
 {
-    std::string temporary = target.string() + ".new-XXXXXX";
-    // mkstemp gives an empty file of our own (mode 0600), which SQLite takes as an empty database.
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-
-    const bool built = buildTemplate(temporary);
-    std::error_code error;
-    if (built) {
-        std::filesystem::rename(temporary, target, error);
-    }
-    if (!built || error) {
-        removeQuietly(temporary);
-        removeQuietly(temporary + "-journal");
-        return false;
-    }
-    return true;
+    const std::optional<std::string> bytes = templateBytes();
+    return bytes && writeFileWhole(target, *bytes);
 }
 
 } // namespace orvane

@@ -1,9 +1,9 @@
 #include "update/UpdateSignature.h"
 
+#include "files/OwnFiles.h"
+
 #include <sodium.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace orvane {
@@ -24,14 +24,13 @@ bool verifyFileSignature(const std::filesystem::path& file, std::string_view sig
         return false;
     }
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // The downloaded executable: a regular file, read without waiting on anything else.
+    constexpr std::size_t kLargestClient = std::size_t{1} << 30;
+    const FileRead read = readRegularFile(file, kLargestClient);
+    if (read.outcome != FileRead::Outcome::Read) {
         return false;
     }
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return false;
-    }
+    const std::string& content = read.bytes;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
                                        reinterpret_cast<const unsigned char*>(content.data()), content.size(),
                                        publicKey) == 0;

@@ -13,10 +13,12 @@
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
+#include <filesystem>
 #include <memory>
 
 using namespace orvane;
 using orvane::test::child;
+using orvane::test::kWaitMs;
 using orvane::test::rowCount;
 
 namespace {
@@ -98,7 +100,12 @@ private slots:
         StatisticsWindow window(fixture_->context, fixture_->runDir(), [this] { return now_; });
         const QString path = QString::fromStdString(fixture_->path("导出.csv").string());
         QVERIFY(window.exportTo(path));
-        QCOMPARE(fixture_->messages.last().text, QStringLiteral("导出成功"));
+        auto* button = child<QPushButton>(&window, "按钮_导出CSV");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!window.exportTo(path)); // one export at a time
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出成功"), kWaitMs);
+        QCOMPARE(std::filesystem::status(fixture_->path("导出.csv")).permissions(),
+                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = fromGbk(file.readAll().toStdString()).split(QStringLiteral("\r\n"));
@@ -112,8 +119,9 @@ private slots:
         QVERIFY(lines[3].endsWith(QStringLiteral(",,")));
 
         const QString missingFolder = QString::fromStdString(fixture_->path("no/such/folder/x.csv").string());
-        QVERIFY(!window.exportTo(missingFolder));
-        QCOMPARE(fixture_->messages.last().text, QStringLiteral("导出失败"));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
+        QVERIFY(window.exportTo(missingFolder));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出失败"), kWaitMs);
         QVERIFY(!QFile::exists(missingFolder));
     }
 

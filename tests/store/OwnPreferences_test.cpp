@@ -74,9 +74,11 @@ TEST(OwnPreferences, AFolderThatCannotBeWrittenKeepsTheOldFile)
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                        fs::perms::group_exec | fs::perms::others_read |
                                        fs::perms::others_exec);
+    // The file is its owner's alone: the other user may neither replace it nor read it.
     EXPECT_TRUE(test::runUnprivileged(folder.path().string(), [&] {
-        return !preferences.save(kDefaults) && preferences.load() == kBothFlipped;
+        return !preferences.save(kDefaults) && preferences.load() == kDefaults;
     }));
+    EXPECT_EQ(preferences.load(), kBothFlipped);
 }
 
 TEST(OwnPreferences, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewOptions)

@@ -131,16 +131,22 @@ void StatisticsWindow::chooseExportFile()
 
 bool StatisticsWindow::exportTo(const QString& path)
 {
-    const std::vector<JournalEntry> entries = NumberJournal(folder_).entries();
-    const std::string csv = journalCsv(entries, localUtcOffset(now_()));
-    // Written whole or not at all.
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
-        file.commit();
-    messages_->inform(written ? QStringLiteral("导出成功") : QStringLiteral("导出失败"));
-    return written;
+    // The journal may be long: read and written off the GUI thread.
+    return export_.start(
+        [this, path, folder = folder_, utcOffset = localUtcOffset(now_())](TaskRun& run) {
+            const std::string csv = journalCsv(NumberJournal(folder).entries(), utcOffset);
+            // Written whole or not at all, for the user alone.
+            QSaveFile file(path);
+            const bool written =
+                file.open(QIODevice::WriteOnly) &&
+                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
+                file.commit();
+            run.post([this, written, hold = run.hold()] {
+                messages_->inform(written ? QStringLiteral("导出成功") : QStringLiteral("导出失败"), hold);
+            });
+        },
+        {.controls = {ui_->按钮_导出CSV}});
 }
 
 } // namespace orvane

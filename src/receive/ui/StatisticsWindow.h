@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QWidget>
 
+#include "gui/BackgroundTask.h"
 #include "receive/charts/DailyBars.h"
 
 #include <cstdint>
@@ -37,8 +38,10 @@ public:
 
     // Reads the journal again and shows its figures.
     void refresh();
-    // Writes the journal as CSV to path; reports "导出成功" or "导出失败".
+    // Writes the journal as CSV to path on a worker (导出CSV disabled meanwhile), then reports
+    // "导出成功" or "导出失败". False when an export still runs.
     bool exportTo(const QString& path);
+    bool exportRunning() const { return export_.isRunning(); }
     // The bars of the chart, oldest day first: (obtained, received) per day.
     std::vector<std::pair<int, int>> chartValues() const;
 
@@ -55,6 +58,7 @@ private:
     QWidget* chart_ = nullptr; // the module's chart view, owned by the chart container; none without it
     OrvaneShowBars showBars_ = nullptr;
     OrvaneShownBars shownBars_ = nullptr;
+    BackgroundTask export_{this}; // last: its worker ends before the rest goes
 };
 
 } // namespace orvane
