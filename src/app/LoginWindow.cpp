@@ -56,6 +56,14 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
 
     connect(ui_->按钮1, &QPushButton::clicked, this, &LoginWindow::login);
     connect(ui_->编辑框2, &QLineEdit::returnPressed, this, &LoginWindow::login);
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, [this] {
+        if (ui_->编辑框2->text().isEmpty()) {
+            ui_->编辑框2->setFocus();
+        } else {
+            login();
+        }
+    });
+    ui_->编辑框1->setFocus();
     connect(ui_->选择框1, &QCheckBox::clicked, this, [this](bool checked) { rememberFlag_ = checked; });
     connect(ui_->选择框2, &QCheckBox::clicked, this, [this](bool checked) { autoLoginFlag_ = checked; });
     connect(ui_->超级按钮1, &QPushButton::clicked, this, &LoginWindow::openRegistration);
@@ -103,11 +111,20 @@ void LoginWindow::setBlocked(bool blocked)
     // The window takes no input while a start-up or login request runs.
     blocked_ = blocked;
     setEnabled(!blocked);
+    // A disabled window loses its focus; it comes back where the user types next.
+    if (!blocked) {
+        focusCredentials();
+    }
     if (blocked) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+void LoginWindow::focusCredentials()
+{
+    (ui_->编辑框1->text().isEmpty() ? ui_->编辑框1 : ui_->编辑框2)->setFocus();
 }
 
 template <typename Result>
@@ -245,6 +262,7 @@ void LoginWindow::finishStartUp()
         autoLoginFlag_ = true;
         autoLoginTimer_->start(kAutoLoginDelayMs);
     }
+    focusCredentials();
     stage_ = Stage::Ready;
     emit ready();
 }

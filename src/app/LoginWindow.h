@@ -66,6 +66,9 @@ private:
     void runBlocked(std::function<Result(const PlatformClient&)> request,
                     std::function<void(const Result&)> continuation);
     void setBlocked(bool blocked);
+    // The account box when it is empty, else the password box: typing goes where it is wanted
+    // and Enter logs in.
+    void focusCredentials();
     void openRegistration();
 
     AppContext& context_;

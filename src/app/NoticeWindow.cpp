@@ -1,6 +1,7 @@
 #include "app/NoticeWindow.h"
 
 #include "gui/Clock.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_NoticeWindow.h"
 
@@ -10,6 +11,7 @@ NoticeWindow::NoticeWindow(const QString& notice, Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::NoticeWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     // "<br>" marks a line break (CR LF on Windows, a newline for Qt's text box).
     ui_->编辑框1->setPlainText(QString(notice).replace(QStringLiteral("<br>"), QStringLiteral("\n")));
     timer_ = clock.createTimer(this, [this] { tick(); });

@@ -78,13 +78,18 @@ class AccountSecurityTest : public QObject {
     }
 
     // Answers the open security check window and waits for its answer.
+    enum class Confirmation { Button, Enter };
     static void answerCheck(ClientFixture& fixture, SecurityCheckWindow* window, const QString& question,
-                            const QString& answer)
+                            const QString& answer, Confirmation confirmation = Confirmation::Button)
     {
         combo(window, "组合框1")->setCurrentText(question);
         edit(window, "编辑框1")->setText(answer);
         const std::size_t before = fixture.messages.shown().size();
-        QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
+        if (confirmation == Confirmation::Enter) {
+            QTest::keyClick(edit(window, "编辑框1"), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
+        }
         QVERIFY(QTest::qWaitFor([&] { return fixture.messages.shown().size() > before; }, kWaitMs));
     }
 
@@ -235,7 +240,11 @@ private slots:
             openAfterSecurityCheck(fixture->context, &parent, open, GateModality::Modal);
         QVERIFY(qobject_cast<SecurityCheckWindow*>(modal.data()) != nullptr);
         QVERIFY(modal->isModal());
-        modal->close();
+        // Esc closes it, as its close button does.
+        modal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QCOMPARE(QApplication::focusWidget(), edit(modal, "编辑框1"));
+        QTest::keyClick(modal, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([&] { return modal.isNull(); }, kWaitMs));
 
         QPointer<QWidget> check = openAfterSecurityCheck(fixture->context, &parent, open);
@@ -253,7 +262,7 @@ private slots:
         QVERIFY(fixture->finish(button(check, "按钮1")));
 
         answerCheck(*fixture, static_cast<SecurityCheckWindow*>(check.data()),
-                    QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("蓝色"));
+                    QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("蓝色"), Confirmation::Enter);
         QCOMPARE(fixture->messages.last().text, QStringLiteral("验证成功,请重新打开相应功能."));
         QCOMPARE(fixture->messages.last().icon, MessageIcon::Information);
         QVERIFY(QTest::qWaitFor([&] { return check.isNull(); }, kWaitMs));

@@ -193,6 +193,14 @@ private slots:
         QCOMPARE(entries->currentIndex(), 0);
         QVERIFY(fixture.messages.shown().empty());
         QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v1"));
+
+        // Typing goes into the account box at once; Enter there moves on to the password.
+        QCOMPARE(window->focusWidget(), edit(window, "编辑框1"));
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("demo01"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QCOMPARE(edit(window, "编辑框1")->text(), QStringLiteral("demo01"));
+        QCOMPARE(window->focusWidget(), edit(window, "编辑框2"));
+        QCOMPARE(window->stage(), LoginWindow::Stage::Ready);
     }
 
     void firstFrameIsPaintedBeforeTheConfigurationRequestStarts()
@@ -684,6 +692,8 @@ private slots:
             QCOMPARE(edit(window, "编辑框2")->text(), QStringLiteral("demo123456"));
             QVERIFY(check(window, "选择框1")->isChecked());
             QVERIFY(!check(window, "选择框2")->isChecked());
+            // With the account filled in, Enter logs in from the password box.
+            QCOMPARE(window->focusWidget(), edit(window, "编辑框2"));
             check(window, "选择框1")->click();
             clickLogin(window);
             QVERIFY(test::topLevel<MainWindow>() != nullptr);

@@ -410,6 +410,19 @@ private slots:
         QCOMPARE(captions.size(), 34);
     }
 
+    void escapeClosesTheNotice()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QVERIFY(QTest::qWaitFor([&] { return window->noticeWindow() != nullptr; }, kWaitMs));
+        QPointer<NoticeWindow> notice = window->noticeWindow();
+        notice->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(notice));
+        QTest::keyClick(notice, Qt::Key_Escape);
+        QVERIFY(!notice || !notice->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
     void loadingWindowOpensOnceAndClosesOnFirstOff()
     {
         FrameFixture fixture;

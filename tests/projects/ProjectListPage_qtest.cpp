@@ -187,6 +187,10 @@ private slots:
     {
         QTest::mouseClick(searchButton(), Qt::LeftButton);
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("请输入关键词内容 或 项目ID"));
+        // Enter in the keyword box searches as the button does.
+        fixture_->messages.clear();
+        QTest::keyClick(keyword(), Qt::Key_Return);
+        QCOMPARE(fixture_->messages.last().text, QStringLiteral("请输入关键词内容 或 项目ID"));
         QCOMPARE(fixture_->host.loadingShown, 0);
         QVERIFY(searchButton()->isEnabled());
 

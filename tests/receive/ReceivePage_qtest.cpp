@@ -222,6 +222,16 @@ private slots:
         QCOMPARE(fixture_->sound.played, 1);
     }
 
+    void enterInTheCountBoxObtainsNumbers()
+    {
+        QVERIFY(chooseProject("1001"));
+        auto* count = child<QLineEdit>(page_.get(), "编辑框4");
+        count->setText(QStringLiteral("2"));
+        QTest::keyClick(count, Qt::Key_Return);
+        QVERIFY(fixture_->finish(child<QPushButton>(page_.get(), "按钮3")));
+        QCOMPARE(rowCount(list()), 2);
+    }
+
     void numberCopiesAndCodeLengthsFollowTheSettingsBoxes()
     {
         // A new settings file checks both copy boxes: the obtained numbers are on the clipboard,

@@ -146,6 +146,11 @@ private slots:
             open += qobject_cast<StatisticsWindow*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
         }
         QCOMPARE(open, 1);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 };
 

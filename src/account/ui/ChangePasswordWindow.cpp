@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_ChangePasswordWindow.h"
 
@@ -16,6 +17,7 @@ ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->按钮1, &QPushButton::clicked, this, &ChangePasswordWindow::submit);
 }

@@ -5,6 +5,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_RegisterWindow.h"
 
@@ -15,6 +16,7 @@ RegisterWindow::RegisterWindow(AppContext& context, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     // The bank name travels through a box the user never sees; so does the verification value.

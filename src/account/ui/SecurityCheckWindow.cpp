@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_SecurityCheckWindow.h"
 
@@ -16,8 +17,11 @@ SecurityCheckWindow::SecurityCheckWindow(AppContext& context, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->按钮1, &QPushButton::clicked, this, &SecurityCheckWindow::confirm);
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, &SecurityCheckWindow::confirm);
+    ui_->编辑框1->setFocus();
     connect(ui_->按钮2, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_SecurityQuestionWindow.h"
 
@@ -16,6 +17,7 @@ SecurityQuestionWindow::SecurityQuestionWindow(AppContext& context, QWidget* par
       messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->按钮1, &QPushButton::clicked, this, &SecurityQuestionWindow::submit);
 }

@@ -4,6 +4,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_DockingRemarkWindow.h"
 
@@ -14,6 +15,7 @@ DockingRemarkWindow::DockingRemarkWindow(AppContext& context, const DockingRow& 
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingRemarkWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->标签_提示->setText(
         QStringLiteral("1，备注内容可以自由添加\n\n2，可以备注自己需要记住的信息，如卡商联系方式"));

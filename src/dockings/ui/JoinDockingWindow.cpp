@@ -4,6 +4,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_JoinDockingWindow.h"
 
@@ -13,6 +14,7 @@ JoinDockingWindow::JoinDockingWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::JoinDockingWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->标签_提示->setText(QStringLiteral("1，用户需要和卡商对接，需和卡商协商，由卡商创建对接！\n\n"
                                            "2，卡商将对接码发给用户，由用户加入专属对接！\n\n"

@@ -4,6 +4,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 #include "protocol/ProjectChoice.h"
 
 #include "ui_PublicDockingRequestWindow.h"
@@ -16,6 +17,7 @@ PublicDockingRequestWindow::PublicDockingRequestWindow(AppContext& context,
       ui_(std::make_unique<Ui::PublicDockingRequestWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->项目->addItem(QStringLiteral("请输入搜索项目条件"));
     connect(ui_->搜索, &QPushButton::clicked, this, &PublicDockingRequestWindow::search);

@@ -5,6 +5,7 @@
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/PngPicture.h"
+#include "gui/WindowKeys.h"
 #include "member/OpenIdBinding.h"
 #include "member/Withdrawal.h"
 #include "protocol/QrImage.h"
@@ -18,6 +19,7 @@ WithdrawWindow::WithdrawWindow(AppContext& context, std::optional<Money> balance
       ui_(std::make_unique<Ui::WithdrawWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     setWide(false);
     connect(ui_->按钮1, &QPushButton::clicked, this, &WithdrawWindow::confirm);
     connect(ui_->按钮2, &QPushButton::clicked, this, &WithdrawWindow::bind);

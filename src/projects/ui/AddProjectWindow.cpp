@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/WindowKeys.h"
 
 #include "ui_AddProjectWindow.h"
 
@@ -38,6 +39,7 @@ AddProjectWindow::AddProjectWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::AddProjectWindow>())
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     // Derived fields the user does not edit.
     ui_->编辑框_验证码前->setVisible(false);
     ui_->编辑框_验证码后->setVisible(false);

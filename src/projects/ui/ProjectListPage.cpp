@@ -66,6 +66,7 @@ ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, QWidget* p
     connect(list, &QWidget::customContextMenuRequested, this, &ProjectListPage::showMenu);
 
     connect(ui_->按钮11, &QPushButton::clicked, this, &ProjectListPage::search);
+    connect(ui_->编辑框5, &QLineEdit::returnPressed, this, &ProjectListPage::search);
     connect(ui_->选择框1, &QCheckBox::clicked, this, &ProjectListPage::showFavouritesClicked);
     connect(ui_->按钮8, &QPushButton::clicked, this, [this] { changeChecked(true); });
     connect(ui_->按钮9, &QPushButton::clicked, this, [this] { changeChecked(false); });

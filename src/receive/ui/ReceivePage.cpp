@@ -88,6 +88,7 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     }
 
     connect(ui_->按钮3, &QPushButton::clicked, this, &ReceivePage::obtainNumbers);
+    connect(ui_->编辑框4, &QLineEdit::returnPressed, this, &ReceivePage::obtainNumbers);
     connect(ui_->按钮18, &QPushButton::clicked, this, &ReceivePage::obtainParticularNumber);
     connect(ui_->按钮4, &QPushButton::clicked, this,
             [this] { ui_->外形框1->setVisible(!ui_->外形框1->isVisible()); });

@@ -9,6 +9,7 @@
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
+#include "gui/WindowKeys.h"
 #include "platform/gui/ModuleLibrary.h"
 #include "receive/JournalStatistics.h"
 #include "receive/NumberJournal.h"
@@ -67,6 +68,7 @@ StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, std:
       messages_(std::make_unique<PageMessages>(context.messages, this))
 {
     ui_->setupUi(this);
+    closeOnEscape(*this);
     figures_ = new RowTableModel<ProjectFigures>(kFigureColumns, figureText, ui_->统计列表);
     figures_->showIn(*ui_->统计列表);
     // Qt Charts is loaded with the first statistics window, not at start-up.
