@@ -143,7 +143,11 @@ MainPage* MainWindow::buildPage(int index)
     case PageHost::ProjectListPage: {
         auto* projects = new orvane::ProjectListPage(context_, *this);
         connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
+            if (addProjectWindow_.raiseOpen()) {
+                return;
+            }
             auto* window = new AddProjectWindow(context_, this);
+            addProjectWindow_.track(window);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
         });

@@ -9,6 +9,7 @@
 #include "app/UptimeCounter.h"
 #include "gui/BackgroundTask.h"
 #include "gui/PageHost.h"
+#include "gui/SingleWindow.h"
 
 #include <array>
 #include <memory>
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<Timer> uptimeTimer_; // "运行时钟"
     QPointer<LoadingWindow> loading_;
     QPointer<NoticeWindow> notice_;
+    SingleWindow addProjectWindow_; // "添加项目": one at a time
     bool shownOnce_ = false;
     bool frameShownDone_ = false;
     std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // stopped first

@@ -18,17 +18,29 @@ MemberWindows::MemberWindows(AppContext& context, PageHost& host, QWidget* paren
 
 void MemberWindows::openApiAccount(bool modal)
 {
+    if (apiAccountWindow_.raiseOpen()) {
+        return;
+    }
     const GateModality modality = modal ? GateModality::Modal : GateModality::Modeless;
     openAfterSecurityCheck(
         context_, parent_,
-        [this, modality] { showGuardedWindow(new ApiAccountWindow(context_, host_, parent_), modality); },
+        [this, modality] {
+            auto* window = new ApiAccountWindow(context_, host_, parent_);
+            apiAccountWindow_.track(window);
+            showGuardedWindow(window, modality);
+        },
         modality);
 }
 
 void MemberWindows::openWithdrawal()
 {
+    if (withdrawWindow_.raiseOpen()) {
+        return;
+    }
     openAfterSecurityCheck(context_, parent_, [this] {
-        showGuardedWindow(new WithdrawWindow(context_, balance_, parent_), GateModality::Modeless);
+        auto* window = new WithdrawWindow(context_, balance_, parent_);
+        withdrawWindow_.track(window);
+        showGuardedWindow(window, GateModality::Modeless);
     });
 }
 

@@ -3,6 +3,7 @@
 // withdrawal window, both behind the security check, and the API documentation in the browser.
 #include <QObject>
 
+#include "gui/SingleWindow.h"
 #include "text/Money.h"
 
 #include <optional>
@@ -21,7 +22,8 @@ public:
     // The windows open above parent.
     MemberWindows(AppContext& context, PageHost& host, QWidget* parent);
 
-    // "查看API账号名" (modeless) and the member centre's link "点击查看API账户名" (modal).
+    // "查看API账号名" (modeless) and the member centre's link "点击查看API账户名" (modal). Each
+    // window is open once at most: opening it again raises it.
     void openApiAccount(bool modal);
     // "提现": the withdrawal window, which refuses amounts above the balance last shown.
     void openWithdrawal();
@@ -35,6 +37,8 @@ private:
     PageHost& host_;
     QWidget* parent_;
     std::optional<Money> balance_;
+    SingleWindow apiAccountWindow_;
+    SingleWindow withdrawWindow_;
 };
 
 } // namespace orvane

@@ -24,6 +24,7 @@
 #include "support/gui/ClientFixture.h"
 
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 using namespace orvane;
@@ -283,6 +284,70 @@ private slots:
 
         action(window, "菜单_提现")->trigger();
         QCOMPARE(visible("orvane::WithdrawWindow"), 1);
+    }
+
+    // 提现, 查看API账号名 (menu and link), 添加项目 and 加入对接 each keep one window: a second
+    // click raises the open one; once it is closed the next click opens a new one.
+    void eachWindowIsOpenOnceAndASecondClickRaisesIt()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        fixture.context.securityCheckPassed = true;
+        const auto shown = [](const char* className) {
+            QList<QWidget*> windows;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->inherits(className)) {
+                    windows << widget;
+                }
+            }
+            return windows;
+        };
+        struct Case {
+            const char* className;
+            std::function<void()> click;
+        };
+        const auto clickButton = [window](int page, const char* name) {
+            return [window, page, name] {
+                window->showPage(page);
+                QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton);
+            };
+        };
+        const Case cases[] = {
+            {"orvane::WithdrawWindow",
+             [window] {
+                 action(window, "菜单_提现")->trigger();
+             }},
+            {"orvane::ApiAccountWindow",
+             [window] {
+                 action(window, "菜单_查看API账号名")->trigger();
+             }},
+            {"orvane::AddProjectWindow", clickButton(PageHost::ProjectListPage, "按钮10")},
+            {"orvane::JoinDockingWindow", clickButton(PageHost::DockingPage, "按钮14")},
+        };
+        // The notice of the start would take the activation.
+        QTRY_COMPARE(shown("orvane::NoticeWindow").size(), 1);
+        shown("orvane::NoticeWindow").front()->close();
+        for (const Case& item : cases) {
+            item.click();
+            QTRY_COMPARE(shown(item.className).size(), 1);
+            QPointer<QWidget> first = shown(item.className).front();
+            window->activateWindow();
+            item.click();
+            QTest::qWait(20);
+            QCOMPARE(shown(item.className).size(), 1);
+            QCOMPARE(shown(item.className).front(), first.data());
+            QTRY_COMPARE(QApplication::activeWindow(), first.data());
+            if (std::string(item.className) == "orvane::ApiAccountWindow") {
+                window->showPage(PageHost::MemberPage);
+                emit control<QLabel>(window, "超级链接框5")->linkActivated(QStringLiteral("#"));
+                QCOMPARE(shown(item.className).size(), 1);
+            }
+            first->close();
+            QTRY_VERIFY(first.isNull());
+            item.click();
+            QTRY_COMPARE(shown(item.className).size(), 1);
+            shown(item.className).front()->close();
+        }
     }
 
     void alwaysOnTopFollowsItsCheckMark()

@@ -140,7 +140,11 @@ void DockingPage::reload()
 
 void DockingPage::openJoinWindow()
 {
+    if (joinWindow_.raiseOpen()) {
+        return;
+    }
     auto* window = new JoinDockingWindow(context_, this);
+    joinWindow_.track(window);
     connect(window, &JoinDockingWindow::joined, this, &DockingPage::reload);
     window->show();
 }

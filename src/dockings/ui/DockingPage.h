@@ -5,6 +5,7 @@
 #include "dockings/DockingRequests.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/SingleWindow.h"
 
 #include <memory>
 #include <string>
@@ -54,10 +55,11 @@ private:
     void setRemark(const std::string& code, const std::string& remark);
 
     std::unique_ptr<Ui::DockingPage> ui_;
-    DockingModel* dockings_; // the rows of 超级列表框3, owned by the list
-    QMenu* menu_;            // "专属对接", owned by the list
-    QAction* pauseEntry_;    // "暂停对接"
-    QAction* resumeEntry_;   // "恢复对接"
+    DockingModel* dockings_;  // the rows of 超级列表框3, owned by the list
+    QMenu* menu_;             // "专属对接", owned by the list
+    QAction* pauseEntry_;     // "暂停对接"
+    QAction* resumeEntry_;    // "恢复对接"
+    SingleWindow joinWindow_; // "加入对接": one at a time
     // Last: their workers end before the rest goes.
     BackgroundTask reload_{this};
     BackgroundTask stateChange_{this};
