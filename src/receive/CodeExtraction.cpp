@@ -31,8 +31,8 @@ std::string automaticCode(std::string_view message, CodeLengths lengths)
     thread_local std::optional<CompiledPattern> compiled;
     if (!compiled || compiled->lengths != lengths) {
         compiled.reset();
-        compiled.emplace(lengths, Regex("\\D([0-9]{" + std::to_string(lengths.shortest) + "," +
-                                        std::to_string(lengths.longest) + "})\\D"));
+        compiled.emplace(CompiledPattern{lengths, Regex("\\D([0-9]{" + std::to_string(lengths.shortest) +
+                                                        "," + std::to_string(lengths.longest) + "})\\D")});
     }
     const std::optional<RegexMatch> match = compiled->pattern.firstMatch(message);
     if (!match || match->groups.empty()) {
