@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test. Under CI (CI=true) the build uses
-# AddressSanitizer and UndefinedBehaviorSanitizer and treats warnings as errors.
+# AddressSanitizer and UndefinedBehaviorSanitizer and treats warnings as errors, and the core is
+# built once more alone with clang and ThreadSanitizer and its tests run there (ORVANE_TSAN=1
+# asks for that elsewhere).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,3 +45,28 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300
+
+# The core alone (no GUI, no unity batches) with clang and ThreadSanitizer, in a folder of its own:
+# workers, transfers and the sandbox's server threads share state. Reports of every process, the
+# sandboxes the tests start included, go to files; any report fails the run.
+tsan=${ORVANE_TSAN:-0}
+[ "${CI:-}" = "true" ] && tsan=${ORVANE_TSAN:-1}
+if [ "$tsan" = "1" ]; then
+  tsan_dir=${TSAN_BUILD_DIR:-build-tsan}
+  cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$test_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$test_flags" \
+    -DORVANE_BUILD_GUI=OFF -DORVANE_UNITY_BUILD=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_TSAN=ON "${extra[@]}"
+  cmake --build "$tsan_dir" -j"$(nproc)"
+  reports="$PWD/$tsan_dir/tsan-reports"
+  rm -rf "$reports" && mkdir -p "$reports"
+  status=0
+  TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1:log_path=$reports/report" \
+    ctest --test-dir "$tsan_dir" -L core --output-on-failure -j2 --timeout 300 || status=$?
+  if compgen -G "$reports/report.*" >/dev/null; then
+    cat "$reports"/report.*
+    echo "ThreadSanitizer reported the races above" >&2
+    status=1
+  fi
+  exit "$status"
+fi

@@ -144,7 +144,8 @@ TEST(TransportCancel, AClientWithAStopTokenPassesItToEveryRequest)
 TEST(TransportCancelDeathTest, CancelAllTransfersEndsRunningCallsAndRefusesNewOnes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto scenario = [] {
+    // Returns the exit code, so that the servers end their threads before the child exits.
+    const auto scenario = []() -> int {
         RecordingServer stalling{stall};
         RecordingServer answering{[](const RecordedRequest&) {
             return Reply::ok("fine");
@@ -152,7 +153,7 @@ TEST(TransportCancelDeathTest, CancelAllTransfersEndsRunningCallsAndRefusesNewOn
         HttpRequest working;
         working.url = answering.url("/before");
         if (requestObjectTransport(working).body != "fine") {
-            std::exit(1);
+            return 1;
         }
         std::vector<std::future<bool>> running;
         for (const Transport& transport : kTransports) {
@@ -170,21 +171,21 @@ TEST(TransportCancelDeathTest, CancelAllTransfersEndsRunningCallsAndRefusesNewOn
         cancelAllTransfers();
         for (std::future<bool>& call : running) {
             if (!call.get()) {
-                std::exit(2);
+                return 2;
             }
         }
         if (Clock::now() - stopped > 500ms) {
-            std::exit(3);
+            return 3;
         }
         for (const Transport& transport : kTransports) {
             working.url = answering.url("/after");
             if (!transport.failed(working)) {
-                std::exit(4);
+                return 4;
             }
         }
-        std::exit(answering.requests().size() == 1 ? 0 : 5);
+        return answering.requests().size() == 1 ? 0 : 5;
     };
-    EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(scenario()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
