@@ -10,6 +10,12 @@ namespace orvane {
 
 namespace {
 
+// Rows of a full page as the platform pages them: a shorter page is the last.
+std::size_t fullPageRows(RecordKind kind)
+{
+    return kind == RecordKind::Rebates ? 10 : 20;
+}
+
 std::string pageMinusOne(std::string_view pageText)
 {
     const int page = readInteger(pageText);
@@ -31,7 +37,7 @@ PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_
         outcome.replaceRows = true;
         outcome.rows = recordRows(kind, pieces);
         outcome.previousEnabled = sentPage != "1";
-        outcome.nextEnabled = true;
+        outcome.nextEnabled = outcome.rows.size() >= fullPageRows(kind);
         return outcome;
     }
     outcome.pageText = pageMinusOne(sentPage);

@@ -22,8 +22,9 @@ struct PagedOutcome {
     std::string message; // GBK; empty: no message box
 };
 
-// The answer to the query of sentPage (the page box's text the query took). kind is Funds,
-// Rebates, SmsRecords or Withdrawals; from is the from date the query sent (rebates name it).
+// The answer to the query of sentPage (a page shorter than the platform's full page of 20 rows,
+// 10 for rebates, is the last: "下一页>" is disabled then) (the page box's text the query took). kind is
+// Funds, Rebates, SmsRecords or Withdrawals; from is the from date the query sent (rebates name it).
 PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_view sentPage,
                           const RecordDate& from);
 

@@ -103,10 +103,21 @@ TEST(PagedList, DataAndNoData)
         std::string message;
     };
     const std::string row = "a</td>1</td>t</td>r";
+    const auto rowsOf = [&](int count, const std::string& first) {
+        std::string answer = first;
+        for (int index = 0; index < count; ++index) {
+            answer += (answer.empty() ? "" : "</br>") + row;
+        }
+        return answer;
+    };
     const std::vector<Case> cases = {
-        {"page 1 with data", RecordKind::Funds, "1</br>" + row, "1", true, 1, "1", false, true, ""},
-        {"page 3 with data", RecordKind::Funds, "1</br>" + row + "</br>" + row, "3", true, 2, "3", true, true,
+        {"page 1 with data", RecordKind::Funds, "1</br>" + row, "1", true, 1, "1", false, false, ""},
+        {"page 3 with data", RecordKind::Funds, "1</br>" + row + "</br>" + row, "3", true, 2, "3", true,
+         false, ""},
+        {"full page", RecordKind::Funds, rowsOf(20, "1"), "2", true, 20, "2", true, true, ""},
+        {"one row short of a full page", RecordKind::Funds, rowsOf(19, "1"), "1", true, 19, "1", false, false,
          ""},
+        {"full rebate page", RecordKind::Rebates, rowsOf(10, ""), "1", true, 10, "1", false, true, ""},
         {"page 1 without data", RecordKind::Funds, "1", "1", false, 0, "0", {}, false, "没有数据了！"},
         {"empty answer", RecordKind::SmsRecords, "", "4", false, 0, "3", {}, false, "没有数据了！"},
         {"one row without marker",
@@ -129,9 +140,9 @@ TEST(PagedList, DataAndNoData)
          {},
          false,
          "没有数据了！"},
-        {"all rows malformed", RecordKind::Funds, "x</br>y", "2", true, 0, "2", true, true, ""},
+        {"all rows malformed", RecordKind::Funds, "x</br>y", "2", true, 0, "2", true, false, ""},
         {"rebate one piece is data", RecordKind::Rebates, "1</td>0.05</td>t</td>n", "1", true, 1, "1", false,
-         true, ""},
+         false, ""},
         {"rebate nothing", RecordKind::Rebates, "", "1", true, 0, "0", false, {}, "2020年2月1日 没有数据！"},
         {"rebate only line breaks",
          RecordKind::Rebates,

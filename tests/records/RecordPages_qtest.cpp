@@ -25,6 +25,7 @@
 #include "support/gui/ListView.h"
 #include "text/Text.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -133,13 +134,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return rowCount(list) == 5; }, kWaitMs));
         QVERIFY(click(&page, "资金明细查询")); // the label's query has ended: page 3 again
         QCOMPARE(cellText(list, 4, 0), QStringLiteral("5"));
-
-        // Past the last page: the list stays, the page box moves back, the next label goes off.
-        QTest::mouseClick(next, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !next->isEnabled(); }, kWaitMs));
+        // Five rows are less than a full page of twenty: the last page, the next label is off.
+        QVERIFY(!next->isEnabled());
         QCOMPARE(pageBox->text(), QStringLiteral("3"));
-        QCOMPARE(rowCount(list), 5);
-        QCOMPARE(shown(), QStringList({"没有数据了！"}));
+        QVERIFY(shown().isEmpty());
         // A label clicked while the view's query still runs changes nothing.
         auto* query = child<QPushButton>(&page, "资金明细查询");
         QVERIFY(QTest::qWaitFor([&] { return query->isEnabled(); }, kWaitMs));
@@ -302,11 +300,13 @@ private slots:
 
     void withdrawalsAndRebates()
     {
-        test::ScriptedPlatform platform([](const test::PlatformCall& call) -> std::string {
+        // The first rebate query finds one rebate, later ones none.
+        auto rebateQueries = std::make_shared<std::atomic<int>>(0);
+        test::ScriptedPlatform platform([rebateQueries](const test::PlatformCall& call) -> std::string {
             if (call.name == "?t=getcarry") {
                 return "u</td>微信</td>5.00</td>oid</td>2024-03-15</td>处理中</br>共1条</td>第1页";
             }
-            if (call.name == "?t=fanli" && call.value("page") == "1") {
+            if (call.name == "?t=fanli" && call.value("page") == "1" && (*rebateQueries)++ == 0) {
                 return "\r\n9</td>0.05</td>2024-03-15 14:05:09</td>下级用户返利\r\n";
             }
             return "";
@@ -329,12 +329,14 @@ private slots:
         QCOMPARE(rowCount(rebates), 1);
         QCOMPARE(cellText(rebates, 0, 1), QStringLiteral("下级用户返利"));
         QCOMPARE(cellText(rebates, 0, 2), QStringLiteral("0.05"));
-        QTest::mouseClick(child<QPushButton>(&referral, "透明标签37"), Qt::LeftButton);
+        // One rebate is less than a page of ten: there is no next page.
+        QVERIFY(!child<QPushButton>(&referral, "透明标签37")->isEnabled());
+        QVERIFY(click(&referral, "资金明细查询1"));
         QVERIFY(QTest::qWaitFor([&] { return rowCount(rebates) == 0; }, kWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return !fixture.shownTexts().isEmpty(); }, kWaitMs));
         QCOMPARE(fixture.shownTexts(), QStringList({"2020年2月1日 没有数据！"}));
         QVERIFY(!child<QPushButton>(&referral, "透明标签36")->isEnabled());
-        QCOMPARE(child<QLineEdit>(&referral, "编辑框页数4")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLineEdit>(&referral, "编辑框页数4")->text(), QStringLiteral("0"));
     }
 };
 
