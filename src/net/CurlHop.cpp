@@ -295,8 +295,7 @@ bool buildHeaderSlist(const HeaderList& headers, HeaderSlist& list)
     return true;
 }
 
-ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeRequest& request,
-                                 HopState& state)
+ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const HttpRequest& request, HopState& state)
 {
     bool ok =
         setOption(handle, CURLOPT_URL, hop.url.c_str()) &&
@@ -314,7 +313,7 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
     if (ok && !caFile.empty()) {
         ok = setOption(handle, CURLOPT_CAINFO, caFile.c_str());
     }
-    if (ok && request.kind == RequestKind::Changing) {
+    if (ok && hop.ownConnection) {
         // A connection of its own, closed after the answer: libcurl sends a request once more
         // only when it went out on a connection an earlier transfer left open.
         ok = setOption(handle, CURLOPT_FRESH_CONNECT, 1L) && setOption(handle, CURLOPT_FORBID_REUSE, 1L);
@@ -322,8 +321,8 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
     if (ok && hop.method == HttpMethod::Head) {
         ok = setOption(handle, CURLOPT_NOBODY, 1L);
     } else if (ok && hop.sendBody) {
-        ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
-             setOption(handle, CURLOPT_POSTFIELDS, request.body.data());
+        ok = setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body.size())) &&
+             setOption(handle, CURLOPT_POSTFIELDS, hop.body.data());
         if (ok && hop.method != HttpMethod::Post) {
             ok = setOption(handle, CURLOPT_CUSTOMREQUEST, methodName(hop.method));
         }
@@ -331,29 +330,29 @@ ExchangeFailure configureRequest(CURL* handle, const Hop& hop, const ExchangeReq
     return ok ? ExchangeFailure::None : ExchangeFailure::RequestSetup;
 }
 
-ExchangeFailure configureTimeouts(CURL* handle, const ExchangeRequest& request, HopState& state)
+ExchangeFailure configureTimeouts(CURL* handle, const Hop& hop, const HttpRequest& request, HopState& state)
 {
-    state.connectLimit = std::chrono::seconds(request.timeouts.connectSeconds);
-    state.stallLimit = std::chrono::seconds(request.timeouts.stallSeconds);
-    state.maxBodyBytes = request.maxBodyBytes;
+    state.connectLimit = std::chrono::seconds(hop.timeouts.connectSeconds);
+    state.stallLimit = std::chrono::seconds(hop.timeouts.stallSeconds);
+    state.maxBodyBytes = request.maxAnswerBytes;
     state.sink = request.sink;
-    return setOption(handle, CURLOPT_CONNECTTIMEOUT, request.timeouts.connectSeconds)
+    return setOption(handle, CURLOPT_CONNECTTIMEOUT, hop.timeouts.connectSeconds)
                ? ExchangeFailure::None
                : ExchangeFailure::TimeoutSetup;
 }
 
-ExchangeFailure configureCredentials(CURL* handle, const Hop& hop, const ExchangeRequest& request)
+ExchangeFailure configureCredentials(CURL* handle, const Hop& hop)
 {
-    const unsigned long scheme = request.anyAuthScheme ? CURLAUTH_ANY : CURLAUTH_BASIC;
+    const unsigned long scheme = hop.anyAuthScheme ? CURLAUTH_ANY : CURLAUTH_BASIC;
     bool ok = true;
     if (!hop.serverUser.empty()) {
         ok = setOption(handle, CURLOPT_USERNAME, hop.serverUser.c_str()) &&
              setOption(handle, CURLOPT_PASSWORD, hop.serverPassword.c_str()) &&
              setOption(handle, CURLOPT_HTTPAUTH, scheme);
     }
-    if (ok && !request.proxyUser.empty()) {
-        ok = setOption(handle, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str()) &&
-             setOption(handle, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str()) &&
+    if (ok && !hop.proxyUser.empty()) {
+        ok = setOption(handle, CURLOPT_PROXYUSERNAME, hop.proxyUser.c_str()) &&
+             setOption(handle, CURLOPT_PROXYPASSWORD, hop.proxyPassword.c_str()) &&
              setOption(handle, CURLOPT_PROXYAUTH, scheme);
     }
     return ok ? ExchangeFailure::None : ExchangeFailure::CredentialSetup;
@@ -450,7 +449,7 @@ CURLcode runTransfer(const curl::HandleLoan& loan, HopState& state)
     return code;
 }
 
-std::string redirectTarget(CURL* handle)
+std::string redirectTargetOf(CURL* handle)
 {
     char* target = nullptr;
     if (curl::api().easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
@@ -459,8 +458,8 @@ std::string redirectTarget(CURL* handle)
     return target;
 }
 
-ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const ExchangeRequest& request,
-                          Clock::time_point deadline)
+HttpResponse performHop(curl::HandleLoan& loan, const Hop& hop, const HttpRequest& request,
+                        Clock::time_point deadline)
 {
     if (!loan.reset()) {
         return failedExchange(ExchangeFailure::NoSession);
@@ -475,10 +474,10 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
 
     ExchangeFailure setup = configureRequest(handle, hop, request, state);
     if (setup == ExchangeFailure::None) {
-        setup = configureTimeouts(handle, request, state);
+        setup = configureTimeouts(handle, hop, request, state);
     }
     if (setup == ExchangeFailure::None) {
-        setup = configureCredentials(handle, hop, request);
+        setup = configureCredentials(handle, hop);
     }
     if (setup == ExchangeFailure::None &&
         (!buildHeaderSlist(hop.headers, slist) || !setOption(handle, CURLOPT_HTTPHEADER, slist.get()))) {
@@ -499,7 +498,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
         if (failure != ExchangeFailure::PartialBody) {
             return failedExchange(failure);
         }
-        ExchangeResult partial;
+        HttpResponse partial;
         partial.failure = failure;
         partial.statusLine = std::move(state.statusLine);
         partial.status = statusOf(partial.statusLine);
@@ -507,7 +506,7 @@ ExchangeResult performHop(curl::HandleLoan& loan, const Hop& hop, const Exchange
         partial.body = std::move(state.body);
         return partial;
     }
-    ExchangeResult result;
+    HttpResponse result;
     result.statusLine = std::move(state.statusLine);
     result.status = statusOf(result.statusLine);
     result.headerLines = std::move(state.headerLines);
@@ -550,19 +549,21 @@ std::string resolveLocation(const std::string& base, std::string_view location)
     return urlPart(url.get(), CURLUPART_URL);
 }
 
-HopOutcome HopRunner::perform(const Hop& hop, const ExchangeRequest& request,
-                              ExchangeClock::time_point deadline)
+HttpResponse HopRunner::perform(const Hop& hop, const HttpRequest& request,
+                                ExchangeClock::time_point deadline)
 {
     if (!loan_) {
         loan_ = std::make_unique<HandleLoan>();
     }
     if (!loan_->valid()) {
-        return {failedExchange(ExchangeFailure::NoSession), {}};
+        return failedExchange(ExchangeFailure::NoSession);
     }
-    ExchangeResult result = performHop(*loan_, hop, request, deadline);
-    std::string target =
-        result.failure == ExchangeFailure::None ? redirectTarget(loan_->easy()) : std::string();
-    return {std::move(result), std::move(target)};
+    return performHop(*loan_, hop, request, deadline);
+}
+
+std::string HopRunner::redirectTarget() const
+{
+    return loan_ && loan_->valid() ? redirectTargetOf(loan_->easy()) : std::string();
 }
 
 HopRunner::HopRunner() = default;

@@ -1,6 +1,5 @@
 #pragma once
-// One hop of an exchange on libcurl: https, proxies, credentials and any URL outside the plain
-// form. libcurl is loaded by the first hop that takes this way.
+// One hop of an exchange on libcurl, loaded by the first hop.
 #include "net/ExchangeHop.h"
 
 #include <memory>
@@ -20,7 +19,10 @@ public:
     HopRunner(const HopRunner&) = delete;
     HopRunner& operator=(const HopRunner&) = delete;
 
-    HopOutcome perform(const Hop& hop, const ExchangeRequest& request, ExchangeClock::time_point deadline);
+    // Sends the hop; the caller's request gives the proxy, the limits, the sink and the stop.
+    HttpResponse perform(const Hop& hop, const HttpRequest& request, ExchangeClock::time_point deadline);
+    // The Location of the answer perform gave last, made absolute; empty without one.
+    std::string redirectTarget() const;
 
 private:
     std::unique_ptr<HandleLoan> loan_;

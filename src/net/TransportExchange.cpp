@@ -1,4 +1,4 @@
-// The exchange behind the three transports: hop by hop on libcurl.
+// The exchange behind the transports: hop by hop on libcurl.
 #include "net/TransportExchange.h"
 
 #include "net/Cookies.h"
@@ -51,11 +51,11 @@ bool isFollowedStatus(int status)
 
 } // namespace
 
-ExchangeResult failedExchange(ExchangeFailure failure)
+HttpResponse failedExchange(ExchangeFailure failure)
 {
-    ExchangeResult result;
-    result.failure = failure;
-    return result;
+    HttpResponse response;
+    response.failure = failure;
+    return response;
 }
 
 bool exchangeCancelled(const std::stop_token& stop)
@@ -63,7 +63,7 @@ bool exchangeCancelled(const std::stop_token& stop)
     return stop.stop_requested() || transfer::cancelled();
 }
 
-std::string ExchangeResult::headerText() const
+std::string HttpResponse::headerText() const
 {
     std::string text;
     for (const std::string& line : headerLines) {
@@ -72,7 +72,7 @@ std::string ExchangeResult::headerText() const
     return text;
 }
 
-std::string ExchangeResult::rawHead() const
+std::string HttpResponse::rawHead() const
 {
     return statusLine + "\r\n" + headerText() + "\r\n";
 }
@@ -97,53 +97,42 @@ const char* methodName(HttpMethod method)
     return "GET";
 }
 
-ExchangeResult exchange(const ExchangeRequest& request)
+namespace {
+
+// Follows the redirects of an exchange whose first hop is ready.
+HttpResponse followHops(const HttpRequest& request, const TransportProfile& profile, Hop hop,
+                        UrlOrigin origin)
 {
-    Hop hop{wireUrl(request.url),
-            request.method,
-            request.sendBody || request.method == HttpMethod::Post || request.method == HttpMethod::Put,
-            request.headers,
-            request.serverUser,
-            request.serverPassword};
-    hop.headers.remove("Content-Length"); // the body's framing is the exchange's own
-    hop.headers.remove("Transfer-Encoding");
-    std::optional<UrlOrigin> origin = webOrigin(hop.url);
-    if (!origin) {
-        return failedExchange(ExchangeFailure::BadUrl);
-    }
-    if (exchangeCancelled(request.stop)) {
-        return failedExchange(ExchangeFailure::Cancelled);
-    }
-    const PhaseTimeouts& timeouts = request.timeouts;
+    const PhaseTimeouts& timeouts = hop.timeouts;
     const long totalSeconds = timeouts.totalSeconds > 0
                                   ? timeouts.totalSeconds
                                   : 4 * std::max(timeouts.connectSeconds, timeouts.stallSeconds);
     const ExchangeClock::time_point deadline = ExchangeClock::now() + std::chrono::seconds(totalSeconds);
+    const bool carryCookies = profile.carriesCookies(request);
 
     curl::HopRunner viaCurl;
     for (int redirects = 0;; ++redirects) {
-        HopOutcome outcome = viaCurl.perform(hop, request, deadline);
-        ExchangeResult& result = outcome.result;
-        if (result.failure != ExchangeFailure::None || !request.followRedirects ||
-            !isFollowedStatus(result.status)) {
-            return std::move(result);
+        HttpResponse answer = viaCurl.perform(hop, request, deadline);
+        if (answer.failure != ExchangeFailure::None || request.noRedirect ||
+            !isFollowedStatus(answer.status)) {
+            return answer;
         }
-        const std::string& target = outcome.redirectTarget;
+        const std::string target = viaCurl.redirectTarget();
         if (target.empty()) {
-            return std::move(result); // a redirect status without a usable Location is the answer itself
+            return answer; // a redirect status without a usable Location is the answer itself
         }
         const std::optional<UrlOrigin> next = webOrigin(target);
-        if (!next || redirects == kMaxRedirects || (origin->scheme == "https" && next->scheme == "http")) {
+        if (!next || redirects == kMaxRedirects || (origin.scheme == "https" && next->scheme == "http")) {
             return failedExchange(ExchangeFailure::NoAnswer);
         }
 
-        const bool toGet = (result.status == 303 && hop.method != HttpMethod::Head) ||
-                           ((result.status == 301 || result.status == 302) && hop.method == HttpMethod::Post);
+        const bool toGet = (answer.status == 303 && hop.method != HttpMethod::Head) ||
+                           ((answer.status == 301 || answer.status == 302) && hop.method == HttpMethod::Post);
         if (toGet) {
             hop.method = HttpMethod::Get;
             hop.sendBody = false;
         }
-        const bool sameOrigin = *next == *origin;
+        const bool sameOrigin = *next == origin;
         if (!sameOrigin) {
             // Credentials, cookies and the page the request came from belong to the server they
             // were given for; another server learns none of them.
@@ -153,16 +142,41 @@ ExchangeResult exchange(const ExchangeRequest& request)
                 hop.headers.remove(name);
             }
         }
-        if (request.carryCookies && sameOrigin) {
-            const std::string received = gatherReceivedCookies(normalizeSetCookie(result.headerText()));
+        if (carryCookies && sameOrigin) {
+            const std::string received = gatherReceivedCookies(normalizeSetCookie(answer.headerText()));
             if (!received.empty()) {
                 std::string cookies = hop.headers.valueOf("Cookie");
                 hop.headers.set("Cookie", mergeCookies(cookies, received));
             }
         }
         hop.url = target;
-        origin = next;
+        origin = *next;
     }
+}
+
+} // namespace
+
+HttpResponse exchange(const HttpRequest& request, const TransportProfile& profile)
+{
+    Hop hop;
+    hop.url = wireUrl(request.url);
+    const std::optional<UrlOrigin> origin = webOrigin(hop.url);
+    if (!origin) {
+        return profile.shape(request, failedExchange(ExchangeFailure::BadUrl));
+    }
+    if (const ExchangeFailure refused = profile.firstHop(request, hop); refused != ExchangeFailure::None) {
+        return profile.shape(request, failedExchange(refused));
+    }
+    hop.sendBody = hop.sendBody || hop.method == HttpMethod::Post || hop.method == HttpMethod::Put;
+    hop.headers.remove("Content-Length"); // the body's framing is the exchange's own
+    hop.headers.remove("Transfer-Encoding");
+    hop.anyAuthScheme = profile.anyAuthScheme;
+    hop.ownConnection = request.kind == RequestKind::Changing || !profile.keepsConnections;
+    hop.timeouts = request.phaseTimeouts.value_or(profile.timeouts(request.timeoutSeconds));
+    if (exchangeCancelled(request.stop)) {
+        return profile.shape(request, failedExchange(ExchangeFailure::Cancelled));
+    }
+    return profile.shape(request, followHops(request, profile, std::move(hop), *origin));
 }
 
 } // namespace orvane

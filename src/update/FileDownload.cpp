@@ -1,6 +1,6 @@
 #include "update/FileDownload.h"
 
-#include "net/TransportExchange.h"
+#include "net/Transport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -81,17 +81,17 @@ bool FileDownload::run(const std::string& url, const std::filesystem::path& dest
     received_.store(0);
     FileSink sink(file.get(), received_, total_, speed_, onTotalSize);
 
-    ExchangeRequest request;
+    HttpRequest request;
     request.url = url;
     request.kind = RequestKind::ReadOnly;
-    request.timeouts = {kConnectTimeoutSeconds, kStallSeconds, kMaxSeconds};
-    request.maxBodyBytes = static_cast<std::size_t>(maxBytes_);
+    request.phaseTimeouts = PhaseTimeouts{kConnectTimeoutSeconds, kStallSeconds, kMaxSeconds};
+    request.maxAnswerBytes = static_cast<std::size_t>(maxBytes_);
     request.sink = &sink;
     request.caFile = caFile_;
     request.stop = stop_.get_token();
-    const ExchangeResult result = exchange(request);
+    const HttpResponse response = downloadTransport(request);
     const bool success =
-        result.failure == ExchangeFailure::None && result.status >= 200 && result.status < 300;
+        response.failure == ExchangeFailure::None && response.status >= 200 && response.status < 300;
     return success && std::fclose(file.release()) == 0;
 }
 
