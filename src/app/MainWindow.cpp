@@ -32,6 +32,8 @@
 #include "receive/ui/ReceivePage.h"
 #include "records/ui/RecordPages.h"
 #include "records/ui/ReferralPage.h"
+#include "records/ui/SmsRecordsPage.h"
+#include "settings/ui/RuleEditor.h"
 #include "settings/ui/SettingsPage.h"
 #include "store/LocalStore.h"
 
@@ -109,6 +111,13 @@ void MainWindow::createPages()
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
     connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
+    // A corrected code's rule shows in the settings page's rule list (read from the file when the
+    // page is built later).
+    connect(receive, &ReceivePage::rulesChanged, this, [this] {
+        if (auto* settings = qobject_cast<orvane::SettingsPage*>(pages_[PageHost::SettingsPage])) {
+            settings->ruleEditor()->reloadRules();
+        }
+    });
     connect(ui_->高级选择夹2, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
 }
 
@@ -184,6 +193,14 @@ MainPage* MainWindow::buildPage(int index)
     if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
         if (index == PageHost::ReferralPage) {
             addReferralLinkPanel(records);
+        }
+        if (auto* sms = qobject_cast<orvane::SmsRecordsPage*>(records)) {
+            connect(sms, &SmsRecordsPage::codeCorrectionRequested, this,
+                    [this](const QString& phone, const QString& projectName, const QString& message) {
+                        if (auto* receive = qobject_cast<orvane::ReceivePage*>(page(PageHost::ReceivePage))) {
+                            receive->correctRecordedCode(phone, projectName, message);
+                        }
+                    });
         }
         return records;
     }

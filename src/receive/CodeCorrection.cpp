@@ -59,6 +59,16 @@ std::vector<CodeRule> rulesWith(const std::vector<CodeRule>& rules, std::string_
     return replaced;
 }
 
+std::vector<JournalMessage> withMessage(std::vector<JournalMessage> messages, const std::string& smsGbk)
+{
+    const bool held = std::any_of(messages.begin(), messages.end(),
+                                  [&](const JournalMessage& message) { return message.smsGbk == smsGbk; });
+    if (!held && !smsGbk.empty()) {
+        messages.push_back({0, "", "", smsGbk});
+    }
+    return messages;
+}
+
 std::vector<PreparedMessage> prepareReplay(std::vector<JournalMessage> messages, ExtractionMode mode,
                                            const std::vector<CodeRule>& rules, std::string_view projectId)
 {
@@ -109,6 +119,24 @@ std::string replaySummary(const RuleReplay& replay)
 {
     return std::to_string(replay.messages.size()) + utf8ToGbk(" 条短信中 ") + std::to_string(replay.changed) +
            utf8ToGbk(" 条结果改变");
+}
+
+std::optional<std::string> projectOfNumber(const std::vector<JournalEntry>& entries, std::string_view phone,
+                                           std::string_view projectName)
+{
+    const JournalEntry* byNumber = nullptr;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->phone != phone) {
+            continue;
+        }
+        if (!projectName.empty() && entry->projectName == projectName) {
+            return entry->projectId;
+        }
+        if (byNumber == nullptr) {
+            byNumber = &*entry;
+        }
+    }
+    return byNumber != nullptr ? std::optional<std::string>(byNumber->projectId) : std::nullopt;
 }
 
 bool hasRuleFor(const std::vector<CodeRule>& rules, std::string_view projectId)

@@ -48,6 +48,10 @@ struct PreparedMessage {
     std::string codeToday; // with the mode and rules as they are now
 };
 
+// The journal's messages, and the SMS being corrected after them when the journal lacks it (a
+// record of the platform's that this client did not receive).
+std::vector<JournalMessage> withMessage(std::vector<JournalMessage> messages, const std::string& smsGbk);
+
 std::vector<PreparedMessage> prepareReplay(std::vector<JournalMessage> messages, ExtractionMode mode,
                                            const std::vector<CodeRule>& rules, std::string_view projectId);
 
@@ -69,6 +73,11 @@ RuleReplay replayRule(const std::vector<PreparedMessage>& prepared, ExtractionMo
 
 // "12 条短信中 3 条结果改变" (GBK).
 std::string replaySummary(const RuleReplay& replay);
+
+// The project a number of the platform's SMS records was obtained for: the newest journal entry
+// with that number and the record's project name, else the newest with that number.
+std::optional<std::string> projectOfNumber(const std::vector<JournalEntry>& entries, std::string_view phone,
+                                           std::string_view projectName);
 
 // Whether the project has a rule already (saving replaces it, after a question).
 bool hasRuleFor(const std::vector<CodeRule>& rules, std::string_view projectId);

@@ -433,9 +433,10 @@ private slots:
         for (const QAction* action : menu->actions()) {
             entries << action->text();
         }
-        // The six number operations, then (after a separator) the statistics window.
+        // The six number operations, then (after a separator) the statistics window and the
+        // correction of a received code.
         QCOMPARE(entries, (QStringList{"复制选中手机号", "复制所有手机号", "复制验证码", "复制手机号+验证码",
-                                       "加入黑名单", "释放手机号", "", "收码统计"}));
+                                       "加入黑名单", "释放手机号", "", "收码统计", "纠正验证码…"}));
         menu->hide();
 
         // A left click copies the row's number without a word.

@@ -5,11 +5,13 @@
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
+#include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "platform/gui/Clipboard.h"
 #include "protocol/ProjectChoice.h"
 #include "receive/Acquisition.h"
 #include "receive/AcquisitionChoices.h"
+#include "receive/CodeCorrection.h"
 #include "receive/CodeNotice.h"
 #include "receive/JournalRecorder.h"
 #include "receive/NumberJournal.h"
@@ -18,6 +20,7 @@
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
 #include "receive/ui/CodeAnnouncer.h"
+#include "receive/ui/CodeCorrectionWindow.h"
 #include "receive/ui/ReceiveOperations.h"
 #include "receive/ui/ReceivePolling.h"
 #include "receive/ui/ReceiveTable.h"
@@ -85,6 +88,14 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
         menu->addSeparator();
         connect(menu->addAction(QStringLiteral("收码统计")), &QAction::triggered, this,
                 &ReceivePage::showStatistics);
+        // Only a row that shows a message has a code to correct.
+        QAction* correct = menu->addAction(QStringLiteral("纠正验证码…"));
+        correct->setObjectName(QStringLiteral("纠正验证码"));
+        connect(correct, &QAction::triggered, this, &ReceivePage::correctSelectedCode);
+        connect(menu, &QMenu::aboutToShow, correct, [this, correct] {
+            const std::optional<ReceiveRow> row = table_->selectedRow();
+            correct->setEnabled(row && !row->message.empty());
+        });
     }
 
     connect(ui_->按钮3, &QPushButton::clicked, this, &ReceivePage::obtainNumbers);
@@ -187,6 +198,48 @@ void ReceivePage::showStatistics()
     statistics_->show();
     statistics_->raise();
     statistics_->activateWindow();
+}
+
+void ReceivePage::correctSelectedCode()
+{
+    const std::optional<ReceiveRow> row = table_->selectedRow();
+    if (!row || row->message.empty()) {
+        return;
+    }
+    // A row restored from an older journal has no SMS as received: the shown one serves.
+    openCodeCorrection(row->projectId, row->smsGbk.empty() ? row->message : row->smsGbk, row->id);
+}
+
+void ReceivePage::correctRecordedCode(const QString& phone, const QString& projectName, const QString& sms)
+{
+    recordLookup_.start([this, folder = journal_->folder(), phone = toGbk(phone), name = toGbk(projectName),
+                         sms = toGbk(sms)](TaskRun& run) {
+        const std::optional<std::string> project =
+            projectOfNumber(NumberJournal(folder).entries(), phone, name);
+        run.post([this, project, sms] {
+            if (project) {
+                openCodeCorrection(*project, sms, std::nullopt);
+            } else {
+                messages_->say(QStringLiteral("收码记录中没有这个号码，无法确定项目"));
+            }
+        });
+    });
+}
+
+void ReceivePage::openCodeCorrection(const std::string& projectId, const std::string& smsGbk,
+                                     std::optional<RowId> row)
+{
+    auto* window = new CodeCorrectionWindow(context_, journal_->folder(), projectId, smsGbk, this->window());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &CodeCorrectionWindow::codeCorrected, this, [this, row](const QString& code) {
+        if (row) {
+            list_.setCell(*row, ReceiveColumn::Code, toGbk(code));
+        }
+        context_.clipboard.setText(code);
+        host_.setStatusText(0, QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
+    });
+    connect(window, &CodeCorrectionWindow::rulesChanged, this, &ReceivePage::rulesChanged);
+    window->show();
 }
 
 std::size_t ReceivePage::waitingNumbers() const

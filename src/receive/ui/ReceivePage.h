@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Ui {
 class ReceivePage;
@@ -55,9 +57,14 @@ public:
     // GUI thread.
     void releaseWaiting(std::function<void()> done);
 
+    // "纠正验证码…" on a row of 短信记录: the project is found in the journal by the number.
+    void correctRecordedCode(const QString& phone, const QString& projectName, const QString& sms);
+
 signals:
     // "搜索" (搜索项目) or Enter in 项目关键词: the project list rebuilds the project box.
     void projectSearchRequested(const QString& keyword);
+    // A corrected code saved the project's rule: the settings page's rule list shows the file's.
+    void rulesChanged();
 
 private:
     void setUpChoices();
@@ -76,6 +83,10 @@ private:
     // Says once that the journal cannot be opened, and tries again every minute until it opens.
     void journalUnavailable();
     void showStatistics();
+    void correctSelectedCode();
+    // The correction window over the main window; a corrected code replaces row's (when given).
+    void openCodeCorrection(const std::string& projectId, const std::string& smsGbk,
+                            std::optional<RowId> row);
 
     std::unique_ptr<Ui::ReceivePage> ui_;
     std::unique_ptr<PageMessages> messages_;
@@ -94,6 +105,7 @@ private:
     BackgroundTask choices_{this};
     BackgroundTask recovery_{this};
     BackgroundTask closing_{this};
+    BackgroundTask recordLookup_{this};
     BackgroundTask retrying_{this};
 };
 

@@ -54,6 +54,13 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
                      [this] { exportShownRows(context_, this, records_->model().rows(), {kPhoneColumn}); });
     menu_->addAction(QStringLiteral("导出全部短信记录仅要手机号"), this,
                      [this] { exportAll(SmsExportContent::PhonesOnly); });
+    menu_->addSeparator();
+    QAction* correct =
+        menu_->addAction(QStringLiteral("纠正验证码…"), this, &SmsRecordsPage::requestCorrection);
+    correct->setObjectName(QStringLiteral("纠正验证码"));
+    connect(menu_, &QMenu::aboutToShow, correct, [this, correct] {
+        correct->setEnabled(records_->model().selectedRow(*ui_->超级列表框7) != nullptr);
+    });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &SmsRecordsPage::showMenu);
 }
@@ -72,6 +79,16 @@ RecordFilters SmsRecordsPage::filters() const
 void SmsRecordsPage::showMenu(const QPoint& position)
 {
     menu_->popup(ui_->超级列表框7->viewport()->mapToGlobal(position));
+}
+
+void SmsRecordsPage::requestCorrection()
+{
+    const RecordRow* row = records_->model().selectedRow(*ui_->超级列表框7);
+    if (row == nullptr || row->cells.size() <= kMessageColumn) {
+        return;
+    }
+    emit codeCorrectionRequested(fromGbk(row->cells[kPhoneColumn]), fromGbk(row->cells[kProjectNameColumn]),
+                                 fromGbk(row->cells[kMessageColumn]));
 }
 
 void SmsRecordsPage::exportAll(SmsExportContent content)

@@ -24,7 +24,9 @@ class PagedRecords;
 class SmsRecordsPage final : public MainPage {
     Q_OBJECT
 public:
+    static constexpr int kProjectNameColumn = 1;
     static constexpr int kPhoneColumn = 2;
+    static constexpr int kMessageColumn = 5;
 
     SmsRecordsPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~SmsRecordsPage() override;
@@ -35,6 +37,10 @@ public:
     void cancelExport();
     bool isExporting() const { return export_.isRunning(); }
 
+signals:
+    // "纠正验证码…" on the selected record: its number, project name and SMS.
+    void codeCorrectionRequested(const QString& phone, const QString& projectName, const QString& sms);
+
 private:
     RecordFilters filters() const;
     void showMenu(const QPoint& position);
@@ -43,6 +49,8 @@ private:
                      TaskHold hold);
 
     std::unique_ptr<Ui::SmsRecordsPage> ui_;
+    void requestCorrection();
+
     QMenu* menu_; // "短信记录导出", owned by the list
     // Last: their workers end first.
     std::unique_ptr<PagedRecords> records_;

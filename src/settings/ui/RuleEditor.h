@@ -35,6 +35,8 @@ public:
     ExtractionMode mode() const;
     // The rules as the list shows them.
     std::vector<CodeRule> rules() const;
+    // Shows the rules the settings file holds now (another window has saved one).
+    void reloadRules() { fillRules(); }
 
 private:
     void modeClicked(ExtractionMode mode, bool checked);
