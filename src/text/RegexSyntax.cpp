@@ -38,6 +38,32 @@ bool isHex(char32_t c)
     return isAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// What the shorthand escapes \d \D \w \W \s \S (and outside a class \b \B) stand for; empty for
+// any other letter.
+std::u16string_view regexShorthand(char32_t c, bool inClass)
+{
+    switch (c) {
+    case 'd':
+        return kDigit;
+    case 'D':
+        return kNonDigit;
+    case 'w':
+        return inClass ? kWordSet : kWord;
+    case 'W':
+        return inClass ? kNonWordSet : kNonWord;
+    case 's':
+        return kSpace;
+    case 'S':
+        return kNonSpace;
+    case 'b':
+        return inClass ? std::u16string_view() : kBoundary;
+    case 'B':
+        return inClass ? std::u16string_view() : kNonBoundary;
+    default:
+        return {};
+    }
+}
+
 class Translator {
 public:
     Translator(std::u16string_view pattern, bool multiline) : in_(pattern), multiline_(multiline) {}
@@ -143,36 +169,13 @@ private:
             return;
         }
         const char32_t c = take();
-        switch (c) {
-        case 'd':
-            out_ += kDigit;
+        if (const std::u16string_view set = regexShorthand(c, false); !set.empty()) {
+            out_ += set;
             return;
-        case 'D':
-            out_ += kNonDigit;
-            return;
-        case 'w':
-            out_ += kWord;
-            return;
-        case 'W':
-            out_ += kNonWord;
-            return;
-        case 's':
-            out_ += kSpace;
-            return;
-        case 'S':
-            out_ += kNonSpace;
-            return;
-        case 'b':
-            out_ += kBoundary;
-            return;
-        case 'B':
-            out_ += kNonBoundary;
-            return;
-        case '0':
+        }
+        if (c == '0') {
             literal(0);
             return;
-        default:
-            break;
         }
         if (commonEscape(c)) {
             return;
@@ -194,30 +197,13 @@ private:
             return;
         }
         const char32_t c = take();
-        switch (c) {
-        case 'd':
-            out_ += kDigit;
+        if (const std::u16string_view set = regexShorthand(c, true); !set.empty()) {
+            out_ += set;
             return;
-        case 'D':
-            out_ += kNonDigit;
+        }
+        if (c == 'b') {
+            literal(0x08); // a backspace inside a class
             return;
-        case 'w':
-            out_ += kWordSet;
-            return;
-        case 'W':
-            out_ += kNonWordSet;
-            return;
-        case 's':
-            out_ += kSpace;
-            return;
-        case 'S':
-            out_ += kNonSpace;
-            return;
-        case 'b':
-            literal(0x08);
-            return;
-        default:
-            break;
         }
         if (commonEscape(c)) {
             return;
