@@ -24,6 +24,7 @@
 #include "gui/GbkText.h"
 #include "gui/MainPage.h"
 #include "gui/MessageService.h"
+#include "gui/ThemeIcon.h"
 #include "member/ui/MemberPage.h"
 #include "member/ui/ReferralLinkPanel.h"
 #include "platform/Restart.h"
@@ -79,12 +80,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     createStatusBar();
     connectToolbar();
     connectMenus();
+    setIcons();
 
     if (isUserType(context_.login.userType, QStringLiteral("普通用户"))) {
         ui_->工具_提现->setVisible(false);
     }
     showPage(PageHost::ReceivePage);
     setStatusText(0, fromGbk(context_.login.account));
+    // A stored "前端置顶显示" puts the window on top from the start, as the menu check shows.
+    if (context_.preferences.options().alwaysOnTop.value_or(false)) {
+        ui_->菜单_前端显示->setChecked(true);
+    }
 
     uptimeTimer_ = context_.clock.createTimer(this, [this] { uptimeTick(); });
     uptimeTimer_->start(1000);
@@ -162,8 +168,13 @@ MainPage* MainWindow::buildPage(int index)
         });
         return projects;
     }
-    case PageHost::SettingsPage:
-        return new orvane::SettingsPage(context_, *this);
+    case PageHost::SettingsPage: {
+        auto* settings = new orvane::SettingsPage(context_, *this);
+        // The box "前端置顶显示" and the menu check "前端显示" show one state: the window's.
+        connect(settings, &SettingsPage::alwaysOnTopToggled, ui_->菜单_前端显示, &QAction::setChecked);
+        connect(ui_->菜单_前端显示, &QAction::toggled, settings, &SettingsPage::showAlwaysOnTop);
+        return settings;
+    }
     case PageHost::RechargePage: {
         auto* recharge = new orvane::RechargePage(context_, *this);
         connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
@@ -251,6 +262,36 @@ void MainWindow::attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu)
     connect(button, &QAction::triggered, menu, [menu] { menu->popup(QCursor::pos()); });
 }
 
+void MainWindow::setIcons()
+{
+    struct ActionIcon {
+        QAction* action;
+        const char* themeName;
+        QStyle::StandardPixmap fallback;
+    };
+    const ActionIcon icons[] = {
+        {ui_->工具_收码项目, "mail-receive", QStyle::SP_ArrowDown},
+        {ui_->工具_项目列表, "view-list-details", QStyle::SP_FileDialogDetailedView},
+        {ui_->工具_专属对接, "network-connect", QStyle::SP_DriveNetIcon},
+        {ui_->工具_公开对接, "network-workgroup", QStyle::SP_DirLinkIcon},
+        {ui_->工具_明细统计, "x-office-spreadsheet", QStyle::SP_FileDialogInfoView},
+        {ui_->工具_安全中心, "security-high", QStyle::SP_MessageBoxWarning},
+        {ui_->工具_充值, "list-add", QStyle::SP_ArrowUp},
+        {ui_->工具_提现, "go-down", QStyle::SP_ArrowDown},
+        {ui_->工具_设置, "preferences-system", QStyle::SP_FileDialogContentsView},
+        {ui_->工具_退出, "application-exit", QStyle::SP_DialogCloseButton},
+        {ui_->菜单_设置中心, "preferences-system", QStyle::SP_FileDialogContentsView},
+        {ui_->菜单_修改密码, "dialog-password", QStyle::SP_DialogApplyButton},
+        {ui_->菜单_API对接文档, "help-contents", QStyle::SP_DialogHelpButton},
+        {ui_->菜单_关于, "help-about", QStyle::SP_MessageBoxInformation},
+        {ui_->菜单_关闭软件, "application-exit", QStyle::SP_DialogCloseButton},
+        {ui_->菜单_注销账号, "system-log-out", QStyle::SP_BrowserReload},
+    };
+    for (const ActionIcon& icon : icons) {
+        icon.action->setIcon(themeIcon(icon.themeName, icon.fallback));
+    }
+}
+
 void MainWindow::connectToolbar()
 {
     connect(ui_->工具_发码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
@@ -271,10 +312,16 @@ void MainWindow::connectToolbar()
 
 void MainWindow::connectMenus()
 {
-    const auto toPage = [this](QAction* item, int index) {
+    // An entry named otherwise than the tab it opens names the tab in its status tip.
+    const auto namePage = [](QAction* item, int index) {
+        item->setStatusTip(QStringLiteral("打开“%1”页").arg(kPageTitles[static_cast<std::size_t>(index)]));
+    };
+    const auto toPage = [this, namePage](QAction* item, int index) {
+        namePage(item, index);
         connect(item, &QAction::triggered, this, [this, index] { showPage(index); });
     };
-    const auto toPageCommand = [this](QAction* item, int index) {
+    const auto toPageCommand = [this, namePage](QAction* item, int index) {
+        namePage(item, index);
         connect(item, &QAction::triggered, this,
                 [this, item, index] { openPageCommand(index, item->text()); });
     };

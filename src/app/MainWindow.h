@@ -67,6 +67,8 @@ private:
     void createStatusBar();
     void connectToolbar();
     void connectMenus();
+    // Toolbar buttons and menu entries get the desktop theme's icons.
+    void setIcons();
     void attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu);
     // Switches to the page and runs its entry command, or says that the feature is not there yet.
     void openPageCommand(int index, const QString& feature);

@@ -144,6 +144,18 @@ private slots:
         }
     }
 
+    void toolbarAndMenusHaveIcons()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        for (QAction* item : control<QToolBar>(window, "工具条1")->actions()) {
+            QVERIFY2(!item->isVisible() || !item->icon().isNull(), qPrintable(item->text()));
+        }
+        for (const char* entry : {"菜单_设置中心", "菜单_关闭软件", "菜单_注销账号", "菜单_关于"}) {
+            QVERIFY2(!action(window, entry)->icon().isNull(), entry);
+        }
+    }
+
     void aboutNamesTheVersionOfTheBuild()
     {
         FrameFixture fixture;
@@ -366,6 +378,57 @@ private slots:
         QVERIFY(window->isVisible());
         // Not stored.
         QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
+
+        // The settings box "前端置顶显示" and the menu check show the same state, either way.
+        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        auto* box = control<QCheckBox>(settings, "选择框_置顶显示");
+        QVERIFY(!box->isChecked());
+        box->setChecked(true);
+        QVERIFY(onTop->isChecked());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        onTop->trigger();
+        QVERIFY(!box->isChecked());
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        onTop->trigger();
+        QVERIFY(box->isChecked());
+    }
+
+    void storedAlwaysOnTopStartsOnTop()
+    {
+        FrameFixture fixture;
+        fixture.storeSettings({.alwaysOnTop = true});
+        QVERIFY(fixture.context.loadSettings());
+        MainWindow* window = fixture.open();
+        QVERIFY(action(window, "菜单_前端显示")->isChecked());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        QVERIFY(control<QCheckBox>(settings, "选择框_置顶显示")->isChecked());
+    }
+
+    void menuEntriesNameTheTabsTheyOpen_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("收支统计") << "菜单_收支统计"
+                                  << "收支明细";
+        QTest::newRow("设置中心") << "菜单_设置中心"
+                                  << "系统设置";
+        QTest::newRow("提现查询") << "菜单_提现查询"
+                                  << "提现记录";
+        QTest::newRow("扫码充值") << "菜单_扫码充值"
+                                  << "扫码充值";
+    }
+
+    void menuEntriesNameTheTabsTheyOpen()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, tab);
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        QAction* item = action(window, entry.toUtf8().constData());
+        QCOMPARE(item->statusTip(), QStringLiteral("打开“%1”页").arg(tab));
+        item->trigger();
+        QCOMPARE(tabs(window)->tabText(tabs(window)->currentIndex()), tab);
     }
 
     void uptimeClockCountsHoursMinutesAndSeconds()

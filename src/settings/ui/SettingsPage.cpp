@@ -50,6 +50,7 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
                            ui_->选择框_播放声音, ui_->选择框_置顶显示}) {
         connect(box, &QCheckBox::toggled, this, &SettingsPage::publish);
     }
+    connect(ui_->选择框_置顶显示, &QCheckBox::toggled, this, &SettingsPage::alwaysOnTopToggled);
     publish();
     // Our own option, kept in the own preferences file: followed at once, stored by 按钮23 too.
     ui_->选择框_桌面通知->setChecked(context_.ownOptions.notifyCodes);
@@ -122,6 +123,11 @@ SettingsUpdate SettingsPage::preferences() const
     update.codeMin = readSettingNumber(SettingNumber::CodeMin, toGbk(ui_->编辑框12->text()));
     update.codeMax = readSettingNumber(SettingNumber::CodeMax, toGbk(ui_->编辑框13->text()));
     return update;
+}
+
+void SettingsPage::showAlwaysOnTop(bool onTop)
+{
+    ui_->选择框_置顶显示->setChecked(onTop);
 }
 
 void SettingsPage::publish()

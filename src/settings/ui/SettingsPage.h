@@ -35,6 +35,13 @@ public:
     // The eight preferences as the save button stores them.
     SettingsUpdate preferences() const;
 
+    // "前端置顶显示" as the main window's menu check "前端显示" shows it.
+    void showAlwaysOnTop(bool onTop);
+
+signals:
+    // The box "前端置顶显示" was checked or unchecked.
+    void alwaysOnTopToggled(bool onTop);
+
 private:
     struct NumberBox {
         QLineEdit* edit;
