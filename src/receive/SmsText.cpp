@@ -75,8 +75,10 @@ bool SmsText::wordEndsAt(std::size_t end, const std::vector<std::string>& words)
     }
     const std::size_t endByte = starts_[end];
     return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-        return !word.empty() && word.size() <= endByte && isBoundary(endByte - word.size()) &&
-               lowered_.compare(endByte - word.size(), word.size(), word) == 0;
+        // The bytes first: most words differ in their first byte, and the boundary costs a search.
+        return !word.empty() && word.size() <= endByte && lowered_[endByte - word.size()] == word.front() &&
+               lowered_.compare(endByte - word.size(), word.size(), word) == 0 &&
+               isBoundary(endByte - word.size());
     });
 }
 
@@ -93,8 +95,8 @@ std::size_t SmsText::wordLengthAt(std::size_t begin, const std::vector<std::stri
     const std::size_t beginByte = starts_[begin];
     for (const std::string& word : words) {
         const std::size_t endByte = beginByte + word.size();
-        if (!word.empty() && endByte <= lowered_.size() && isBoundary(endByte) &&
-            lowered_.compare(beginByte, word.size(), word) == 0) {
+        if (!word.empty() && endByte <= lowered_.size() && lowered_[beginByte] == word.front() &&
+            lowered_.compare(beginByte, word.size(), word) == 0 && isBoundary(endByte)) {
             return indexOfByte(endByte) - begin;
         }
     }
