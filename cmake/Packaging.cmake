@@ -13,7 +13,10 @@ install(TARGETS orvane-sandbox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPO
 
 if(ORVANE_BUILD_GUI)
   target_compile_definitions(orvane PRIVATE ORVANE_APP_ID="${ORVANE_APP_ID}")
-  install(TARGETS orvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
+  install(TARGETS orvane orvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
+  # The script interface's description, for callers that generate their proxies from it.
+  install(FILES ${packaging_dir}/dbus/org.orvane.Client1.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces COMPONENT client)
   install(TARGETS orvane-sound orvane-charts LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvane COMPONENT client)
   install(FILES ${packaging_dir}/${ORVANE_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT client)

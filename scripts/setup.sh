@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libsodium-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libqrencode-dev libpng-dev nlohmann-json3-dev libzxing-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth dbus-daemon
   librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 

@@ -34,9 +34,12 @@ python3 scripts/compile_db.py "$build_dir" "$database"
 log=$(mktemp)
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet \
   --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument >"$log" 2>&1 || true
-# What the build generates (uic's forms, moc) is not ours to fix: findings there are left out.
+# What the build generates (uic's forms, moc, the D-Bus adaptor) is not ours to fix: findings in
+# the build folder are left out.
 findings=$(mktemp)
-awk '/^[^ ].*: (error|warning): / { keep = ($0 !~ /_autogen\//) } keep' "$log" |
+generated=$(cd "$build_dir" && pwd)/
+awk -v generated="$generated" \
+  '/^[^ ].*: (error|warning): / { keep = ($0 !~ /_autogen\// && index($0, generated) != 1) } keep' "$log" |
   grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' -e '^Suppressed' \
     -e '^Use -header-filter' -e '^Error while processing' >"$findings" || true
 cat "$findings"

@@ -102,6 +102,8 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
         if (answer.hasNumber) {
             list.append(waitingRow({}, answer, projectId));
             outcome.obtained.push_back(answer.numberOrMessage);
+        } else {
+            outcome.lastRefusal = answer.numberOrMessage;
         }
         if (static_cast<long long>(list.size()) >= count) {
             break;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -41,6 +42,9 @@ struct AcquisitionOutcome {
     std::optional<int> timerPeriodMs;
     int requests = 0;                  // number requests sent
     std::vector<std::string> obtained; // the numbers added to the list, in order
+    // The last refusal that was worth another attempt ("号码" in it); when every attempt ended
+    // that way the window shows nothing, a script gets this text.
+    std::string lastRefusal;
 };
 
 // Gives back every row with a number whose status is not "成功" (answers not looked at) after

@@ -20,6 +20,7 @@ struct FlagKey {
 constexpr FlagKey kFlags[] = {
     {"smart_extraction", &OwnOptions::smartExtraction},
     {"notify_codes", &OwnOptions::notifyCodes},
+    {"script_control", &OwnOptions::scriptControl},
 };
 
 std::string trimmed(const std::string& text)

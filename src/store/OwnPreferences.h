@@ -12,6 +12,7 @@ struct OwnOptions {
     bool smartExtraction = false; // "智能提取" chosen instead of the mode code_setup holds (a
                                   // new user without the file starts in it: AppContext)
     bool notifyCodes = true;      // a desktop notification when a code arrives behind other windows
+    bool scriptControl = false;   // local scripts may drive the client over the session bus
 
     bool operator==(const OwnOptions&) const = default;
 };

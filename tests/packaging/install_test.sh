@@ -52,7 +52,7 @@ png_size() { # file -> "WIDTHxHEIGHT" from the PNG header
 
 # --- Files and components -------------------------------------------------------------------------
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-client_files=(bin/orvane "$libdir/orvane/liborvane-sound.so" "$libdir/orvane/liborvane-charts.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+client_files=(bin/orvane bin/orvane-cli share/dbus-1/interfaces/org.orvane.Client1.xml "$libdir/orvane/liborvane-sound.so" "$libdir/orvane/liborvane-charts.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg")
 for size in "${icon_sizes[@]}"; do
   client_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -67,7 +67,7 @@ install_into "$work/client-only" client
 expect_files "$work/client-only" "${client_files[@]}"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-for program in orvane orvane-sandbox; do
+for program in orvane orvane-cli orvane-sandbox; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
   # Both programs answer --help and --version at once, without a display; anything else is refused.
   for option in --version -v; do

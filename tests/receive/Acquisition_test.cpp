@@ -103,6 +103,7 @@ TEST_F(AcquisitionTest, RefusalsAboutNumbersAreTriedNineteenTimesSilently)
     EXPECT_EQ(pauses.size(), 18u);
     EXPECT_EQ(list.size(), 0u);
     EXPECT_EQ(outcome.timerPeriodMs, std::optional<int>(8000));
+    EXPECT_EQ(outcome.lastRefusal, gbk("0|暂无可用号码，请稍后再试"));
 }
 
 TEST_F(AcquisitionTest, AttemptsCountRequestsNotNumbers)

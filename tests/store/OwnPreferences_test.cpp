@@ -37,6 +37,8 @@ TEST(OwnPreferences, AFileThatIsMissingOrDamagedReadsAsTheDefaultsOptionByOption
         {"a value that is not a flag", "smart_extraction=yes\nnotify_codes=0\n", {false, false}},
         {"unknown keys and comments", "# x=1\ncolour=blue\nsmart_extraction=1\n", {true, true}},
         {"cut in the middle of a line", "smart_extraction=1\nnotify_co", {true, true}},
+        {"script control on", "script_control=1\n", {false, true, true}},
+        {"script control with a value that is not a flag", "script_control=on\n", kDefaults},
         {"binary garbage", std::string("\0\xff=\x01\n=\n==1\n", 11), kDefaults},
         {"larger than any file of ours", std::string(70 * 1024, '\n') + "smart_extraction=1\n", kDefaults},
     };
@@ -57,12 +59,14 @@ TEST(OwnPreferences, SavedOptionsReadBackBesideTheSettingsFile)
     test::TempFolder folder;
     const OwnPreferences preferences(folder.path().string());
     EXPECT_EQ(fs::path(preferences.path()), folder / "Orvane.prefs");
-    for (const OwnOptions& options : {kBothFlipped, kDefaults, OwnOptions{true, true}}) {
+    for (const OwnOptions& options :
+         {kBothFlipped, kDefaults, OwnOptions{false, true, true}, OwnOptions{true, true}}) {
         ASSERT_TRUE(preferences.save(options));
         EXPECT_EQ(preferences.load(), options);
     }
     EXPECT_EQ(test::readBytes(preferences.path()),
-              "# Orvane options the settings file has no column for\nsmart_extraction=1\nnotify_codes=1\n");
+              "# Orvane options the settings file has no column for\nsmart_extraction=1\nnotify_codes=1\n"
+              "script_control=0\n");
     EXPECT_FALSE(fs::exists(preferences.path() + ".tmp"));
 }
 

@@ -113,24 +113,47 @@ void ReceiveOperations::copyPhoneAndCode()
 
 void ReceiveOperations::blacklistSelected()
 {
-    actOnSelected(blacklistOne_, blacklistEntry_, true);
+    actOn(blacklistOne_, blacklistEntry_, table_.selectedRow(), true,
+          [this](const std::optional<UserMessage>& refusal) { showRefusal(refusal); });
 }
 
 void ReceiveOperations::releaseSelected()
 {
-    actOnSelected(releaseOne_, releaseEntry_, false);
+    actOn(releaseOne_, releaseEntry_, table_.selectedRow(), false,
+          [this](const std::optional<UserMessage>& refusal) { showRefusal(refusal); });
 }
 
-void ReceiveOperations::actOnSelected(BackgroundTask& task, QAction* entry, bool blacklist)
+bool ReceiveOperations::releaseRow(const std::optional<ReceiveRow>& row, RowCommandEnded ended)
 {
-    const std::optional<ReceiveRow> row = table_.selectedRow();
+    return actOn(releaseOne_, releaseEntry_, row, false, std::move(ended));
+}
+
+bool ReceiveOperations::blacklistRow(const std::optional<ReceiveRow>& row, RowCommandEnded ended)
+{
+    return actOn(blacklistOne_, blacklistEntry_, row, true, std::move(ended));
+}
+
+void ReceiveOperations::showRefusal(const std::optional<UserMessage>& refusal) const
+{
+    if (refusal) {
+        messages_.show(*refusal);
+    }
+}
+
+bool ReceiveOperations::actOn(BackgroundTask& task, QAction* entry, const std::optional<ReceiveRow>& row,
+                              bool blacklist, RowCommandEnded ended)
+{
     if (const std::optional<UserMessage> refusal =
             blacklist ? checkBlacklistOne(row) : checkReleaseOne(row)) {
-        messages_.show(*refusal);
-        return;
+        ended(refusal);
+        return true;
     }
+    if (task.isRunning()) {
+        return false;
+    }
+    emit rowLeaving(row->id, blacklist);
     task.start(
-        [this, client = context_.client(), row = *row, blacklist](TaskRun& run) {
+        [this, client = context_.client(), row = *row, blacklist, ended = std::move(ended)](TaskRun& run) {
             // The row removed is the one the operation started on, whatever is selected by then.
             const PlatformClient stoppable = client.withStop(run.stopToken());
             if (blacklist) {
@@ -138,8 +161,10 @@ void ReceiveOperations::actOnSelected(BackgroundTask& task, QAction* entry, bool
             } else {
                 releaseOne(stoppable, list_, row);
             }
+            run.post([ended] { ended(std::nullopt); });
         },
         {{}, nullptr, {entry}});
+    return true;
 }
 
 void ReceiveOperations::blacklistAll()
@@ -164,16 +189,21 @@ void ReceiveOperations::releaseAll()
         return;
     }
     messages_.confirm(fromGbk(releaseAllQuestion(context_.login.account)), [this](bool accepted) {
-        if (!accepted) {
-            return;
+        if (accepted) {
+            startReleaseAll(
+                [this](const UserMessage& outcome, const TaskHold& hold) { messages_.show(outcome, hold); });
         }
-        releaseAll_.start(
-            [this, client = context_.client()](TaskRun& run) {
-                const UserMessage outcome = orvane::releaseAll(client.withStop(run.stopToken()), list_);
-                run.post([this, outcome, hold = run.hold()] { messages_.show(outcome, hold); });
-            },
-            {{&releaseAllButton_}});
     });
+}
+
+bool ReceiveOperations::startReleaseAll(std::function<void(const UserMessage&, const TaskHold&)> ended)
+{
+    return releaseAll_.start(
+        [this, client = context_.client(), ended = std::move(ended)](TaskRun& run) {
+            const UserMessage outcome = orvane::releaseAll(client.withStop(run.stopToken()), list_);
+            run.post([outcome, ended, hold = run.hold()] { ended(outcome, hold); });
+        },
+        {{&releaseAllButton_}});
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "receive/ui/ReceivePage.h"
 
+#include <QDBusConnection>
 #include <QMenu>
 
 #include "gui/AppContext.h"
@@ -24,6 +25,7 @@
 #include "receive/ui/ReceiveOperations.h"
 #include "receive/ui/ReceivePolling.h"
 #include "receive/ui/ReceiveTable.h"
+#include "receive/ui/ScriptInterface.h"
 #include "receive/ui/StatisticsWindow.h"
 #include "text/IntegerText.h"
 
@@ -82,6 +84,9 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
             [this](quint64 row) { announcer_->codeArrived(row); });
     operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
                                                       *ui_->按钮6, *messages_);
+    script_ = std::make_unique<ScriptInterface>(context_, *this, list_, *operations_);
+    connect(polling_.get(), &ReceivePolling::codeArrived, script_.get(), &ScriptInterface::codeArrived);
+    connect(table_.get(), &ReceiveTable::shown, script_.get(), &ScriptInterface::listShown);
     setUpChoices();
     ui_->外形框1->hide();
     if (auto* menu = findChild<QMenu*>(QStringLiteral("收码操作"))) {
@@ -139,6 +144,8 @@ void ReceivePage::frameShown()
 {
     reloadProjectChoices();
     resumeJournal();
+    // Served from now on; it refuses every call while the settings keep it off.
+    script_->publish(QDBusConnection::sessionBus());
 }
 
 void ReceivePage::resumeJournal()
@@ -328,9 +335,18 @@ void ReceivePage::obtainNumbers()
         gbkText(*ui_->省市1),
         context_.preferences.options().pollIntervalSeconds.value_or(""),
     };
+    obtain(input,
+           [this](const AcquisitionOutcome& outcome, const TaskHold& hold) { showOutcome(outcome, hold); });
+}
+
+bool ReceivePage::obtain(const AcquisitionInput& input, AcquisitionEnded ended)
+{
+    if (obtain_.isRunning()) {
+        return false;
+    }
     nameProject(input.projectText);
-    obtain_.start(
-        [this, client = context_.client(), input](TaskRun& run) {
+    return obtain_.start(
+        [this, client = context_.client(), input, ended = std::move(ended)](TaskRun& run) {
             const AcquisitionHooks hooks{
                 [this, &run] { run.post([this] { polling_->stop(); }); },
                 // The pause ends at once when the page goes.
@@ -340,12 +356,26 @@ void ReceivePage::obtainNumbers()
             };
             const AcquisitionOutcome outcome =
                 orvane::obtainNumbers(client.withStop(run.stopToken()), list_, input, hooks);
-            run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
+            run.post([this, outcome, ended, hold = run.hold()] {
+                acquisitionEnded(outcome);
+                ended(outcome, hold);
+            });
         },
         {{ui_->按钮3}});
 }
 
-void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome, const TaskHold& hold)
+std::string ReceivePage::projectChoiceFor(std::string_view projectId) const
+{
+    for (int index = 0; index < ui_->收码_项目->count(); ++index) {
+        std::string item = toGbk(ui_->收码_项目->itemText(index));
+        if (!projectId.empty() && projectIdOf(item) == projectId) {
+            return item;
+        }
+    }
+    return {};
+}
+
+void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
 {
     if (outcome.timerPeriodMs) {
         polling_->setPeriod(*outcome.timerPeriodMs);
@@ -356,6 +386,10 @@ void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome, const Task
             context_.clipboard.setText(fromGbk(*numbers));
         }
     }
+}
+
+void ReceivePage::showOutcome(const AcquisitionOutcome& outcome, const TaskHold& hold)
+{
     if (outcome.message) {
         messages_->show(*outcome.message, hold);
     }
@@ -375,7 +409,10 @@ void ReceivePage::obtainParticularNumber()
         const AcquisitionOutcome outcome =
             orvane::obtainParticularNumber(client.withStop(run.stopToken()), list_, phone, project,
                                            {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
-        run.post([this, outcome, hold = run.hold()] { acquisitionEnded(outcome, hold); });
+        run.post([this, outcome, hold = run.hold()] {
+            acquisitionEnded(outcome);
+            showOutcome(outcome, hold);
+        });
     });
 }
 

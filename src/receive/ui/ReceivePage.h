@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Ui {
 class ReceivePage;
@@ -26,6 +27,8 @@ class PageMessages;
 class ReceiveOperations;
 class ReceivePolling;
 class ReceiveTable;
+class ScriptInterface;
+struct AcquisitionInput;
 struct AcquisitionOutcome;
 struct ChoiceItems;
 struct PollSettings;
@@ -60,6 +63,15 @@ public:
     // "纠正验证码…" on a row of 短信记录: the project is found in the journal by the number.
     void correctRecordedCode(const QString& phone, const QString& projectName, const QString& sms);
 
+    // "获取号码" with these inputs, as the button starts it with its controls' (the script
+    // interface gives its own). ended runs on the GUI thread once the polling timer is set; the
+    // acquisition lasts until the hold it gets is released. False, doing nothing, while it runs.
+    using AcquisitionEnded = std::function<void(const AcquisitionOutcome&, const TaskHold&)>;
+    bool obtain(const AcquisitionInput& input, AcquisitionEnded ended);
+    // The project box's item for a project id; empty when the box has none.
+    std::string projectChoiceFor(std::string_view projectId) const;
+    ScriptInterface& scriptInterface() const { return *script_; }
+
 signals:
     // "搜索" (搜索项目) or Enter in 项目关键词: the project list rebuilds the project box.
     void projectSearchRequested(const QString& keyword);
@@ -71,9 +83,10 @@ private:
     void showRegionControls(bool visible);
     void obtainNumbers();
     void obtainParticularNumber();
-    // On the GUI thread after either acquisition: the polling timer, then the message, which the
-    // acquisition lasts until it is closed.
-    void acquisitionEnded(const AcquisitionOutcome& outcome, const TaskHold& hold);
+    // On the GUI thread after either acquisition: the polling timer.
+    void acquisitionEnded(const AcquisitionOutcome& outcome);
+    // Then, for the window's buttons, the message, which the acquisition lasts until it is closed.
+    void showOutcome(const AcquisitionOutcome& outcome, const TaskHold& hold);
     void regionModeChosen();
     void regionLevelChosen();
     void searchRegion();
@@ -99,6 +112,7 @@ private:
     std::unique_ptr<ReceiveTable> table_;
     std::unique_ptr<ReceivePolling> polling_;
     std::unique_ptr<ReceiveOperations> operations_;
+    std::unique_ptr<ScriptInterface> script_;
     // Last: their workers end before the rest goes (a stop ends their pauses at once).
     BackgroundTask obtain_{this};
     BackgroundTask particular_{this};

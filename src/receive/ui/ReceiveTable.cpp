@@ -89,6 +89,7 @@ void ReceiveTable::refresh()
             rows_->setRowAt(viewRow, rows[index]);
         }
     }
+    emit shown();
 }
 
 } // namespace orvane

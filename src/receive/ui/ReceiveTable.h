@@ -33,6 +33,11 @@ public:
     // Shows the list as it is now. GUI thread; changes of the list call it by themselves.
     void refresh();
 
+signals:
+    // After each refresh: the view shows the list as it is now (one refresh may catch up with
+    // several changes).
+    void shown();
+
 private:
     void listChanged(); // on the thread that changed the list
 

@@ -52,10 +52,14 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     }
     connect(ui_->选择框_置顶显示, &QCheckBox::toggled, this, &SettingsPage::alwaysOnTopToggled);
     publish();
-    // Our own option, kept in the own preferences file: followed at once, stored by 按钮23 too.
+    // Our own options, kept in the own preferences file: followed at once, stored by 按钮23 too.
     ui_->选择框_桌面通知->setChecked(context_.ownOptions.notifyCodes);
     connect(ui_->选择框_桌面通知, &QCheckBox::toggled, this,
             [this](bool checked) { context_.ownOptions.notifyCodes = checked; });
+    // The script interface follows the box at once too: a call after unchecking is refused.
+    ui_->选择框_脚本控制->setChecked(context_.ownOptions.scriptControl);
+    connect(ui_->选择框_脚本控制, &QCheckBox::toggled, this,
+            [this](bool checked) { context_.ownOptions.scriptControl = checked; });
 }
 
 SettingsPage::~SettingsPage() = default;
