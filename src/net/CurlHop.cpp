@@ -535,20 +535,6 @@ std::optional<UrlOrigin> webOrigin(const std::string& url)
     return origin;
 }
 
-std::string resolveLocation(const std::string& base, std::string_view location)
-{
-    if (!api().loaded) {
-        return {};
-    }
-    const std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> url(api().url(), api().url_cleanup);
-    const std::string reference(location);
-    if (!url || api().url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-        api().url_set(url.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return {};
-    }
-    return urlPart(url.get(), CURLUPART_URL);
-}
-
 HttpResponse HopRunner::perform(const Hop& hop, const HttpRequest& request,
                                 ExchangeClock::time_point deadline)
 {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace orvane::curl {
 
@@ -30,8 +29,5 @@ private:
 
 // The origin of an absolute http or https URL by libcurl's parser; nothing for anything else.
 std::optional<UrlOrigin> webOrigin(const std::string& url);
-
-// A Location resolved against the URL it answered, by libcurl's parser; empty when it cannot be.
-std::string resolveLocation(const std::string& base, std::string_view location);
 
 } // namespace orvane::curl
