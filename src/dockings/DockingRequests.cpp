@@ -126,14 +126,13 @@ bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix
 
 DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers)
 {
-    DockingOutcome joined = joinDocking(client, code);
-    const std::string prefix = dockingCodePrefix(code);
-    if (joined.ok && pauseOthers && !prefix.empty()) {
-        // The pause takes the new docking along; it is resumed at once.
-        pauseDockingsOfPrefix(client, prefix);
-        setDockingState(client, code, "1");
+    if (code.empty()) {
+        return {false, emptyCodeText()};
     }
-    return joined;
+    if (pauseOthers) {
+        pauseDockingsOfPrefix(client, dockingCodePrefix(code)); // its answer is not used
+    }
+    return joinDocking(client, code);
 }
 
 std::string nextDockingState(std::string_view currentState)
@@ -199,11 +198,19 @@ std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std
                                         keyedParams(client, {{"sjh", std::string(phone)}})));
 }
 
-void sendTakeCardFlag(const PlatformClient& client, bool takeCard)
+DockingOutcome sendTakeCardFlag(const PlatformClient& client, bool takeCard)
 {
     const Credentials& user = client.credentials();
-    client.form(RequestKind::Changing, "?u=newqx",
-                {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
+    const std::string answer =
+        client.form(RequestKind::Changing, "?u=newqx",
+                    {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
+    if (contains(answer, "1") && !isNegativeCode(answer)) {
+        return {true, {}};
+    }
+    if (trim(answer).empty()) {
+        return {false, networkFailureText()};
+    }
+    return {false, utf8ToGbk("对接为空平台取号设置失败，请稍后重试")};
 }
 
 std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code)

@@ -51,9 +51,9 @@ DockingOutcome joinDocking(const PlatformClient& client, std::string_view code);
 // Form "?u=xg_myvip" with the code's prefix: pauses every docking of the account whose code starts
 // with it. An empty prefix sends nothing and fails.
 bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix);
-// Joins and, when pauseOthers is set, then pauses the account's earlier dockings of the code's
-// project and resumes the new one. The pause follows a successful join so that a refused join
-// leaves the earlier dockings running.
+// When pauseOthers is set, first pauses the account's earlier dockings of the code's project
+// (nothing is sent for a code without "-"), then joins. A refused join leaves them paused, as
+// the user was told before choosing.
 DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers);
 
 // "1" resumes a row that is not "已对接", "0" pauses one that is.
@@ -74,8 +74,9 @@ DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view c
 std::optional<std::string> parseDockingCode(std::string_view answer);
 std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone);
 
-// "?u=newqx": the account flag "对接为空平台取号". The answer is not used.
-void sendTakeCardFlag(const PlatformClient& client, bool takeCard);
+// "?u=newqx": the account flag "对接为空平台取号". Set when the answer contains "1" outside a
+// negative code; else "对接为空平台取号设置失败，请稍后重试", or the network failure for no answer.
+DockingOutcome sendTakeCardFlag(const PlatformClient& client, bool takeCard);
 
 // Action "cancelAllRecvvip": the answer to show as it is, or the network failure text when none
 // came.

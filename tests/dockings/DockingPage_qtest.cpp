@@ -269,6 +269,15 @@ private slots:
                 window->close();
                 continue;
             }
+            if (c.message == QStringLiteral("未查询到")) {
+                // The window stays open with the number, to be corrected.
+                QVERIFY(fixture_->finish(child<QPushButton>(window, "按钮1")));
+                QCOMPARE(fixture_->shownTexts().last(), c.message);
+                QVERIFY(window && window->isVisible());
+                QCOMPARE(child<QLineEdit>(window, "编辑框1")->text(), c.phone);
+                window->close();
+                continue;
+            }
             QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, kWaitMs));
             QCOMPARE(fixture_->shownTexts().last(), c.message);
         }
@@ -343,27 +352,54 @@ private slots:
         QCOMPARE(rowOf(QStringLiteral("1005-EXC003")), -1);
     }
 
-    void takeCardFlagIsSentOnlyWhenTheUserClicks()
+    // The box shows the account's own flag, whatever the settings file says; the user's change
+    // (mouse, keyboard or an assistive tool) is sent and stored once the platform took it.
+    void takeCardFlagIsSentWhenTheUserChangesIt()
     {
         Settings stored;
         stored.takeCard = true;
         page_->applySettings(stored);
-        QVERIFY(takeCardBox()->isChecked());
+        QVERIFY(!takeCardBox()->isChecked());
         const PlatformClient client = fixture_->context.client();
         QCOMPARE(requestSummary(client)->takeCard, false);
+        const auto settled = [this](const std::string& storedFlag) {
+            const bool done = QTest::qWaitFor(
+                [&] {
+                    return takeCardBox()->isEnabled() && fixture_->storedColumn("takeCard") == storedFlag;
+                },
+                kWaitMs);
+            return done;
+        };
 
-        QTest::mouseClick(takeCardBox(), Qt::LeftButton); // unticks
-        QVERIFY(QTest::qWaitFor(
-            [&] { return takeCardBox()->isEnabled() && fixture_->storedColumn("takeCard") == "0"; },
-            kWaitMs));
-        QTest::mouseClick(takeCardBox(), Qt::LeftButton); // ticks
-        QCOMPARE(fixture_->storedColumn("takeCard"), std::string("1"));
-        QVERIFY(QTest::qWaitFor([&] { return takeCardBox()->isEnabled(); }, kWaitMs));
+        takeCardBox()->setFocus();
+        QTest::keyClick(takeCardBox(), Qt::Key_Space); // ticks
+        QVERIFY(settled("1"));
         QCOMPARE(requestSummary(client)->takeCard, true);
 
-        // The summary ticks the box but never unticks it.
+        // A toggle that is no click, as an assistive tool may send it.
+        takeCardBox()->toggle(); // unticks
+        QVERIFY(!takeCardBox()->isChecked());
+        QVERIFY(settled("0"));
+        QCOMPARE(requestSummary(client)->takeCard, false);
+
+        QTest::mouseClick(takeCardBox(), Qt::LeftButton); // ticks
+        QVERIFY(settled("1"));
+        QCOMPARE(requestSummary(client)->takeCard, true);
+        QVERIFY(fixture_->messages.shown().empty());
+
+        // A refused change puts the box back, says so and stores nothing.
+        fixture_->context.login.password = "wrong";
         QTest::mouseClick(takeCardBox(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return takeCardBox()->isEnabled(); }, kWaitMs));
+        QVERIFY(settled("1"));
+        QCOMPARE(fixture_->shownTexts(), QStringList{"对接为空平台取号设置失败，请稍后重试"});
+        QVERIFY(takeCardBox()->isChecked());
+        QCOMPARE(fixture_->storedColumn("takeCard"), std::string("1"));
+        QCOMPARE(requestSummary(client)->takeCard, true);
+        fixture_->context.login.password = "demo123456";
+
+        // The summary ticks the box but never unticks it, and sends nothing.
+        QTest::mouseClick(takeCardBox(), Qt::LeftButton);
+        QVERIFY(settled("0"));
         AccountSummary summary;
         summary.takeCard = false;
         page_->summaryArrived(summary);
@@ -371,8 +407,9 @@ private slots:
         summary.takeCard = true;
         page_->summaryArrived(summary);
         QVERIFY(takeCardBox()->isChecked());
+        QTest::qWait(50);
         QCOMPARE(requestSummary(client)->takeCard, false);
-        QVERIFY(fixture_->messages.shown().empty());
+        QCOMPARE(fixture_->storedColumn("takeCard"), std::string("0"));
     }
 
     void aServerThatIsDownIsReported()

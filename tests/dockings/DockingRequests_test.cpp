@@ -152,7 +152,7 @@ TEST(DockingRequests, LookupAnswerIsACodeOnlyWhenItLooksLikeOne)
     }
 }
 
-TEST(DockingRequests, JoinWithPauseSendsThePauseOnlyAfterASuccessfulJoin)
+TEST(DockingRequests, JoinWithPauseSendsThePauseFirstAndNothingElse)
 {
     struct Case {
         std::string code;
@@ -161,10 +161,11 @@ TEST(DockingRequests, JoinWithPauseSendsThePauseOnlyAfterASuccessfulJoin)
         Names calls;
     };
     const std::vector<Case> cases = {
-        {"1001-EXA001", "1", true, {"?u=addvip", "?u=xg_myvip", "?u=xg_vip"}},
+        {"1001-EXA001", "1", true, {"?u=xg_myvip", "?u=addvip"}},
         {"1001-EXA001", "1", false, {"?u=addvip"}},
-        {"1001-EXA001", "-2", true, {"?u=addvip"}},
+        {"1001-EXA001", "-2", true, {"?u=xg_myvip", "?u=addvip"}},
         {"NODASH", "1", true, {"?u=addvip"}},
+        {"", "1", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code + " " + c.joinAnswer);
@@ -173,10 +174,9 @@ TEST(DockingRequests, JoinWithPauseSendsThePauseOnlyAfterASuccessfulJoin)
         joinDockingExclusively(platform.client(), c.code, c.pause);
         EXPECT_EQ(platform.callNames(), c.calls);
         const std::vector<PlatformCall> calls = platform.calls();
-        if (calls.size() == 3) {
-            EXPECT_EQ(calls[1].value("djm"), "1001");
-            EXPECT_EQ(calls[2].value("djm"), c.code);
-            EXPECT_EQ(calls[2].value("zt"), "1");
+        if (calls.size() == 2) {
+            EXPECT_EQ(calls[0].value("djm"), "1001");
+            EXPECT_EQ(calls[1].value("djm"), c.code);
         }
     }
 }

@@ -79,8 +79,8 @@ private slots:
         tabs->setCurrentIndex(7);
         QVERIFY(tabs->widget(2)->findChild<QTableView*>(QStringLiteral("超级列表框3")) != nullptr);
         QVERIFY(tabs->widget(7)->findChild<QTableView*>(QStringLiteral("超级列表框8")) != nullptr);
-        // Ticked from the settings file, and nothing sent for it.
-        QVERIFY(child<QCheckBox>(window_.data(), "选择框_缺卡暂停")->isChecked());
+        // The settings file's flag does not tick the box: demo01's own flag is clear.
+        QVERIFY(!child<QCheckBox>(window_.data(), "选择框_缺卡暂停")->isChecked());
         QCOMPARE(fixture_->storedColumn("takeCard"), std::string("1"));
     }
 

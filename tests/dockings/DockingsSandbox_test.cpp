@@ -90,11 +90,12 @@ TEST_F(DockingsSandbox, JoiningWithPauseLeavesOnlyTheNewDockingOfTheProjectRunni
     EXPECT_EQ(rowOf(rows, "1001-EXA001")->state, gbk("已暂停"));
     EXPECT_EQ(rowOf(rows, "1001-EXB004")->state, gbk("已对接"));
 
-    // A refused join pauses nothing.
+    // The pause goes first, so a refused join leaves the earlier dockings paused, as the
+    // question before it said.
     ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", "1").ok);
     EXPECT_EQ(joinDockingExclusively(demo_, "1001-NOSUCH", true).failure,
               gbk("对接码不存在，或者作者已经删除了！"));
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1001-EXA001")->state, gbk("已对接"));
+    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1001-EXA001")->state, gbk("已暂停"));
 }
 
 TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)

@@ -37,14 +37,15 @@ void DockingLookupWindow::lookUp()
         [this, client = context_.client(), phone](TaskRun& run) {
             const std::optional<std::string> code = findDockingOfNumber(client, phone);
             run.post([this, code] {
-                // The page shows the result: this window closes.
-                PageMessages messages(context_.messages, parentWidget());
-                if (code) {
-                    emit dockingFound(fromGbk(*code));
-                    messages.say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
-                } else {
-                    messages.say(QStringLiteral("未查询到"));
+                if (!code) {
+                    // The window stays with the number, so that it can be corrected.
+                    PageMessages(context_.messages, this).say(QStringLiteral("未查询到"));
+                    return;
                 }
+                // The page shows the result: this window closes.
+                emit dockingFound(fromGbk(*code));
+                PageMessages(context_.messages, parentWidget())
+                    .say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
                 close();
             });
         },

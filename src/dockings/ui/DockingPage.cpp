@@ -81,21 +81,22 @@ DockingPage::DockingPage(AppContext& context, PageHost& host, QWidget* parent)
     connect(ui_->按钮15, &QPushButton::clicked, this, &DockingPage::reload);
     connect(ui_->按钮16, &QPushButton::clicked, this, &DockingPage::openLookupWindow);
     // clicked, not toggled: only the user's click sends the flag.
-    connect(ui_->选择框_缺卡暂停, &QCheckBox::clicked, this, &DockingPage::takeCardClicked);
+    connect(ui_->选择框_缺卡暂停, &QCheckBox::toggled, this, &DockingPage::takeCardToggled);
 }
 
 DockingPage::~DockingPage() = default;
 
-void DockingPage::applySettings(const Settings& settings)
-{
-    ui_->选择框_缺卡暂停->setChecked(settings.takeCard);
-}
-
 void DockingPage::summaryArrived(const AccountSummary& summary)
 {
-    if (summary.takeCard) {
-        ui_->选择框_缺卡暂停->setChecked(true);
+    if (summary.takeCard && !takeCard_.isRunning()) {
+        showTakeCard(true);
     }
+}
+
+void DockingPage::showTakeCard(bool checked)
+{
+    const QSignalBlocker quiet(ui_->选择框_缺卡暂停);
+    ui_->选择框_缺卡暂停->setChecked(checked);
 }
 
 bool DockingPage::startEntryCommand()
@@ -279,29 +280,27 @@ void DockingPage::askRelease()
         kWarningTitle);
 }
 
-void DockingPage::takeCardClicked(bool checked)
+void DockingPage::takeCardToggled(bool checked)
 {
-    QCheckBox* box = ui_->选择框_缺卡暂停;
-    if (checked) {
-        SettingsUpdate update;
-        update.takeCard = true;
-        context_.store.saveSettings(update);
-    }
+    // Stored only once the platform took it; a refusal puts the box back and says so.
     const bool started = takeCard_.start(
         [this, client = context_.client(), checked](TaskRun& run) {
-            sendTakeCardFlag(client, checked);
-            if (!checked) {
-                run.post([this] {
+            const DockingOutcome outcome = sendTakeCardFlag(client, checked);
+            run.post([this, checked, outcome, hold = run.hold()]() mutable {
+                if (outcome.ok) {
                     SettingsUpdate update;
-                    update.takeCard = false;
+                    update.takeCard = checked;
                     context_.store.saveSettings(update);
-                });
-            }
+                    return;
+                }
+                showTakeCard(!checked);
+                PageMessages(context_.messages, this).say(fromGbk(outcome.failure), std::move(hold));
+            });
         },
-        {{box}});
+        {{ui_->选择框_缺卡暂停}});
     if (!started) {
-        // The box is disabled while its request runs; a click that still got through is undone.
-        box->setChecked(!checked);
+        // The box is disabled while its request runs; a toggle that still got through is undone.
+        showTakeCard(!checked);
     }
 }
 

@@ -29,9 +29,8 @@ public:
     DockingPage(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~DockingPage() override;
 
-    // The stored flag ticks the check box; nothing is sent.
-    void applySettings(const Settings& settings) override;
-    // The server's flag ticks the check box, never unticks it; nothing is sent.
+    // The server's flag ticks the check box, never unticks it; nothing is sent. The box starts
+    // unticked: only the account's own flag, not the settings file, says it is set.
     void summaryArrived(const AccountSummary& summary) override;
     bool startEntryCommand() override;
 
@@ -49,7 +48,10 @@ private:
     void openRemarkWindow();
     void copyCode();
     void askRelease();
-    void takeCardClicked(bool checked);
+    // The box was ticked or unticked by the user (mouse, keyboard or an assistive tool).
+    void takeCardToggled(bool checked);
+    // Sets the box without sending anything.
+    void showTakeCard(bool checked);
     void showMenu(const QPoint& position);
     void selectCode(const std::string& code);
     void setRemark(const std::string& code, const std::string& remark);
