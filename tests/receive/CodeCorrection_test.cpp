@@ -185,6 +185,31 @@ TEST_F(ReplayTest, TodaysCodesFollowTheRulesInUseAndTheNewRuleReplacesTheProject
               "0 条短信中 0 条结果改变");
 }
 
+TEST(CodeCorrection, ARecordsProjectIsTheNewestOfItsNumberAndName)
+{
+    const std::vector<JournalEntry> entries = {
+        {1, "1001", gbk("淘金商城"), "13900000001"},
+        {2, "1002", gbk("某某科技"), "13900000001"},
+        {3, "1003", "", "13900000002"},
+        {4, "1004", gbk("淘金商城"), "13900000003"},
+    };
+    EXPECT_EQ(projectOfNumber(entries, "13900000001", gbk("淘金商城")), "1001");
+    EXPECT_EQ(projectOfNumber(entries, "13900000001", gbk("别的项目")), "1002") << "the newest of the number";
+    EXPECT_EQ(projectOfNumber(entries, "13900000001", ""), "1002");
+    EXPECT_EQ(projectOfNumber(entries, "13900000002", gbk("淘金商城")), "1003");
+    EXPECT_EQ(projectOfNumber(entries, "13900000009", gbk("淘金商城")), std::nullopt);
+}
+
+TEST(CodeCorrection, TheCorrectedSmsIsTriedWhenTheJournalLacksIt)
+{
+    const std::vector<JournalMessage> journaled = {{1, "13900000001", "", "a 1234"}};
+    EXPECT_EQ(withMessage(journaled, "a 1234").size(), 1u);
+    const std::vector<JournalMessage> added = withMessage(journaled, "b 5678");
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[1].smsGbk, "b 5678");
+    EXPECT_EQ(withMessage({}, "").size(), 0u);
+}
+
 TEST(CodeCorrection, SavingReplacesTheProjectsRuleInTheStore)
 {
     test::TempFolder folder;

@@ -273,7 +273,7 @@ TEST(NumberJournal, KeepsEachMessageAsThePlatformSentItPerProject)
     // A message that is not valid text in any encoding is still kept byte for byte.
     const std::optional<std::int64_t> raw = journal.add("1003", "", "13900000004", kNow);
     ASSERT_TRUE(raw);
-    const std::string bytes = std::string("\x81\x00\xfe code 1234", 14);
+    const std::string bytes = std::string("\x81\x00\xfe code 1234", 13);
     ASSERT_TRUE(journal.setReceived(*raw, "1234", kNow, bytes));
     ASSERT_EQ(journal.messages("1003").size(), 1u);
     EXPECT_EQ(journal.messages("1003")[0].smsGbk, bytes);
