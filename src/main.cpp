@@ -8,6 +8,7 @@
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
 #include "net/Transport.h"
+#include "platform/ClientLog.h"
 #include "platform/CommandLine.h"
 #include "platform/RunDirectory.h"
 #include "platform/SecretProtector.h"
@@ -59,10 +60,16 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID)));
 
     const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
+    orvane::startClientLog(orvane::logFolder());
+    orvane::logEvent(orvane::clientVersionText().substr(0, orvane::clientVersionText().size() - 1) +
+                     " started, process " + std::to_string(QCoreApplication::applicationPid()));
     const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);
+    orvane::logPlatformAddresses(config);
     orvane::setTransportSettings({config.caFile});
 
-    orvane::LocalStore store(orvane::runDirectory(executableDir), orvane::makeUserSecretProtector());
+    const std::string runDirectory = orvane::runDirectory(executableDir);
+    orvane::logEvent("run directory " + runDirectory);
+    orvane::LocalStore store(runDirectory, orvane::makeUserSecretProtector());
     orvane::MessageService messages;
     orvane::Clipboard clipboard;
     orvane::Sound sound;
@@ -78,5 +85,7 @@ int main(int argc, char* argv[])
     // last window closes, since the windows wait for their workers as they go.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { orvane::cancelAllTransfers(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { orvane::cancelAllTransfers(); });
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    orvane::logEvent("ended with " + std::to_string(exitCode));
+    return exitCode;
 }

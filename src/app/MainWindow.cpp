@@ -27,6 +27,7 @@
 #include "gui/ThemeIcon.h"
 #include "member/ui/MemberPage.h"
 #include "member/ui/ReferralLinkPanel.h"
+#include "platform/ClientLog.h"
 #include "platform/Restart.h"
 #include "projects/ui/AddProjectWindow.h"
 #include "projects/ui/ProjectListPage.h"
@@ -340,6 +341,15 @@ void MainWindow::connectMenus()
     connect(ui_->菜单_前端显示, &QAction::toggled, this, &MainWindow::toggleOnTop);
     connect(ui_->菜单_API对接文档, &QAction::triggered, this,
             [this] { memberWindows_->openApiDocumentation(); });
+    connect(ui_->菜单_日志文件夹, &QAction::triggered, this, [this] {
+        const std::filesystem::path folder = logFolder();
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        if (!context_.desktop.openFolder(folder)) {
+            context_.messages.inform(
+                this, QStringLiteral("日志文件夹 %1 无法打开").arg(QString::fromStdString(folder.string())));
+        }
+    });
     connect(ui_->菜单_关于, &QAction::triggered, this, [this] {
         context_.messages.open(this, aboutText(), MessageIcon::Information, MessageButtons::Ok, {},
                                QStringLiteral("关于Orvane用户端"));

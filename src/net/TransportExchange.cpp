@@ -5,10 +5,12 @@
 #include "net/CurlHop.h"
 #include "net/ExchangeHop.h"
 #include "net/TransferControls.h"
+#include "net/TransferObserver.h"
 #include "net/Transport.h"
 #include "text/Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace orvane {
@@ -154,9 +156,7 @@ HttpResponse followHops(const HttpRequest& request, const TransportProfile& prof
     }
 }
 
-} // namespace
-
-HttpResponse exchange(const HttpRequest& request, const TransportProfile& profile)
+HttpResponse unobservedExchange(const HttpRequest& request, const TransportProfile& profile)
 {
     Hop hop;
     hop.url = wireUrl(request.url);
@@ -177,6 +177,18 @@ HttpResponse exchange(const HttpRequest& request, const TransportProfile& profil
         return profile.shape(request, failedExchange(ExchangeFailure::Cancelled));
     }
     return profile.shape(request, followHops(request, profile, std::move(hop), *origin));
+}
+
+} // namespace
+
+HttpResponse exchange(const HttpRequest& request, const TransportProfile& profile)
+{
+    const auto started = std::chrono::steady_clock::now();
+    HttpResponse response = unobservedExchange(request, profile);
+    reportTransfer(
+        {request.url, request.method, request.kind, response.failure, response.status, response.body.size(),
+         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)});
+    return response;
 }
 
 } // namespace orvane

@@ -21,6 +21,7 @@
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
 #include "support/SandboxProcess.h"
+#include "support/TempFolder.h"
 #include "support/gui/ClientFixture.h"
 
 #include <fstream>
@@ -131,7 +132,8 @@ private slots:
         QCOMPARE(menu("明细"), (QStringList{"资金明细", "短信记录", "收支统计"}));
         QCOMPARE(menu("安全"), (QStringList{"会员中心", "修改密码", "修改安全问题", "查看API账号名"}));
         QCOMPARE(menu("充值"), (QStringList{"扫码充值", "查看邀请链接"}));
-        QCOMPARE(menu("设置"), (QStringList{"设置中心", "前端显示", "API对接文档", "", "关于Orvane用户端"}));
+        QCOMPARE(menu("设置"), (QStringList{"设置中心", "前端显示", "API对接文档", "", "打开日志文件夹",
+                                            "关于Orvane用户端"}));
         QCOMPARE(menu("资金"), (QStringList{"提现", "提现查询"}));
         QCOMPARE(menu("退出"), (QStringList{"关闭软件", "注销账号"}));
         QVERIFY(action(window, "菜单_前端显示")->isCheckable());
@@ -154,6 +156,18 @@ private slots:
         for (const char* entry : {"菜单_设置中心", "菜单_关闭软件", "菜单_注销账号", "菜单_关于"}) {
             QVERIFY2(!action(window, entry)->icon().isNull(), entry);
         }
+    }
+
+    void logFolderEntryOpensTheStateFolder()
+    {
+        FrameFixture fixture;
+        const test::TempFolder state;
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.path().string()));
+        MainWindow* window = fixture.open();
+        action(window, "菜单_日志文件夹")->trigger();
+        qunsetenv("XDG_STATE_HOME");
+        QCOMPARE(fixture.context.desktop.opened(),
+                 QStringList{QString::fromStdString((state.path() / "orvane").string())});
     }
 
     void aboutNamesTheVersionOfTheBuild()

@@ -140,4 +140,10 @@ done
 if grep -q 'platform.ini' "$work/client.log"; then
   fail "the client rejected its platform.ini: $(cat "$work/client.log")"
 fi
+# Its log names the start, the addresses and the configuration request, in the user's state folder.
+log=$home/.local/state/orvane/orvane.log
+[ -f "$log" ] || fail "no log in ~/.local/state/orvane"
+grep -q " orvane $version started" "$log" || fail "the log does not name the start: $(cat "$log")"
+grep -q " account API $origin/api/" "$log" || fail "the log does not name the account API: $(cat "$log")"
+grep -Eq " (GET|POST) /api/.* ms: HTTP 200" "$log" || fail "the log names no request: $(cat "$log")"
 echo "installed client ran 3 s against $origin with its settings in \$XDG_DATA_HOME/orvane"

@@ -19,6 +19,20 @@ bool DesktopOpener::openFile(const std::filesystem::path& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+bool DesktopOpener::openFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        return false;
+    }
+    const QString folder = QString::fromStdString(std::filesystem::absolute(path, error).string());
+    if (mode_ == Mode::Recorded) {
+        opened_ << folder;
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
 bool DesktopOpener::openAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);

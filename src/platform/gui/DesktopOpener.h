@@ -22,8 +22,11 @@ public:
     bool openFile(const std::filesystem::path& path);
     // GUI thread. Only http and https addresses are handed over; false for any other.
     bool openAddress(const QString& address);
+    // GUI thread. A folder of the client's own (the log folder) in the file manager; false when
+    // the path names no folder.
+    bool openFolder(const std::filesystem::path& path);
 
-    // Recorded mode: the files (absolute paths) and addresses, in order.
+    // Recorded mode: the files and folders (absolute paths) and addresses, in order.
     const QStringList& opened() const { return opened_; }
 
 private:
