@@ -5,15 +5,18 @@
 #include "app/LoginWindow.h"
 #include "app/StartupProbe.h"
 #include "gui/AppContext.h"
+#include "gui/FirstFrame.h"
 #include "gui/MessageService.h"
 #include "gui/SystemClock.h"
 #include "net/Transport.h"
 #include "platform/ClientLog.h"
 #include "platform/CommandLine.h"
+#include "platform/ProcessHardening.h"
 #include "platform/RunDirectory.h"
 #include "platform/SecretProtector.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Notifier.h"
+#include "platform/gui/SingleClient.h"
 #include "platform/gui/Sound.h"
 #include "protocol/PlatformConfig.h"
 #include "store/LocalStore.h"
@@ -48,6 +51,8 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Before Qt starts its threads or any secret is typed.
+    orvane::hardenProcess();
     // Read before Qt sees the arguments: the client takes none of Qt's options either.
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv)) {
         return *exitCode;
@@ -69,6 +74,21 @@ int main(int argc, char* argv[])
 
     const std::string runDirectory = orvane::runDirectory(executableDir);
     orvane::logEvent("run directory " + runDirectory);
+    orvane::SingleClient single(runDirectory);
+    if (!single.mayRun()) {
+        const bool raised = single.raiseFirst();
+        orvane::logEvent(raised ? "another client runs in this folder: raised it"
+                                : "another client runs in this folder");
+        if (raised) {
+            return 0;
+        }
+        std::cerr << "orvane: " << orvane::alreadyRunningText().toStdString() << "\n";
+        orvane::MessageService alone;
+        alone.say(nullptr, orvane::alreadyRunningText(),
+                  [](orvane::MessageAnswer) { QCoreApplication::quit(); });
+        return QApplication::exec();
+    }
+
     orvane::LocalStore store(runDirectory, orvane::makeUserSecretProtector());
     orvane::MessageService messages;
     orvane::Clipboard clipboard;
@@ -81,6 +101,9 @@ int main(int argc, char* argv[])
     auto* login = new orvane::LoginWindow(context);
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();
+    // A second client on this folder finds this one on the session bus: joined once the login
+    // window is on the screen, not before.
+    orvane::afterFirstFrame(login, [&single] { single.answerOthers(); });
     // Workers still waiting for a server when the client ends give up at once: already when the
     // last window closes, since the windows wait for their workers as they go.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { orvane::cancelAllTransfers(); });

@@ -9,6 +9,7 @@
 #include "gui/FirstFrame.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
+#include "platform/ProcessHardening.h"
 #include "protocol/Session.h"
 #include "protocol/StartupRequests.h"
 #include "store/LocalStore.h"
@@ -250,9 +251,11 @@ void LoginWindow::finishStartUp()
     }
     ui_->组合框1->setCurrentIndex(0);
 
-    const Settings& settings = *context_.settings;
+    Settings& settings = *context_.settings;
     ui_->编辑框1->setText(fromGbk(settings.account));
     ui_->编辑框2->setText(fromGbk(settings.password));
+    // The box holds it from now on; nothing else reads the remembered password.
+    wipeSecret(settings.password);
     if (!ui_->编辑框1->text().isEmpty() && !ui_->编辑框2->text().isEmpty()) {
         ui_->选择框1->setChecked(true);
         rememberFlag_ = true;
@@ -273,13 +276,14 @@ void LoginWindow::login()
         return;
     }
     const std::string account = toGbk(ui_->编辑框1->text());
-    const std::string password = toGbk(ui_->编辑框2->text());
+    // Every copy the request and its answer take is wiped when the last of them is done.
+    const std::shared_ptr<const std::string> password = sharedSecret(toGbk(ui_->编辑框2->text()));
     const std::string selection = toGbk(ui_->组合框1->currentText());
     if (account.size() < kShortestCredential) {
         context_.messages.say(this, QStringLiteral("用户账号最少不能低于6位"));
         return;
     }
-    if (password.size() < kShortestCredential) {
+    if (password->size() < kShortestCredential) {
         context_.messages.say(this, QStringLiteral("用户密码最少不能低于6位"));
         return;
     }
@@ -287,9 +291,9 @@ void LoginWindow::login()
     stage_ = Stage::LoggingIn;
     runBlocked<LoginResult>(
         [account, password, selection](const PlatformClient& client) {
-            return requestLogin(client, account, password, selection);
+            return requestLogin(client, account, *password, selection);
         },
-        [this, account, password](const LoginResult& result) { loginAnswered(result, account, password); });
+        [this, account, password](const LoginResult& result) { loginAnswered(result, account, *password); });
 }
 
 void LoginWindow::loginAnswered(const LoginResult& result, const std::string& account,
@@ -315,6 +319,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     SettingsUpdate remember;
     remember.login = rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{};
     const bool rememberSaved = context_.store.saveSettings(remember);
+    wipeSecret(remember.login->password);
     const std::optional<std::string> notKept = context_.store.passwordNotKept();
     SettingsUpdate automatic;
     automatic.autoLogin = autoLoginFlag_;

@@ -1,6 +1,7 @@
 #include "store/LocalStore.h"
 
 #include "files/OwnFiles.h"
+#include "platform/ProcessHardening.h"
 #include "platform/SecretProtector.h"
 #include "store/BrokenFile.h"
 #include "store/SettingsColumns.h"
@@ -285,7 +286,11 @@ bool LocalStore::saveSettings(const SettingsUpdate& update)
         values.push_back(column.secret ? protectedPassword : *value);
     }
     statement += " where id = 1";
-    return execute(statement, values);
+    const bool saved = execute(statement, values);
+    if (written.login) {
+        wipeSecret(written.login->password);
+    }
+    return saved;
 }
 
 std::optional<std::string> LocalStore::passwordNotKept() const

@@ -21,6 +21,7 @@ constexpr FlagKey kFlags[] = {
     {"smart_extraction", &OwnOptions::smartExtraction},
     {"notify_codes", &OwnOptions::notifyCodes},
     {"script_control", &OwnOptions::scriptControl},
+    {"clear_copied_code", &OwnOptions::clearCopiedCode},
 };
 
 std::string trimmed(const std::string& text)

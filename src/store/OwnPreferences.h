@@ -13,6 +13,7 @@ struct OwnOptions {
                                   // new user without the file starts in it: AppContext)
     bool notifyCodes = true;      // a desktop notification when a code arrives behind other windows
     bool scriptControl = false;   // local scripts may drive the client over the session bus
+    bool clearCopiedCode = false; // a copied code leaves the clipboard after 60 s if still there
 
     bool operator==(const OwnOptions&) const = default;
 };

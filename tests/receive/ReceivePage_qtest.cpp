@@ -5,11 +5,14 @@
 #include "receive/ui/ReceivePage.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -230,6 +233,45 @@ private slots:
         QTest::keyClick(count, Qt::Key_Return);
         QVERIFY(fixture_->finish(child<QPushButton>(page_.get(), "按钮3")));
         QCOMPARE(rowCount(list()), 2);
+    }
+
+    void aCopiedCodeIsASecretAndLeavesTheClipboardAfterAMinuteWhenAsked()
+    {
+        auto* clear = child<QCheckBox>(settings_.get(), "选择框_清除验证码");
+        QVERIFY(!clear->isChecked());
+        QVERIFY(chooseProject("1001"));
+        QVERIFY(obtain(2));
+        QVERIFY(deliver(0, "验证码：583920，请勿泄露"));
+        QVERIFY(poll());
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("583920"));
+        // Clipboard managers read this hint and keep the code out of their history.
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+        // Off (a new file): the code stays.
+        fixture_->clock.advance(std::chrono::minutes(2));
+        QVERIFY(QTest::qWaitFor([&] { return !page_->pollPassRunning(); }, kWaitMs));
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("583920"));
+
+        clear->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(settings_.get(), "按钮23"), Qt::LeftButton);
+        QVERIFY(fixture_->context.ownPreferences.load().clearCopiedCode);
+        QVERIFY(deliver(1, "验证码：97531，请勿泄露"));
+        QVERIFY(poll()); // the code is copied 8 s into the minute
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("97531"));
+        fixture_->clock.advance(std::chrono::seconds(59));
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("97531"));
+        fixture_->clock.advance(std::chrono::seconds(1));
+        QCOMPARE(fixture_->clipboard.text(), QString());
+
+        // What the user copied over it in the meantime stays.
+        QVERIFY(obtain(1));
+        QVERIFY(deliver(0, "验证码：2468，请勿泄露"));
+        QVERIFY(poll());
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("2468"));
+        fixture_->clipboard.setText(QStringLiteral("the user's own text"));
+        fixture_->clock.advance(std::chrono::minutes(1));
+        QCOMPARE(fixture_->clipboard.text(), QStringLiteral("the user's own text"));
     }
 
     void numberCopiesAndCodeLengthsFollowTheSettingsBoxes()

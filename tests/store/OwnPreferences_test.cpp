@@ -32,6 +32,7 @@ TEST(OwnPreferences, AFileThatIsMissingOrDamagedReadsAsTheDefaultsOptionByOption
     const std::vector<Case> cases = {
         {"empty", "", kDefaults},
         {"both set", "smart_extraction=1\nnotify_codes=0\n", kBothFlipped},
+        {"the copied code cleared", "clear_copied_code=1\n", {false, true, false, true}},
         {"spaces and CR LF", "  smart_extraction = 1 \r\nnotify_codes=0\r\n", kBothFlipped},
         {"last line without end", "notify_codes=0", {false, false}},
         {"a value that is not a flag", "smart_extraction=yes\nnotify_codes=0\n", {false, false}},
@@ -66,7 +67,8 @@ TEST(OwnPreferences, SavedOptionsReadBackBesideTheSettingsFile)
     }
     EXPECT_EQ(test::readBytes(preferences.path()),
               "# Orvane options the settings file has no column for\nsmart_extraction=1\nnotify_codes=1\n"
-              "script_control=0\n");
+              "script_control=0\n"
+              "clear_copied_code=0\n");
     EXPECT_FALSE(fs::exists(preferences.path() + ".tmp"));
 }
 

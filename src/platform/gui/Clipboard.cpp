@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace orvane {
 
@@ -13,6 +14,18 @@ void Clipboard::setText(const QString& text)
     } else {
         clipboard->setText(text);
     }
+}
+
+void Clipboard::setSecret(const QString& text)
+{
+    if (text.isEmpty()) {
+        setText(text);
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data); // the clipboard owns it
 }
 
 QString Clipboard::text() const

@@ -9,6 +9,9 @@ public:
     virtual ~Clipboard() = default;
     // GUI thread only. An empty text empties the clipboard.
     virtual void setText(const QString& text);
+    // A text for the user to paste once, such as a verification code: marked as a secret
+    // (x-kde-passwordManagerHint), so that clipboard managers keep it out of their history.
+    virtual void setSecret(const QString& text);
     virtual QString text() const;
 };
 

@@ -3,15 +3,16 @@
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
-#include "platform/gui/Clipboard.h"
 #include "platform/gui/Sound.h"
+#include "receive/ui/CodeClipboard.h"
 
 namespace orvane {
 
 ReceivePolling::ReceivePolling(AppContext& context, ReceiveList& list, std::function<PollSettings()> settings,
                                PageMessages messages)
     : context_(context), list_(list), settings_(std::move(settings)), messages_(messages),
-      timer_(context.clock.createTimer(this, [this] { tick(); }))
+      timer_(context.clock.createTimer(this, [this] { tick(); })),
+      codes_(std::make_unique<CodeClipboard>(context, this))
 {
 }
 
@@ -50,7 +51,7 @@ void ReceivePolling::tick()
 void ReceivePolling::carryOut(const ReceivedCode& received)
 {
     if (received.copy) {
-        context_.clipboard.setText(fromGbk(received.code));
+        codes_->copy(fromGbk(received.code));
     }
     if (received.sound) {
         context_.sound.playNotification();

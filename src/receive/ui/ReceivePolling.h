@@ -15,6 +15,7 @@
 namespace orvane {
 
 class AppContext;
+class CodeClipboard;
 class ReceiveList;
 class Timer;
 
@@ -48,6 +49,7 @@ private:
     std::function<PollSettings()> settings_;
     PageMessages messages_;
     std::unique_ptr<Timer> timer_;
+    std::unique_ptr<CodeClipboard> codes_;
     BackgroundTask pass_{this}; // last: its worker ends before the rest goes
 };
 

@@ -60,6 +60,9 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     ui_->选择框_脚本控制->setChecked(context_.ownOptions.scriptControl);
     connect(ui_->选择框_脚本控制, &QCheckBox::toggled, this,
             [this](bool checked) { context_.ownOptions.scriptControl = checked; });
+    ui_->选择框_清除验证码->setChecked(context_.ownOptions.clearCopiedCode);
+    connect(ui_->选择框_清除验证码, &QCheckBox::toggled, this,
+            [this](bool checked) { context_.ownOptions.clearCopiedCode = checked; });
 }
 
 SettingsPage::~SettingsPage() = default;

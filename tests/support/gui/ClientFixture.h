@@ -54,6 +54,11 @@ public:
         copied << text;
         Clipboard::setText(text);
     }
+    void setSecret(const QString& text) override
+    {
+        copied << text;
+        Clipboard::setSecret(text);
+    }
     QStringList copied;
 };
 
