@@ -94,6 +94,20 @@ TEST(RequestKinds, AChangingRequestWhoseAnswerIsLostArrivesOnceAndFails)
     }
 }
 
+TEST(RequestKinds, ARequestThatNamesNoKindGoesOutAsAChangingOne)
+{
+    for (const TransportCase& transport : transports()) {
+        RecordingServer server{answerReadsDropChanges};
+        ASSERT_EQ(transport.body(transport.send(requestFor(server.url("/read"), RequestKind::ReadOnly))),
+                  "read");
+        HttpRequest unnamed;
+        unnamed.url = server.url("/change");
+        unnamed.timeoutSeconds = 2;
+        EXPECT_TRUE(transport.failed(transport.send(unnamed))) << transport.name;
+        EXPECT_EQ(requestsTo(server, "/change").size(), 1u) << transport.name;
+    }
+}
+
 TEST(RequestKinds, AChangingRequestTakesAConnectionOfItsOwnAndLeavesTheKeptOneAlone)
 {
     for (const TransportCase& transport : transports()) {
