@@ -4,6 +4,7 @@
 #include "support/ProtocolVectors.h"
 
 #include "protocol/PlatformClient.h"
+#include "protocol/StartupRequests.h"
 #include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,42 @@ TEST(ProtocolVectors, EachRequestArrivesAsItsExactBytes)
             }
         }
     }
+}
+
+const RequestVector* findRequest(const std::vector<RequestVector>& requests, std::string_view query)
+{
+    for (const RequestVector& request : requests) {
+        if (request.query == query) {
+            return &request;
+        }
+    }
+    return nullptr;
+}
+
+// The start-up wrappers name their pairs and their order themselves.
+TEST(ProtocolVectors, StartupWrappersSendTheKnownBytes)
+{
+    const auto& vectors = protocolVectors();
+    const RequestVector* config = findRequest(vectors.requests, "?t=config");
+    const RequestVector* login = findRequest(vectors.requests, "?t=login");
+    ASSERT_TRUE(config != nullptr && config->params.size() == 1);
+    ASSERT_TRUE(login != nullptr && login->params.size() == 3);
+    ASSERT_FALSE(vectors.sandbox.empty());
+    const RequestVector& summary = vectors.sandbox[1].request;
+    ASSERT_EQ(summary.action, "getSummary");
+
+    support::RecordingServer server;
+    const PlatformClient client({server.url(vectors.accountPath), server.url(vectors.codePath)}, vectors.salt,
+                                Credentials{{}, {}, summary.token});
+    requestServerConfig(client, config->params[0].valueGbk);
+    EXPECT_EQ(server.lastRequest().requestLine, config->requestLine);
+    EXPECT_EQ(server.lastRequest().body, config->body);
+    requestLogin(client, login->params[0].valueGbk, login->params[1].valueGbk, login->params[2].valueGbk);
+    EXPECT_EQ(server.lastRequest().requestLine, login->requestLine);
+    EXPECT_EQ(server.lastRequest().body, login->body);
+    requestSummary(client);
+    EXPECT_EQ(server.lastRequest().requestLine, summary.requestLine);
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 std::string decode(const AnswerVector& answer, const std::string& salt)
