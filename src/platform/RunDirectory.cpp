@@ -1,5 +1,7 @@
 #include "platform/RunDirectory.h"
 
+#include "files/OwnFiles.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -54,8 +56,8 @@ std::string runDirectory(const std::string& executableDir)
         return executableDir;
     }
     std::string data = userDirectory("XDG_DATA_HOME", ".local/share");
-    std::error_code ignored;
-    std::filesystem::create_directories(data, ignored);
+    // It holds the login and the numbers: the user's alone.
+    createOwnFolders(data);
     return data;
 }
 

@@ -63,6 +63,9 @@ TEST_F(RunDirectoryTest, UnusableExecutableFolderFallsBackToTheUserDataFolder)
         EXPECT_EQ(runDirectory(executableDir), (folder / "data" / "orvane").string()) << executableDir;
         EXPECT_TRUE(std::filesystem::is_directory(folder / "data" / "orvane"));
     }
+    // Made for the user alone, whatever the umask.
+    EXPECT_EQ(std::filesystem::status(folder / "data" / "orvane").permissions(),
+              std::filesystem::perms::owner_all);
 }
 
 TEST_F(RunDirectoryTest, ReadOnlyExecutableFolderFallsBack)
