@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the journal of numbers in step with the receive list: a number appended to the list is
-// journaled as waiting, its code and message are written when its row turns "成功", and a row that times out,
-// is blacklisted or leaves the list while still waiting (released one by one, or all when new
-// numbers are obtained) ends its entry. Numbers the client never gave back (closed with "keep",
+// journaled as waiting, its code and message are written when its row turns "成功", and a row
+// that times out, is blacklisted or leaves the list while still waiting (released one by one, or
+// all when new numbers are obtained) ends its entry. Numbers the client never gave back (closed with "keep",
 // or killed) stay waiting in the journal; restore() brings them back into the list.
 #include "receive/NumberJournal.h"
 #include "receive/ReceiveList.h"
