@@ -1,6 +1,7 @@
 #include "receive/ui/ScriptInterface.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QMetaObject>
 
 #include "gui/AppContext.h"
@@ -56,6 +57,8 @@ bool ScriptInterface::publish(QDBusConnection bus)
         return false;
     }
     bus_ = bus;
+    callers_ = new QDBusServiceWatcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(callers_, &QDBusServiceWatcher::serviceUnregistered, this, &ScriptInterface::callerGone);
     bus.interface()->registerService(QString::fromLatin1(kServiceName),
                                      QDBusConnectionInterface::QueueService,
                                      QDBusConnectionInterface::DontAllowReplacement);
@@ -231,6 +234,9 @@ QString ScriptInterface::WaitForCode(const QString& number, uint seconds, QStrin
         return {};
     }
     const std::uint64_t id = ++lastWaiter_;
+    if (callers_ != nullptr) {
+        callers_->addWatchedService(call.service());
+    }
     Waiter& waiter = waiters_[id];
     waiter.call = call;
     waiter.row = row->id;
@@ -317,6 +323,13 @@ void ScriptInterface::listShown()
     for (const auto& [waiter, why] : ended) {
         answerWaiter(waiter, std::nullopt, numberLeft(why));
     }
+}
+
+void ScriptInterface::callerGone(const QString& caller)
+{
+    // A script that ended (Ctrl+C) waits no more; its number stays in the list.
+    std::erase_if(waiters_, [&](const auto& entry) { return entry.second.call.service() == caller; });
+    callers_->removeWatchedService(caller);
 }
 
 } // namespace orvane

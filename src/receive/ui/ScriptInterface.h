@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class QDBusServiceWatcher;
+
 namespace orvane {
 
 class AppContext;
@@ -83,6 +85,7 @@ private:
     // Answers the waiter and forgets it (after the current event, since its timer may be calling).
     void answerWaiter(std::uint64_t waiter, const std::optional<ReceiveRow>& received,
                       const std::optional<ScriptFailure>& failure);
+    void callerGone(const QString& caller);
 
     AppContext& context_;
     ReceivePage& page_;
@@ -91,6 +94,7 @@ private:
     std::optional<QDBusConnection> bus_; // once published
     ListWatch watch_;
     std::map<std::uint64_t, Waiter> waiters_;
+    QDBusServiceWatcher* callers_ = nullptr; // those waiting; a wait goes with its caller
     std::uint64_t lastWaiter_ = 0;
 };
 
