@@ -62,7 +62,8 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libcurl4")
 string(CONCAT CPACK_COMPONENT_CLIENT_DESCRIPTION
        "Orvane用户端, desktop client of an SMS verification-code platform\n"
        "Takes phone numbers for a project, waits for their SMS, cuts the verification code out of\n"
-       "each message, copies it to the clipboard and plays a sound.")
+       "each message, copies it to the clipboard and plays a sound. orvane-cli drives the\n"
+       "running client from scripts over the session bus.")
 # Chinese texts need a CJK font; the sandbox package gives a local platform to try the client with.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS orvane-sandbox)

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "gui/GbkText.h"
+#include "receive/ScriptRules.h"
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/SandboxProcess.h"
@@ -213,6 +214,13 @@ private slots:
         }
         QCOMPARE(outcome(call(QStringLiteral("ObtainNumbers"), {QStringLiteral("1001"), 1})), off);
         QCOMPARE(test::rowCount(list()), 0); // nothing was obtained
+        // What the window does meanwhile is not announced.
+        QVERIFY(page_->obtain(scriptAcquisition("1001", 1, {}, "8"),
+                              [](const AcquisitionOutcome&, const TaskHold&) {}));
+        QTRY_COMPARE_WITH_TIMEOUT(test::rowCount(list()), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page_->pollPassRunning(), kWaitMs);
+        QTest::qWait(100);
+        QCOMPARE(log_.seen, QStringList());
         scriptBox()->setChecked(true);
         QCOMPARE(outcome(call(QStringLiteral("ListNumbers"))), QStringLiteral("ok"));
         // Kept with the other options when the page saves.
