@@ -155,6 +155,22 @@ std::string PlatformClient::form(RequestKind kind, std::string_view query, const
                                              HttpMethod::Post, joinParams(params), stop_));
 }
 
+std::optional<std::string> PlatformClient::formAnswered(RequestKind kind, std::string_view query,
+                                                        const Params& params) const
+{
+    HttpRequest request;
+    request.url = endpoints_.accountBase + std::string(query);
+    request.kind = kind;
+    request.method = HttpMethod::Post;
+    request.body = joinParams(params);
+    request.stop = stop_;
+    const HttpResponse response = requestObjectTransport(request);
+    if (response.status == 0 || response.status >= 500) {
+        return std::nullopt;
+    }
+    return formAnswer(response.body);
+}
+
 std::string PlatformClient::formOnSession(RequestKind kind, std::string_view query, const Params& params,
                                           HttpMethod method) const
 {

@@ -90,6 +90,10 @@ public:
 
     // Form request: POST account base + query, body = params; RequestObjectTransport, formAnswer.
     std::string form(RequestKind kind, std::string_view query, const Params& params) const;
+    // The same, nullopt when no answer came (server down, stalled, cancelled) or the server failed
+    // (HTTP 5xx): an empty page and a failed query are told apart.
+    std::optional<std::string> formAnswered(RequestKind kind, std::string_view query,
+                                            const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
     // POST and PUT send the pairs as the body; any other method appends them to the URL after the
     // query, joined with "&".

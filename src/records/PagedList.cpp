@@ -16,23 +16,25 @@ std::size_t fullPageRows(RecordKind kind)
     return kind == RecordKind::Rebates ? 10 : 20;
 }
 
+// One page back, 1 at least.
 std::string pageMinusOne(std::string_view pageText)
 {
     const int page = readInteger(pageText);
-    return std::to_string(page == INT_MIN ? page : page - 1);
+    return std::to_string(page <= 2 ? 1 : page - 1);
 }
 
 } // namespace
 
-PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_view sentPage,
-                          const RecordDate& from)
+PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& answer,
+                          std::string_view sentPage, const RecordDate& from)
 {
     PagedOutcome outcome;
     outcome.pageText = std::string(sentPage);
+    if (!answer) {
+        return outcome;
+    }
     const bool rebates = kind == RecordKind::Rebates;
-    const std::vector<std::string> pieces = answerPieces(rebates ? cleanRebateAnswer(answer) : answer);
-    // Rebates empty the list at once, before the answer is looked at.
-    outcome.replaceRows = rebates;
+    const std::vector<std::string> pieces = answerPieces(rebates ? cleanRebateAnswer(*answer) : *answer);
     if (pieces.size() >= (rebates ? 1U : 2U)) {
         outcome.replaceRows = true;
         outcome.rows = recordRows(kind, pieces);

@@ -25,8 +25,10 @@ struct PagedOutcome {
 // The answer to the query of sentPage (a page shorter than the platform's full page of 20 rows,
 // 10 for rebates, is the last: "下一页>" is disabled then) (the page box's text the query took). kind is
 // Funds, Rebates, SmsRecords or Withdrawals; from is the from date the query sent (rebates name it).
-PagedOutcome pagedOutcome(RecordKind kind, std::string_view answer, std::string_view sentPage,
-                          const RecordDate& from);
+// No data moves the page box back one page, never below 1. A failed query (nullopt) changes
+// nothing: list, page box and labels stay as they were (the caller tells the user).
+PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& answer,
+                          std::string_view sentPage, const RecordDate& from);
 
 // Rebate answers lose a leading and then a trailing CR LF, and every line feed, white space and
 // carriage return run, which joins lines across empty lines.

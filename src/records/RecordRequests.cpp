@@ -69,4 +69,11 @@ std::string requestRecords(const PlatformClient& client, RecordKind kind, const 
                        recordParams(kind, client.credentials(), client.key(), filters));
 }
 
+std::optional<std::string> requestRecordsAnswered(const PlatformClient& client, RecordKind kind,
+                                                  const RecordFilters& filters)
+{
+    return client.formAnswered(RequestKind::ReadOnly, recordQuery(kind),
+                               recordParams(kind, client.credentials(), client.key(), filters));
+}
+
 } // namespace orvane

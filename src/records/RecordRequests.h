@@ -40,5 +40,8 @@ Params recordParams(RecordKind kind, const Credentials& credentials, std::string
                     const RecordFilters& filters);
 // Sends the request and returns the decoded answer; empty when the transport failed.
 std::string requestRecords(const PlatformClient& client, RecordKind kind, const RecordFilters& filters);
+// The same, nullopt when the query failed (no answer, or HTTP 5xx).
+std::optional<std::string> requestRecordsAnswered(const PlatformClient& client, RecordKind kind,
+                                                  const RecordFilters& filters);
 
 } // namespace orvane

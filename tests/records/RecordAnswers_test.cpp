@@ -118,7 +118,8 @@ TEST(PagedList, DataAndNoData)
         {"one row short of a full page", RecordKind::Funds, rowsOf(19, "1"), "1", true, 19, "1", false, false,
          ""},
         {"full rebate page", RecordKind::Rebates, rowsOf(10, ""), "1", true, 10, "1", false, true, ""},
-        {"page 1 without data", RecordKind::Funds, "1", "1", false, 0, "0", {}, false, "没有数据了！"},
+        {"page 1 without data", RecordKind::Funds, "1", "1", false, 0, "1", {}, false, "没有数据了！"},
+        {"page 2 without data", RecordKind::Funds, "1", "2", false, 0, "1", {}, false, "没有数据了！"},
         {"empty answer", RecordKind::SmsRecords, "", "4", false, 0, "3", {}, false, "没有数据了！"},
         {"one row without marker",
          RecordKind::Withdrawals,
@@ -143,18 +144,18 @@ TEST(PagedList, DataAndNoData)
         {"all rows malformed", RecordKind::Funds, "x</br>y", "2", true, 0, "2", true, false, ""},
         {"rebate one piece is data", RecordKind::Rebates, "1</td>0.05</td>t</td>n", "1", true, 1, "1", false,
          false, ""},
-        {"rebate nothing", RecordKind::Rebates, "", "1", true, 0, "0", false, {}, "2020年2月1日 没有数据！"},
+        {"rebate nothing", RecordKind::Rebates, "", "1", false, 0, "1", false, {}, "2020年2月1日 没有数据！"},
         {"rebate only line breaks",
          RecordKind::Rebates,
          "\r\n\r\n",
          "5",
-         true,
+         false,
          0,
          "4",
          false,
          {},
          "2020年2月1日 没有数据！"},
-        {"page box not a number", RecordKind::Funds, "1", "x", false, 0, "-1", {}, false, "没有数据了！"},
+        {"page box not a number", RecordKind::Funds, "1", "x", false, 0, "1", {}, false, "没有数据了！"},
     };
     for (const Case& c : cases) {
         const PagedOutcome outcome = pagedOutcome(c.kind, g(c.answer), c.page, kFrom);
@@ -164,6 +165,18 @@ TEST(PagedList, DataAndNoData)
         EXPECT_EQ(outcome.previousEnabled, c.previous) << c.name;
         EXPECT_EQ(outcome.nextEnabled, c.next) << c.name;
         EXPECT_EQ(outcome.message, g(c.message)) << c.name;
+    }
+}
+
+TEST(PagedList, FailedQueryChangesNothing)
+{
+    for (const RecordKind kind : {RecordKind::Funds, RecordKind::Rebates, RecordKind::Withdrawals}) {
+        const PagedOutcome outcome = pagedOutcome(kind, std::nullopt, "3", kFrom);
+        EXPECT_FALSE(outcome.replaceRows);
+        EXPECT_EQ(outcome.pageText, "3");
+        EXPECT_EQ(outcome.previousEnabled, std::nullopt);
+        EXPECT_EQ(outcome.nextEnabled, std::nullopt);
+        EXPECT_EQ(outcome.message, "");
     }
 }
 

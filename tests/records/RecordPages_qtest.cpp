@@ -154,17 +154,17 @@ private slots:
         QCOMPARE(rowCount(list), 20);
     }
 
-    void fundDetailsWithoutDataGoBelowPageOne()
+    void fundDetailsWithoutDataStayOnPageOne()
     {
         FundsPage page(fixture_->context, fixture_->host);
         openDates(&page, "日期框1", "日期框2");
         child<QComboBox>(&page, "组合框_资金明细")->setCurrentIndex(7); // 转出: none
         QVERIFY(click(&page, "资金明细查询"));
-        QCOMPARE(child<QLineEdit>(&page, "编辑框页数1")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(&page, "编辑框页数1")->text(), QStringLiteral("1"));
         QCOMPARE(shown(), QStringList({"没有数据了！"}));
         QTest::mouseClick(child<QPushButton>(&page, "透明标签10"), Qt::LeftButton);
         QCOMPARE(shown().last(), QStringLiteral("已经在第一页了无法翻页了！"));
-        QCOMPARE(child<QLineEdit>(&page, "编辑框页数1")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(&page, "编辑框页数1")->text(), QStringLiteral("1"));
     }
 
     void smsExportOfSeveralPages()
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !fixture.shownTexts().isEmpty(); }, kWaitMs));
         QCOMPARE(fixture.shownTexts(), QStringList({"2020年2月1日 没有数据！"}));
         QVERIFY(!child<QPushButton>(&referral, "透明标签36")->isEnabled());
-        QCOMPARE(child<QLineEdit>(&referral, "编辑框页数4")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(&referral, "编辑框页数4")->text(), QStringLiteral("1"));
     }
 };
 

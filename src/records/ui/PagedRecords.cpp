@@ -1,7 +1,9 @@
 #include "records/ui/PagedRecords.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -10,6 +12,28 @@
 #include "gui/PageMessages.h"
 
 namespace orvane {
+
+namespace {
+
+// A label after the widget, in the row of the layout that holds it.
+QLabel* labelAfter(QWidget& widget, const QString& objectName)
+{
+    auto* label = new QLabel(widget.parentWidget());
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    for (QBoxLayout* row : widget.parentWidget()->findChildren<QBoxLayout*>()) {
+        if (const int at = row->indexOf(&widget); at >= 0) {
+            row->insertWidget(at + 1, label);
+            return label;
+        }
+    }
+    if (QLayout* layout = widget.parentWidget()->layout()) {
+        layout->addWidget(label);
+    }
+    return label;
+}
+
+} // namespace
 
 RecordDate recordDate(const QDateEdit& box)
 {
@@ -20,10 +44,14 @@ RecordDate recordDate(const QDateEdit& box)
 PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, ListColumns columns,
                            PagedControls controls, ReadFilters readFilters)
     : page_(page), context_(context), kind_(kind), controls_(controls), readFilters_(std::move(readFilters)),
-      model_(showRecordList(*controls.list, columns)), task_(&page)
+      model_(showRecordList(*controls.list, columns)),
+      pageLabel_(labelAfter(*controls.next, controls.pageBox->objectName() + QStringLiteral("_显示"))),
+      task_(&page)
 {
     controls_.pageBox->setText(QStringLiteral("1"));
     controls_.pageBox->setVisible(false);
+    showPage(false);
+    QObject::connect(controls_.pageBox, &QLineEdit::textChanged, &page, [this] { showPage(isQuerying()); });
     QObject::connect(controls_.query, &QAbstractButton::clicked, &page, [this] { query(); });
     QObject::connect(controls_.previous, &QAbstractButton::clicked, &page, [this] { previous(); });
     QObject::connect(controls_.next, &QAbstractButton::clicked, &page, [this] { next(); });
@@ -33,13 +61,35 @@ void PagedRecords::query()
 {
     RecordFilters filters = readFilters_();
     filters.page = toGbk(controls_.pageBox->text());
-    task_.start(
+    const bool started = task_.start(
         [this, client = context_.client(), kind = kind_, filters](TaskRun& run) {
-            const std::string answer = requestRecords(client.withStop(run.stopToken()), kind, filters);
+            const std::optional<std::string> answer =
+                requestRecordsAnswered(client.withStop(run.stopToken()), kind, filters);
             PagedOutcome outcome = pagedOutcome(kind, answer, filters.page, filters.from);
             run.post([this, outcome = std::move(outcome), hold = run.hold()] { apply(outcome, hold); });
         },
         {{controls_.query}});
+    if (!started) {
+        return;
+    }
+    if (kind_ == RecordKind::Rebates) {
+        model_->replaceRows({}); // the rebate list empties as its query starts
+    }
+    showPage(true);
+}
+
+void PagedRecords::showPage(bool querying)
+{
+    QString text = QStringLiteral("第 %1 页").arg(controls_.pageBox->text());
+    if (querying) {
+        text += QStringLiteral("  查询中…");
+    }
+    pageLabel_->setText(text);
+    if (querying) {
+        controls_.list->viewport()->setCursor(Qt::BusyCursor);
+    } else {
+        controls_.list->viewport()->unsetCursor();
+    }
 }
 
 void PagedRecords::apply(const PagedOutcome& outcome, TaskHold hold)
@@ -54,6 +104,7 @@ void PagedRecords::apply(const PagedOutcome& outcome, TaskHold hold)
     if (outcome.nextEnabled) {
         controls_.next->setEnabled(*outcome.nextEnabled);
     }
+    showPage(false); // the query has answered
     if (!outcome.message.empty()) {
         PageMessages(context_.messages, &page_).say(fromGbk(outcome.message), std::move(hold));
     }

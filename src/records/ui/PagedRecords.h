@@ -1,8 +1,9 @@
 #pragma once
 // The query and paging of one record view: its query button starts one background command that
 // sends the view's request for the page in the hidden page box and applies the answer to the
-// list, the page box and the labels "<上一页" / "下一页>". The view's page owns this object as its
-// last member.
+// list, the page box and the labels "<上一页" / "下一页>". Beside those a label shows the current
+// page ("第 P 页"), and "查询中…" while a query runs. The view's page owns this object as its last
+// member.
 #include <QString>
 
 #include "gui/BackgroundTask.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QDate;
 class QDateEdit;
 class QLineEdit;
@@ -53,6 +55,7 @@ public:
 private:
     void apply(const PagedOutcome& outcome, TaskHold hold);
     void step(const PageStep& step);
+    void showPage(bool querying);
 
     QWidget& page_;
     AppContext& context_;
@@ -60,6 +63,7 @@ private:
     PagedControls controls_;
     ReadFilters readFilters_;
     RecordModel* model_; // owned by the list
+    QLabel* pageLabel_;  // "第 P 页", beside the paging labels
     BackgroundTask task_;
 };
 
