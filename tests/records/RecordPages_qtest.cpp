@@ -21,6 +21,7 @@
 #include "sandbox/SandboxControl.h"
 #include "support/SandboxProcess.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TempFolder.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 #include "text/Text.h"
@@ -201,6 +202,21 @@ private slots:
         QVERIFY(bytes.find(utf8ToGbk("淘金商城")) != std::string::npos);
         QCOMPARE(fixture_->context.desktop.opened(),
                  QStringList({QString::fromStdString(std::filesystem::absolute(file).string())}));
+
+        // Replacing an existing "<name>_all.txt" is asked first; Cancel writes nothing.
+        test::writeBytes(file, "kept");
+        fixture_->messages.clear();
+        fixture_->context.files.setNextAnswer(QString::fromStdString(chosen.string()));
+        fixture_->messages.setNextAnswer(MessageAnswer::Cancel);
+        menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
+        QCOMPARE(fixture_->shownTexts(), QStringList({"短信_all.txt 已存在。\n要替换它吗？"}));
+        QCOMPARE(fixture_->messages.last().buttons, MessageButtons::OkCancel);
+        QVERIFY(!page.isExporting());
+        QCOMPARE(fileBytes(file), std::string("kept"));
+        fixture_->context.files.setNextAnswer(QString::fromStdString(chosen.string()));
+        menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !page.isExporting(); }, kWaitMs));
+        QCOMPARE(splitText(fileBytes(file), "\r\n\r\n").size(), std::size_t(45));
 
         // Phone numbers only, into a name that already ends in ".txt".
         fixture_->context.files.setNextAnswer(QString::fromStdString(fixture_->path("号码.txt").string()));

@@ -11,6 +11,8 @@
 
 #include "ui_SmsRecordsPage.h"
 
+#include <filesystem>
+
 namespace orvane {
 
 namespace {
@@ -102,6 +104,13 @@ void SmsRecordsPage::exportAll(SmsExportContent content)
     }
     const std::filesystem::path path =
         exportPath(chosen).parent_path() / smsExportFileName(exportPath(chosen).filename().string());
+    // The dialog asked about the name chosen; the file written is another one.
+    std::error_code error;
+    if (std::filesystem::exists(path, error) &&
+        !context_.messages.confirm(this, QStringLiteral("%1 已存在。\n要替换它吗？")
+                                             .arg(QString::fromStdString(path.filename().string())))) {
+        return;
+    }
     const RecordFilters exportFilters = filters();
     const bool started =
         export_.start([this, client = context_.client(), exportFilters, content, path](TaskRun& run) {
