@@ -83,7 +83,7 @@ bool SingleClient::answerOthers()
     // The folder's lock is held: a name left by a client that crashed is taken over.
     registered_ = bus.interface()
                       ->registerService(busName_, QDBusConnectionInterface::ReplaceExistingService,
-                                        QDBusConnectionInterface::AllowReplacement)
+                                        QDBusConnectionInterface::DontAllowReplacement)
                       .value() == QDBusConnectionInterface::ServiceRegistered;
     if (!registered_) {
         bus.unregisterObject(QString::fromLatin1(kSingleClientPath));
