@@ -23,6 +23,7 @@
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -230,6 +231,7 @@ private slots:
 
     void obtainedNumbersAreTheReceiveListsRows()
     {
+        const std::size_t holdsBefore = sandbox_->holds().size();
         const QStringList numbers = obtain(2);
         QCOMPARE(numbers.size(), 2);
         QCOMPARE(shownNumbers(), numbers);
@@ -257,7 +259,13 @@ private slots:
         // A second acquisition is the button's: the waiting numbers go back first.
         const QStringList next = obtain(1);
         QCOMPARE(shownNumbers(), next);
-        QCOMPARE(stateOf(numbers[0]), std::string("released"));
+        // The hold this test took (the platform may hand the number out again afterwards).
+        const std::vector<SandboxHold> holds = sandbox_->holds();
+        const auto taken =
+            std::find_if(holds.begin() + static_cast<std::ptrdiff_t>(holdsBefore), holds.end(),
+                         [&](const SandboxHold& hold) { return hold.phone == toGbk(numbers[0]); });
+        QVERIFY(taken != holds.end());
+        QCOMPARE(taken->state, std::string("released"));
         QTRY_VERIFY_WITH_TIMEOUT(log_.seen.contains(QStringLiteral("left 1001 %1 released").arg(numbers[1])),
                                  kWaitMs);
     }
@@ -308,8 +316,12 @@ private slots:
         QVERIFY(log_.seen.contains(QStringLiteral("left 1001 %1 released").arg(numbers[0])));
         QCOMPARE(outcome(call(QStringLiteral("ReleaseNumber"), {numbers[0]})),
                  QStringLiteral("Error.NoSuchNumber: 接收列表中没有这个手机号"));
-        // Release all asks the platform for every number of the account (those of earlier tests too).
+        // Release all gives back every number of the account and empties the list.
+        const QString spare = obtain(1).value(0);
+        QCOMPARE(shownNumbers(), QStringList{spare});
         QCOMPARE(call(QStringLiteral("ReleaseAll")).arguments(), QVariantList{QStringLiteral("操作成功")});
+        QCOMPARE(shownNumbers(), QStringList());
+        QCOMPARE(stateOf(spare), std::string("released"));
         QCOMPARE(outcome(call(QStringLiteral("ReleaseAll"))),
                  QStringLiteral("Error.Refused: 当前没有可以释放的手机号"));
     }
