@@ -37,4 +37,7 @@ set(ORVANE_URL_SHORTENER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/dwz" CACH
 set(ORVANE_API_DOC_URL "" CACHE STRING "API documentation page opened in the browser instead of the account API base without \"do.php\" (empty: that base)")
 set(ORVANE_REGISTRATION_CODE "Kq7m" CACHE STRING "Four-character verification value of the registration form")
 
+# A packaged client reads the system's platform.ini before the one beside its executable.
+include(GNUInstallDirs)
+set(ORVANE_SYSTEM_CONFIG_DIR "${CMAKE_INSTALL_FULL_SYSCONFDIR}/orvane")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildDefaults.h.in ${CMAKE_BINARY_DIR}/generated/BuildDefaults.h @ONLY)

@@ -18,3 +18,5 @@ mkdir -p "$dist"
 cpack --config "$build_dir/CPackConfig.cmake" -B "$dist"
 rm -rf "$dist/_CPack_Packages"
 ls -l "$dist"/*.deb
+# Debian's own check of the packages: no error, warning or pedantic note is expected.
+lintian --pedantic "$dist"/orvane_*.deb "$dist"/orvane-sandbox_*.deb

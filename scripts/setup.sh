@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libqrencode-dev libpng-dev nlohmann-json3-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth dbus-daemon
-  librsvg2-bin desktop-file-utils appstream dpkg-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     orvane::startClientLog(orvane::logFolder());
     orvane::logEvent(orvane::clientVersionText().substr(0, orvane::clientVersionText().size() - 1) +
                      " started, process " + std::to_string(QCoreApplication::applicationPid()));
-    const orvane::PlatformConfig config = orvane::loadPlatformConfig(executableDir, std::cerr);
+    const orvane::PlatformConfig config = orvane::loadPlatformConfig(orvane::platformIniFolders(executableDir), std::cerr);
     orvane::logPlatformAddresses(config);
     orvane::setTransportSettings({config.caFile});
 

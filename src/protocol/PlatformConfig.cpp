@@ -268,9 +268,10 @@ void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::str
     }
 }
 
-PlatformConfig loadPlatformConfig(const std::filesystem::path& directory, std::ostream& errors)
+namespace {
+
+void applyPlatformIniFile(PlatformConfig& config, const std::filesystem::path& directory, std::ostream& errors)
 {
-    PlatformConfig config = builtInPlatformConfig();
     const std::filesystem::path file = directory / kPlatformIniName;
     // A settings file of a few lines; a FIFO or a device under its name is never waited for.
     constexpr std::size_t kLargestIni = 64 * 1024;
@@ -291,7 +292,27 @@ PlatformConfig loadPlatformConfig(const std::filesystem::path& directory, std::o
         errors << file.string() << ": cannot be read; using the built-in platform settings\n";
         break;
     }
+}
+
+} // namespace
+
+PlatformConfig loadPlatformConfig(const std::filesystem::path& directory, std::ostream& errors)
+{
+    return loadPlatformConfig(std::vector<std::filesystem::path>{directory}, errors);
+}
+
+PlatformConfig loadPlatformConfig(const std::vector<std::filesystem::path>& directories, std::ostream& errors)
+{
+    PlatformConfig config = builtInPlatformConfig();
+    for (const std::filesystem::path& directory : directories) {
+        applyPlatformIniFile(config, directory, errors);
+    }
     return config;
+}
+
+std::vector<std::filesystem::path> platformIniFolders(const std::filesystem::path& executableDir)
+{
+    return {build::kSystemConfigDir, executableDir};
 }
 
 ApiEndpoints endpointsOf(const PlatformConfig& config)

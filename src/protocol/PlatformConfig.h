@@ -26,6 +26,7 @@
 #include "protocol/PlatformClient.h"
 
 #include <filesystem>
+#include <vector>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ void applyPlatformIni(PlatformConfig& config, std::string_view iniText, std::str
 
 // The built-in values, overridden by directory/platform.ini when that file exists.
 PlatformConfig loadPlatformConfig(const std::filesystem::path& directory, std::ostream& errors);
+// The same over several folders in order: a key a later folder's file sets wins over the earlier
+// ones' (the client reads the system's /etc/orvane first, then the one beside its executable).
+PlatformConfig loadPlatformConfig(const std::vector<std::filesystem::path>& directories, std::ostream& errors);
+
+// The folders the client reads platform.ini from, in that order: the system's configuration
+// folder (/etc/orvane for a packaged client) and the executable's own.
+std::vector<std::filesystem::path> platformIniFolders(const std::filesystem::path& executableDir);
 
 // The two base URLs as the request families use them.
 ApiEndpoints endpointsOf(const PlatformConfig& config);

@@ -53,16 +53,19 @@ png_size() { # file -> "WIDTHxHEIGHT" from the PNG header
 # --- Files and components -------------------------------------------------------------------------
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 client_files=(bin/orvane bin/orvane-cli share/dbus-1/interfaces/org.orvane.Client1.xml "$libdir/orvane/liborvane-sound.so" "$libdir/orvane/liborvane-charts.so" "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
-  "share/icons/hicolor/scalable/apps/$app_id.svg")
+  "share/icons/hicolor/scalable/apps/$app_id.svg"
+  share/doc/orvane/copyright share/doc/orvane/changelog.gz share/man/man1/orvane.1.gz share/man/man1/orvane-cli.1.gz)
 for size in "${icon_sizes[@]}"; do
   client_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 
 prefix=$work/usr
 install_into "$prefix"
-expect_files "$prefix" "${client_files[@]}" bin/orvane-sandbox
+sandbox_files=(bin/orvane-sandbox share/doc/orvane-sandbox/copyright share/doc/orvane-sandbox/changelog.gz
+  share/man/man1/orvane-sandbox.1.gz)
+expect_files "$prefix" "${client_files[@]}" "${sandbox_files[@]}"
 install_into "$work/sandbox-only" sandbox
-expect_files "$work/sandbox-only" bin/orvane-sandbox
+expect_files "$work/sandbox-only" "${sandbox_files[@]}"
 install_into "$work/client-only" client
 expect_files "$work/client-only" "${client_files[@]}"
 
@@ -86,6 +89,18 @@ for size in "${icon_sizes[@]}"; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
   [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png")"
+done
+
+# Each manual page is the program's own usage, with the page's name, and reads without a warning.
+for program in orvane orvane-cli orvane-sandbox; do
+  page=$prefix/share/man/man1/$program.1.gz
+  gzip -t "$page" || fail "$page is no gzip file"
+  zcat "$page" | grep -q "^$program \\\\- " || fail "$page has no NAME line for $program"
+  zcat "$page" | grep -q '^\.B .*\\-\\-help' || fail "$page does not list --help"
+  if command -v groff >/dev/null; then
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1) || true
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  fi
 done
 
 desktop=$prefix/share/applications/$app_id.desktop

@@ -240,5 +240,24 @@ TEST(PlatformConfig, LoadsPlatformIniFromTheFolder)
         << errors.str();
 }
 
+TEST(PlatformConfig, TheExecutablesFolderWinsOverTheSystemsKeyByKey)
+{
+    TempFolder system;
+    TempFolder beside;
+    system.write("platform.ini", "[platform]\naccount_api_base = https://system.example/api/\n"
+                                 "code_api_base = https://system.example/api/cv1/\n");
+    beside.write("platform.ini", "[platform]\naccount_api_base = https://beside.example/api/\n");
+    std::ostringstream errors;
+    const PlatformConfig config = loadPlatformConfig({system.path(), beside.path()}, errors);
+    EXPECT_EQ(config.accountApiBase, "https://beside.example/api/");
+    EXPECT_EQ(config.codeApiBase, "https://system.example/api/cv1/");
+    EXPECT_EQ(errors.str(), "");
+
+    const std::vector<std::filesystem::path> folders = platformIniFolders("/opt/orvane/bin");
+    ASSERT_EQ(folders.size(), 2U);
+    EXPECT_EQ(folders[0], std::filesystem::path(ORVANE_TEST_SYSTEM_CONFIG_DIR));
+    EXPECT_EQ(folders[1], std::filesystem::path("/opt/orvane/bin"));
+}
+
 } // namespace
 } // namespace orvane

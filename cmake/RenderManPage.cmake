@@ -1,0 +1,70 @@
+# Renders a manual page from a program's own --help text, so that the page and the program never
+# disagree about the options: the usage line becomes the synopsis, indented "term  text" lines
+# become tagged paragraphs, "Heading:" lines subsections, other lines paragraphs; the page's own
+# sections (FILES, SEE ALSO, ...) follow from EXTRA. Run as
+#   cmake -DPROGRAM=... -DNAME=... -DSUMMARY=... -DVERSION=... -DDATE=... -DEXTRA=... -DOUTPUT=... -P
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status
+                ENCODING UTF-8)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help ended with ${status}")
+endif()
+
+# Text as roff wants it: backslashes escaped, minus signs as such, no line starting a request.
+function(roff_text out text)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  if(text MATCHES "^[.']")
+    set(text "\\&${text}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+string(TOUPPER "${NAME}" title)
+set(page ".TH ${title} 1 \"${DATE}\" \"${NAME} ${VERSION}\" \"User Commands\"\n")
+roff_text(summary "${SUMMARY}")
+string(APPEND page ".SH NAME\n${NAME} \\- ${summary}\n")
+
+set(section "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Usage: ([^ ]+) ?(.*)$")
+    roff_text(arguments "${CMAKE_MATCH_2}")
+    string(APPEND page ".SH SYNOPSIS\n.B ${CMAKE_MATCH_1}\n${arguments}\n.SH DESCRIPTION\n")
+  elseif(line STREQUAL "")
+    set(section "")
+  elseif(line MATCHES "^    +(.*)$")
+    # The continuation of the item above.
+    roff_text(text "${CMAKE_MATCH_1}")
+    string(APPEND page "${text}\n")
+  elseif(line MATCHES "^  ([^ ].*)$")
+    set(item "${CMAKE_MATCH_1}")
+    if(item MATCHES "^([^ ]+( [^ ]+)*)  +(.*)$")
+      roff_text(term "${CMAKE_MATCH_1}")
+      roff_text(text "${CMAKE_MATCH_3}")
+      string(APPEND page ".TP\n.B ${term}\n${text}\n")
+    else()
+      roff_text(term "${item}")
+      string(APPEND page ".TP\n.B ${term}\n")
+    endif()
+    set(section "items")
+  elseif(line MATCHES "^([^ ].*):$")
+    roff_text(heading "${CMAKE_MATCH_1}")
+    string(APPEND page ".SS ${heading}\n")
+  else()
+    roff_text(text "${line}")
+    if(section STREQUAL "paragraph")
+      string(APPEND page "${text}\n")
+    else()
+      string(APPEND page ".PP\n${text}\n")
+      set(section "paragraph")
+    endif()
+  endif()
+endforeach()
+
+file(READ ${EXTRA} extra)
+string(CONFIGURE "${extra}" extra @ONLY)
+string(APPEND page "${extra}")
+file(WRITE ${OUTPUT} "${page}")
