@@ -104,8 +104,8 @@ int main(int argc, char* argv[])
     // A second client on this folder finds this one on the session bus: joined once the login
     // window is on the screen, not before.
     orvane::afterFirstFrame(login, [&single] { single.answerOthers(); });
-    // Workers still waiting for a server when the client ends give up at once: already when the
-    // last window closes, since the windows wait for their workers as they go.
+    // Workers still waiting for a server when the client ends give up at once, already when the
+    // last window closes: nobody waits for them, and lasting ones would otherwise keep the process.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { orvane::cancelAllTransfers(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { orvane::cancelAllTransfers(); });
     const int exitCode = QApplication::exec();

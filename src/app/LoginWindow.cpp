@@ -44,7 +44,7 @@ QString refusalText(LoginOutcome outcome)
 } // namespace
 
 LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()), request_(this)
+    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()), request_(this, context)
 {
     ui_->setupUi(this); // no caption until the start-up has read the settings file
 
@@ -133,15 +133,16 @@ void LoginWindow::runBlocked(std::function<Result(const PlatformClient&)> reques
                              std::function<void(const Result&)> continuation)
 {
     setBlocked(true);
-    request_.start([this, client = context_.client(), request = std::move(request),
-                    continuation = std::move(continuation)](TaskRun& run) {
-        // Closing the window ends the request at once.
-        Result result = request(client.withStop(run.stopToken()));
-        run.then([this, continuation, result] {
-            setBlocked(false);
-            continuation(result);
+    request_.start(
+        [this, request = std::move(request), continuation = std::move(continuation)](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            // Closing the window ends the request at once.
+            Result result = request(client);
+            run.then([this, continuation, result] {
+                setBlocked(false);
+                continuation(result);
+            });
         });
-    });
 }
 
 void LoginWindow::startUp()

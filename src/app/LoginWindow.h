@@ -81,7 +81,7 @@ private:
     bool frameShown_ = false;               // the first frame is on the screen
     bool configurationDue_ = false;         // start-up has reached the configuration request
     QPointer<RegisterWindow> registration_; // while open, no automatic login
-    BackgroundTask request_;                // last member: its worker ends before the rest goes
+    BackgroundTask request_;                // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -70,10 +70,12 @@ bool isUserType(const std::string& userTypeGbk, const QString& type)
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()),
-      memberWindows_(std::make_unique<MemberWindows>(context, *this, this)), summaryOnce_(this)
+      memberWindows_(std::make_unique<MemberWindows>(context, *this, this)), summaryOnce_(this, context)
 {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral("Orvane用户端v1"));
+    context_.mainWindow = this;
+    context_.mainHost = this;
     // The menus pop up from the toolbar; there is no menu bar.
     ui_->菜单栏->hide();
 
@@ -99,6 +101,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    if (context_.mainWindow == this) {
+        context_.mainWindow = nullptr;
+        context_.mainHost = nullptr;
+    }
     // Refreshers post to this window: stop them while it is still whole.
     refreshers_.clear();
 }
@@ -364,9 +370,7 @@ void MainWindow::connectAccountSecurity()
 {
     connect(ui_->菜单_修改密码, &QAction::triggered, this, [this] {
         openAfterSecurityCheck(context_, this, [this] {
-            auto* window = new ChangePasswordWindow(context_, this);
-            connect(window, &ChangePasswordWindow::passwordChanged, this, &MainWindow::credentialsChanged);
-            showGuardedWindow(window, GateModality::Modeless);
+            showGuardedWindow(new ChangePasswordWindow(context_, this), GateModality::Modeless);
         });
     });
     connect(ui_->菜单_修改安全问题, &QAction::triggered, this, [this] {
@@ -443,8 +447,9 @@ void MainWindow::startSummaryRefresher()
 
 void MainWindow::refreshSummaryOnce()
 {
-    summaryOnce_.start([this, client = context_.client()](TaskRun& run) {
-        if (std::optional<AccountSummary> summary = requestSummary(client.withStop(run.stopToken()))) {
+    summaryOnce_.start([this](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        if (std::optional<AccountSummary> summary = requestSummary(client)) {
             run.post([this, summary = *summary] { summaryArrived(summary); });
         }
     });

@@ -99,7 +99,7 @@ private:
     bool shownOnce_ = false;
     bool frameShownDone_ = false;
     std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // stopped first
-    BackgroundTask summaryOnce_;                                // last: its worker ends first
+    BackgroundTask summaryOnce_;                                // last: stopped when its owner goes
 };
 
 } // namespace orvane

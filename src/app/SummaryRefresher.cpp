@@ -6,13 +6,18 @@ namespace orvane {
 
 SummaryRefresher::SummaryRefresher(PlatformClient client, Clock& clock, QObject* receiver,
                                    std::function<void(const AccountSummary&)> onSummary)
-    : client_(std::move(client)), task_(receiver)
+    : current_(std::make_shared<CurrentClient>()), task_(receiver)
 {
+    current_->client = std::move(client);
     task_.startRepeating(
-        [this, onSummary = std::move(onSummary)](TaskRun& run) {
+        [current = current_, onSummary = std::move(onSummary)](TaskRun& run) {
+            PlatformClient client;
+            {
+                const std::lock_guard lock(current->mutex);
+                client = current->client;
+            }
             // A failed pass changes nothing; the stop that ends the task also ends a request in flight.
-            if (std::optional<AccountSummary> summary =
-                    requestSummary(currentClient().withStop(run.stopToken()))) {
+            if (std::optional<AccountSummary> summary = requestSummary(client.withStop(run.stopToken()))) {
                 run.post([onSummary, summary = *summary] { onSummary(summary); });
             }
         },
@@ -21,14 +26,8 @@ SummaryRefresher::SummaryRefresher(PlatformClient client, Clock& clock, QObject*
 
 void SummaryRefresher::setClient(PlatformClient client)
 {
-    std::lock_guard lock(mutex_);
-    client_ = std::move(client);
-}
-
-PlatformClient SummaryRefresher::currentClient() const
-{
-    std::lock_guard lock(mutex_);
-    return client_;
+    const std::lock_guard lock(current_->mutex);
+    current_->client = std::move(client);
 }
 
 } // namespace orvane

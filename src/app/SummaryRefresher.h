@@ -7,6 +7,7 @@
 #include "protocol/StartupRequests.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class QObject;
@@ -30,11 +31,13 @@ public:
     void setClient(PlatformClient client);
 
 private:
-    PlatformClient currentClient() const;
-
-    mutable std::mutex mutex_; // guards client_, which the worker reads at each pass
-    PlatformClient client_;
-    BackgroundTask task_; // last member: stopped and joined before the rest goes
+    // The account of the next pass, shared with the worker, which may outlive this object.
+    struct CurrentClient {
+        std::mutex mutex;
+        PlatformClient client;
+    };
+    std::shared_ptr<CurrentClient> current_;
+    BackgroundTask task_; // stopped when this object goes
 };
 
 } // namespace orvane

@@ -67,13 +67,9 @@ std::vector<DockingRow> parseDockingList(std::string_view answer)
 
 std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client)
 {
-    // The form request by hand, for its status: a server that is down must not empty the list.
-    HttpRequest request;
-    request.url = client.endpoints().accountBase + "?u=vip";
-    request.kind = RequestKind::ReadOnly;
-    request.method = HttpMethod::Post;
-    request.body = joinParams(keyedParams(client, {}));
-    const HttpResponse response = requestObjectTransport(request);
+    // With its status: a server that is down must not empty the list.
+    const HttpResponse response =
+        client.formResponse(RequestKind::ReadOnly, "?u=vip", keyedParams(client, {}));
     if (response.status != kHttpOk) {
         return std::nullopt;
     }

@@ -19,12 +19,15 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace orvane {
 
 class Clipboard;
 class Clock;
 class MessageService;
 class Notifier;
+class PageHost;
 class Sound;
 
 // The version this client is; the configuration names the current one.
@@ -54,6 +57,10 @@ public:
     FileChooser files;                // the save-file dialog; tests answer it
     DesktopOpener desktop;            // opens written files and web addresses; tests record it
     Notifier* notifier = nullptr;     // desktop notifications; none when null (main sets one)
+    // The main window while it exists: the outcome of a lasting command whose window has closed
+    // is shown over it, and its frame hears of changed credentials.
+    QWidget* mainWindow = nullptr;
+    PageHost* mainHost = nullptr;
 
     // Reads the preferences row into settings and, when it could be read, the stored options and
     // rules into preferences; reads ownOptions from the own preferences file (without one, 智能提取

@@ -6,22 +6,28 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/PageHost.h"
 
 #include <atomic>
 #include <exception>
+#include <thread>
 
 namespace orvane {
 
 // One started command: what its end restores, its stop request and its finished flag.
 struct detail::TaskState {
-    QPointer<QObject> owner;
+    QPointer<QObject> owner; // where updates run: the task's owner, or lastsWith
+    bool lasting = false;
     std::stop_source stop;
+    PlatformClient client; // bound to stop
     std::atomic<bool> finished = false;
     QList<QPointer<QWidget>> controls;
     QList<QPointer<QAction>> actions;
     LoadingSwitch* loading = nullptr;
+    QPointer<QWidget> busyWindow; // a lasting command's window, its caption marked while it runs
+    QString caption;
     std::function<void(const std::string&)> onError;
     // Written by the work; read by the end, which the release of the last ticket orders after it.
     std::function<void()> next;
@@ -44,6 +50,9 @@ void endCommand(detail::TaskState& state)
     }
     if (state.loading != nullptr) {
         state.loading->setLoading(false);
+    }
+    if (state.busyWindow) {
+        state.busyWindow->setWindowTitle(state.caption);
     }
     state.finished = true;
     if (state.next) {
@@ -100,14 +109,23 @@ std::stop_token TaskRun::stopToken() const
     return state_->stop.get_token();
 }
 
+const PlatformClient& TaskRun::client() const
+{
+    return state_->client;
+}
+
 BackgroundTask::BackgroundTask(QObject* owner) : owner_(owner) {}
+
+BackgroundTask::BackgroundTask(QObject* owner, const AppContext& context) : owner_(owner), context_(&context)
+{
+}
 
 BackgroundTask::~BackgroundTask()
 {
-    stop();
-    if (thread_.joinable()) {
-        thread_.join();
+    if (run_ && !run_->lasting) {
+        stop();
     }
+    // The worker holds its own state and ends by itself; with the owner gone its updates go too.
 }
 
 WorkerState BackgroundTask::state() const
@@ -157,7 +175,8 @@ bool BackgroundTask::startRepeating(Work work, std::chrono::milliseconds period,
         [work = std::move(work), period, &clock](TaskRun& run) {
             do {
                 runGuarded(work, run);
-            } while (clock.sleepFor(period, run.stopToken()));
+                // A stopped task's owner, and the clock with it, may be gone already.
+            } while (!run.stopRequested() && clock.sleepFor(period, run.stopToken()));
         },
         std::move(options));
 }
@@ -167,11 +186,11 @@ bool BackgroundTask::launch(Work body, Options options)
     if (state() == WorkerState::Running) {
         return false;
     }
-    if (thread_.joinable()) {
-        thread_.join(); // the previous worker has returned; only its thread object is left
-    }
     auto started = std::make_shared<detail::TaskState>();
-    started->owner = owner_;
+    started->lasting = options.lastsWith != nullptr;
+    started->owner = started->lasting ? options.lastsWith : owner_;
+    started->client =
+        (context_ != nullptr ? context_->client() : PlatformClient()).withStop(started->stop.get_token());
     started->loading = options.loading;
     started->onError = std::move(options.onError);
     if (started->loading != nullptr) {
@@ -185,12 +204,19 @@ bool BackgroundTask::launch(Work body, Options options)
         action->setEnabled(false);
         started->actions.append(action);
     }
+    // A window may close while its lasting command runs: its caption says that it still works.
+    if (auto* window = qobject_cast<QWidget*>(owner_);
+        started->lasting && window != nullptr && window->isWindow()) {
+        started->busyWindow = window;
+        started->caption = window->windowTitle();
+        window->setWindowTitle(started->caption + QStringLiteral("（正在处理，请稍候…）"));
+    }
     run_ = started;
-    thread_ = std::thread([started, body = std::move(body)] {
+    std::thread([started, body = std::move(body)] {
         TaskRun run(started, std::make_shared<const EndTicket>(started));
         body(run);
         // run and its ticket go here: the command ends once every hold is gone too.
-    });
+    }).detach();
     return true;
 }
 

@@ -2,10 +2,11 @@
 // The worker pattern of every network command, and the only way the client runs work off the GUI
 // thread. One task per command: a start while the command still runs is ignored; otherwise its
 // controls and actions are disabled, the LoadingWindow optionally shown, and a worker thread runs
-// the work. The worker hands every control update to the GUI thread through TaskRun::post, in
-// order; when the work has returned and every TaskHold it handed out is gone, the command ends on
-// the GUI thread: controls and actions enabled, LoadingWindow closed, state Finished, then the
-// TaskRun::then follow-up.
+// the work. The work sends its requests through TaskRun::client(), the account's client bound to
+// the command's stop, so that ending the command ends its transfers. The worker hands every control update to
+// the GUI thread through TaskRun::post, in order; when the work has returned and every TaskHold it handed out
+// is gone, the command ends on the GUI thread: controls and actions enabled, LoadingWindow closed, state
+// Finished, then the TaskRun::then follow-up.
 //
 // One command never runs twice at once because of the busy check, so a command has no lock of its
 // own. Data that workers of different commands share guards itself: the receive list
@@ -15,24 +16,35 @@
 // else a worker needs (account, settings, control values) it takes as a copy when the command
 // starts; widgets and the AppContext are touched only by posted updates (clock.sleepFor aside).
 //
+// The GUI thread never waits for a worker: when the owner goes, the task requests a stop and
+// leaves the worker to end on its own (a transfer ends within a tenth of a second, and the end of
+// the process cancels every transfer); what it posts afterwards is dropped. A work therefore
+// touches nothing of its owner but through posted updates: it captures copies, and shared models
+// by shared ownership.
+//
+// A command that changes money, the account or the platform's state is lasting
+// (TaskOptions::lastsWith): its owner's end does not stop it, and its updates run as long as the
+// longer-lived object it names lives, so that the outcome still reaches the user and the client's
+// state. Such an update checks for itself whether its window is still open (a QPointer).
+//
 // Message boxes shown for a worker's result never block (MessageService::open): the update that
 // opens one captures run.hold() and gives it to the box, so the command counts as running until
 // the box is closed. A timer that starts the command therefore starts nothing while the box is up:
 //
-//     task_.start([this, client = context_.client()](TaskRun& run) {
-//         const Outcome outcome = request(client);
+//     task_.start([this](TaskRun& run) {
+//         const Outcome outcome = request(run.client());
 //         run.post([this, outcome, hold = run.hold()] { messages_.show(outcome.message, hold); });
 //     });
 #include <QList>
 
 #include "gui/TaskHold.h"
+#include "protocol/PlatformClient.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
-#include <thread>
 
 class QAction;
 class QObject;
@@ -40,6 +52,7 @@ class QWidget;
 
 namespace orvane {
 
+class AppContext;
 class Clock;
 class LoadingSwitch;
 
@@ -70,6 +83,10 @@ public:
     // that the wait ends at once then.
     std::stop_token stopToken() const;
     bool stopRequested() const { return stopToken().stop_requested(); }
+    // The account's request client as it was when the command started (a default one for a task
+    // made without the context), bound to the stop token: its requests end at once, as transport
+    // failures, when the task is stopped or its owner goes.
+    const PlatformClient& client() const;
 
 private:
     friend class BackgroundTask;
@@ -88,6 +105,10 @@ struct TaskOptions {
     // before the command ends. Unset: it is written to stderr through qWarning. Either way the
     // command ends like one whose request failed.
     std::function<void(const std::string& what)> onError;
+    // Makes the command lasting: it is not stopped when its owner goes, and its updates and its
+    // end run as long as this object lives (the window's parent, the main window). An owner that
+    // is a window shows "（正在处理，请稍候…）" after its caption while the command runs.
+    QObject* lastsWith = nullptr;
 };
 
 class BackgroundTask {
@@ -98,8 +119,10 @@ public:
     // owner: the window or page whose controls the worker updates. Make the task the last member
     // of its owner, so that the owner outlives the worker.
     explicit BackgroundTask(QObject* owner);
-    // Requests a stop and waits for a running worker to end. What it posted and has not run yet
-    // is dropped with the owner.
+    // The same, with the context whose client() every start hands to its work.
+    BackgroundTask(QObject* owner, const AppContext& context);
+    // Requests a stop of a running command that is not lasting and returns without waiting for
+    // its worker. What it posts to the owner from now on is dropped.
     ~BackgroundTask();
     BackgroundTask(const BackgroundTask&) = delete;
     BackgroundTask& operator=(const BackgroundTask&) = delete;
@@ -125,7 +148,7 @@ private:
     static void runGuarded(const Work& work, TaskRun& run);
 
     QObject* owner_;
-    std::thread thread_;
+    const AppContext* context_ = nullptr;
     std::shared_ptr<detail::TaskState> run_; // the last command started
 };
 

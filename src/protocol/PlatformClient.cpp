@@ -158,17 +158,23 @@ std::string PlatformClient::form(RequestKind kind, std::string_view query, const
 std::optional<std::string> PlatformClient::formAnswered(RequestKind kind, std::string_view query,
                                                         const Params& params) const
 {
+    const HttpResponse response = formResponse(kind, query, params);
+    if (response.status == 0 || response.status >= 500) {
+        return std::nullopt;
+    }
+    return formAnswer(response.body);
+}
+
+HttpResponse PlatformClient::formResponse(RequestKind kind, std::string_view query,
+                                          const Params& params) const
+{
     HttpRequest request;
     request.url = endpoints_.accountBase + std::string(query);
     request.kind = kind;
     request.method = HttpMethod::Post;
     request.body = joinParams(params);
     request.stop = stop_;
-    const HttpResponse response = requestObjectTransport(request);
-    if (response.status == 0 || response.status >= 500) {
-        return std::nullopt;
-    }
-    return formAnswer(response.body);
+    return requestObjectTransport(request);
 }
 
 std::string PlatformClient::formOnSession(RequestKind kind, std::string_view query, const Params& params,

@@ -81,6 +81,8 @@ public:
     // A copy whose requests end at once, as transport failures, when stop is requested: a worker
     // passes its own token so that closing its window ends its requests.
     PlatformClient withStop(std::stop_token stop) const;
+    // The stop its requests end on; a request built by hand passes it on.
+    const std::stop_token& stopToken() const { return stop_; }
 
     std::string key() const; // RequestKey of the current account and password
 
@@ -94,6 +96,9 @@ public:
     // (HTTP 5xx): an empty page and a failed query are told apart.
     std::optional<std::string> formAnswered(RequestKind kind, std::string_view query,
                                             const Params& params) const;
+    // The same request with the transport's whole answer (its status tells a failed transfer, 0,
+    // and a server error, 5xx, from an answer); the body is not decoded.
+    HttpResponse formResponse(RequestKind kind, std::string_view query, const Params& params) const;
     // The same on SessionTransport, text returned unchanged (as the operations that use it need).
     // POST and PUT send the pairs as the body; any other method appends them to the URL after the
     // query, joined with "&".

@@ -34,6 +34,7 @@ std::string& ReceiveRow::cell(ReceiveColumn column)
 void ReceiveList::setObserver(Observer observer)
 {
     auto shared = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
+    const std::lock_guard calling(notifying_);
     const std::lock_guard lock(mutex_);
     observer_ = std::move(shared);
 }
@@ -41,12 +42,15 @@ void ReceiveList::setObserver(Observer observer)
 void ReceiveList::setRecorder(Observer recorder)
 {
     auto shared = recorder ? std::make_shared<const Observer>(std::move(recorder)) : nullptr;
+    const std::lock_guard calling(notifying_);
     const std::lock_guard lock(mutex_);
     recorder_ = std::move(shared);
 }
 
 void ReceiveList::notify(const ReceiveListChange& change) const
 {
+    // Held through the calls, so that an observer that has been replaced is never called again.
+    const std::lock_guard calling(notifying_);
     std::shared_ptr<const Observer> observer;
     std::shared_ptr<const Observer> recorder;
     {

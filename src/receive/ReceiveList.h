@@ -85,6 +85,8 @@ private:
     RowId appendLocked(ReceiveRow& row);
 
     mutable std::mutex mutex_;
+    // Orders notifications against a change of observer: a worker may outlive the page's table.
+    mutable std::recursive_mutex notifying_;
     std::vector<ReceiveRow> rows_;
     RowId lastId_ = 0;
     std::uint64_t generation_ = 0;

@@ -264,13 +264,67 @@ private slots:
             });
         }
         waiting.get_future().wait();
-        const auto before = std::chrono::steady_clock::now();
         page.reset();
-        QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::seconds(30));
         if (!repeating) {
+            QVERIFY(QTest::qWaitFor([&] { return stoppedWaits.load() == 2; }, kWaitMs));
             QCOMPARE(waits.load(), 1);
-            QCOMPARE(stoppedWaits.load(), 2);
         }
+    }
+
+    void destroyingTheOwnerDoesNotWaitForItsWorker()
+    {
+        auto page = std::make_unique<CommandPage>();
+        Gate gate;
+        std::atomic<bool> stopSeen = false;
+        std::atomic<bool> returned = false;
+        bool updated = false;
+        std::promise<void> started;
+        page->task.start([&](TaskRun& run) {
+            started.set_value();
+            gate.wait(); // a transfer that does not look at the stop
+            stopSeen = run.stopRequested();
+            run.post([&] { updated = true; });
+            returned = true;
+        });
+        started.get_future().wait();
+        page.reset();
+        // The owner is gone while its worker is still held.
+        QVERIFY(!returned);
+        gate.open.set_value();
+        QVERIFY(QTest::qWaitFor([&] { return returned.load(); }, kWaitMs));
+        QTest::qWait(0);
+        QVERIFY(stopSeen);
+        QVERIFY(!updated);
+    }
+
+    void aLastingCommandOutlivesItsOwnerAndReportsToTheLongerLivedObject()
+    {
+        QWidget frame;
+        auto* window = new CommandPage;
+        window->setParent(&frame, Qt::Window);
+        Gate gate;
+        std::atomic<bool> stopSeen = true;
+        const QPointer<QWidget> guard = window;
+        bool windowOpen = true;
+        bool reported = false;
+        std::promise<void> started;
+        window->task.start(
+            [&](TaskRun& run) {
+                started.set_value();
+                gate.wait();
+                stopSeen = run.stopRequested() || run.client().stopToken().stop_requested();
+                run.post([&] {
+                    reported = true;
+                    windowOpen = !guard.isNull();
+                });
+            },
+            {.controls = {window->button}, .lastsWith = &frame});
+        started.get_future().wait();
+        delete window;
+        gate.open.set_value();
+        QVERIFY(QTest::qWaitFor([&] { return reported; }, kWaitMs));
+        QVERIFY(!stopSeen);
+        QVERIFY(!windowOpen);
     }
 
     void updatesForAGoneOwnerAreDropped()
@@ -283,7 +337,7 @@ private slots:
             posted.set_value();
         });
         posted.get_future().wait();
-        delete page; // waits for the worker, drops what it left queued
+        delete page; // drops what the worker left queued
         QTest::qWait(0);
         QVERIFY(!updated);
     }

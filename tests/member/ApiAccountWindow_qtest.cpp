@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(fixture.context.login.token, token);
     }
 
-    void answerWithoutTokenIsAFailureAndTheWindowStaysWhileSaving()
+    void answerWithoutTokenIsAFailureAndASaveOutlivesItsWindow()
     {
         std::atomic<bool> release = false;
         std::atomic<int> saves = 0;
@@ -151,26 +152,34 @@ private slots:
         test::PageFixture fixture(platform.endpoints());
         fixture.context.login = {"user01", "secret", "api_user01", "OLDTOKEN", {}, "q", "a"};
 
-        ApiAccountWindow window(fixture.context, fixture.host);
-        window.show();
-        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
-        QVERIFY(fixture.finish(renewButton(&window)));
+        QWidget frame;
+        QPointer<ApiAccountWindow> window = new ApiAccountWindow(fixture.context, fixture.host, &frame);
+        window->setWindowFlag(Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        const QString caption = window->windowTitle();
+        QTest::mouseClick(renewButton(window), Qt::LeftButton);
+        QVERIFY(fixture.finish(renewButton(window)));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("失败了，请重试"));
-        QCOMPARE(nameBox(&window)->text(), QStringLiteral("api_user01"));
+        QCOMPARE(nameBox(window)->text(), QStringLiteral("api_user01"));
         QCOMPARE(fixture.context.login.token, std::string("OLDTOKEN"));
 
-        QTest::mouseClick(renewButton(&window), Qt::LeftButton);
+        // While the second save is out the window says so, and closing it does not end the save.
+        QTest::mouseClick(renewButton(window), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(saves.load(), 2, kWaitMs);
-        QVERIFY(!window.close());
-        QTest::keyClick(&window, Qt::Key_Escape);
-        QVERIFY(window.isVisible());
+        QVERIFY(!renewButton(window)->isEnabled());
+        QCOMPARE(window->windowTitle(), caption + QStringLiteral("（正在处理，请稍候…）"));
+        const std::size_t shownBefore = fixture.messages.shown().size();
+        QVERIFY(window->close());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kWaitMs);
+        QCOMPARE(fixture.context.login.token, std::string("OLDTOKEN"));
         release = true;
-        QVERIFY(fixture.finish(renewButton(&window)));
-        QCOMPARE(fixture.context.login.token, std::string("NEWTOKEN"));
-        QCOMPARE(fromGbk(fixture.context.login.apiAccount), nameBox(&window)->text());
+        // The new token still reaches the client, and its message the frame.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.context.login.token, std::string("NEWTOKEN"), kWaitMs);
+        QCOMPARE(fixture.messages.shown().size(), shownBefore + 1);
         const test::PlatformCall save = platform.calls().back();
         QCOMPARE(save.names(), (std::vector<std::string>{"t", "apizh", "zh", "mbwt", "mbda"}));
-        QVERIFY(window.close());
+        QCOMPARE(fixture.context.login.apiAccount, *save.value("apizh"));
     }
 
     // After a question change the texts travel as typed (GBK); after a security check as the

@@ -1,10 +1,14 @@
 #include "account/ui/ChangePasswordWindow.h"
 
+#include <QPointer>
+
 #include "account/PasswordChange.h"
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
+#include "gui/LastingOutcome.h"
+#include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/WindowKeys.h"
 
@@ -14,7 +18,7 @@ namespace orvane {
 
 ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::ChangePasswordWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -38,19 +42,25 @@ void ChangePasswordWindow::submit()
     const LoginState& login = context_.login;
     const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
                               login.securityTextsAsTyped};
+    // The change runs to its end when the window closes: the client must then use the new password.
+    QWidget* holder = outcomeHolder(context_, this);
     task_.start(
-        [this, client = context_.client(), proof, password, confirmation](TaskRun& run) {
-            const ChangeResult result = changeResult(
-                requestPasswordChange(client.withStop(run.stopToken()), proof, password, confirmation));
-            run.post([this, result, password, hold = run.hold()]() mutable {
+        [&context = context_, window = QPointer<QWidget>(this), holder = QPointer<QWidget>(holder), proof,
+         password, confirmation](TaskRun& run) {
+            const ChangeResult result =
+                changeResult(requestPasswordChange(run.client(), proof, password, confirmation));
+            run.post([&context, window, holder, result, password, hold = run.hold()]() mutable {
                 if (result.changed) {
-                    takeNewPassword(context_.login, context_.store, password);
-                    emit passwordChanged();
+                    takeNewPassword(context.login, context.store, password);
+                    if (context.mainHost != nullptr) {
+                        context.mainHost->credentialsChanged();
+                    }
                 }
-                messages_->show(result.message, std::move(hold));
+                PageMessages(context.messages, window ? window.data() : holder.data())
+                    .show(result.message, std::move(hold));
             });
         },
-        {.controls = {ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = holder});
 }
 
 } // namespace orvane

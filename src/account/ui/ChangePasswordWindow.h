@@ -23,17 +23,13 @@ public:
     explicit ChangePasswordWindow(AppContext& context, QWidget* parent = nullptr);
     ~ChangePasswordWindow() override;
 
-signals:
-    // The login holds the new password: running refreshers should take it.
-    void passwordChanged();
-
 private:
     void submit();
 
     AppContext& context_;
     std::unique_ptr<Ui::ChangePasswordWindow> ui_;
     std::unique_ptr<PageMessages> messages_;
-    BackgroundTask task_; // last member: its worker ends before the rest goes
+    BackgroundTask task_; // last: stopped when its owner goes
 };
 
 } // namespace orvane

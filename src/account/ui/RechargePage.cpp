@@ -36,8 +36,9 @@ void fillAmounts(QComboBox* box, const std::vector<std::string>& amounts)
 
 RechargePage::RechargePage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::RechargePage>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), platformOrderTask_(this),
-      gatewayOrderTask_(this), qrTask_(this), platformStatusTask_(this), gatewayStatusTask_(this)
+      messages_(std::make_unique<PageMessages>(context.messages, this)), platformOrderTask_(this, context),
+      gatewayOrderTask_(this, context), qrTask_(this, context), platformStatusTask_(this, context),
+      gatewayStatusTask_(this, context)
 {
     ui_->setupUi(this);
     fillAmounts(ui_->组合框5, platformAmounts());
@@ -94,8 +95,9 @@ void RechargePage::openPlatformQr()
     setChannelEnabled(RechargeChannel::Platform, false);
     setStatus(kLoading);
     ui_->分组框3->show();
-    platformOrderTask_.start([this, client = context_.client(), pageBase = context_.config.rechargePageBase,
+    platformOrderTask_.start([this, pageBase = context_.config.rechargePageBase,
                               qrBase = context_.config.qrImageBase, amountText = amount.text](TaskRun& run) {
+        const PlatformClient& client = run.client();
         const PlatformOrder placed =
             parsePlatformOrder(requestPlatformOrder(client, pageBase, amountText, run.stopToken()));
         std::string image;
@@ -141,13 +143,13 @@ void RechargePage::orderAtGateway()
     setChannelEnabled(RechargeChannel::Gateway, false);
     setStatus(kLoading);
     ui_->分组框3->show();
-    gatewayOrderTask_.start([this, client = context_.client(),
-                             gatewayBase = context_.config.paymentGatewayBase,
-                             amountText = amount.text](TaskRun& run) {
-        const GatewayOrder placed =
-            parseGatewayOrder(requestGatewayOrder(client, gatewayBase, amountText, run.stopToken()));
-        run.post([this, placed] { gatewayOrderAnswered(placed); });
-    });
+    gatewayOrderTask_.start(
+        [this, gatewayBase = context_.config.paymentGatewayBase, amountText = amount.text](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            const GatewayOrder placed =
+                parseGatewayOrder(requestGatewayOrder(client, gatewayBase, amountText, run.stopToken()));
+            run.post([this, placed] { gatewayOrderAnswered(placed); });
+        });
 }
 
 void RechargePage::gatewayOrderAnswered(const GatewayOrder& placed)
@@ -214,8 +216,8 @@ void RechargePage::pollStatus(RechargeChannel channel)
     if (task.isRunning()) {
         return;
     }
-    task.start([this, channel, client = context_.client(), number = pending.number, countdown](TaskRun& run) {
-        const std::string answer = requestOrderStatus(client.withStop(run.stopToken()), number);
+    task.start([this, channel, number = pending.number, countdown](TaskRun& run) {
+        const std::string answer = requestOrderStatus(run.client(), number);
         run.post([this, channel, number, countdown, answer] {
             statusAnswered(channel, number, countdown, answer);
         });

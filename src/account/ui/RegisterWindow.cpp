@@ -1,8 +1,11 @@
 #include "account/ui/RegisterWindow.h"
 
+#include <QPointer>
+
 #include "account/Registration.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
+#include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/WindowKeys.h"
@@ -13,7 +16,7 @@ namespace orvane {
 
 RegisterWindow::RegisterWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::RegisterWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -72,13 +75,22 @@ void RegisterWindow::submit()
         messages_->show(*refused);
         return;
     }
+    // A registration runs to its end when the window closes; its outcome is then shown over the
+    // window it was opened from.
+    QWidget* holder = outcomeHolder(context_, this);
     task_.start(
-        [this, client = context_.client(), values](TaskRun& run) {
-            const RegistrationResult result =
-                registrationResult(requestRegistration(client.withStop(run.stopToken()), values));
-            run.post([this, result, values, hold = run.hold()] { answered(result, values, hold); });
+        [&messages = context_.messages, window = QPointer<RegisterWindow>(this),
+         holder = QPointer<QWidget>(holder), values](TaskRun& run) {
+            const RegistrationResult result = registrationResult(requestRegistration(run.client(), values));
+            run.post([&messages, window, holder, result, values, hold = run.hold()] {
+                if (window) {
+                    window->answered(result, values, hold);
+                } else if (!result.message.text.empty()) {
+                    PageMessages(messages, holder).show(result.message, hold);
+                }
+            });
         },
-        {.controls = {ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = holder});
 }
 
 void RegisterWindow::answered(const RegistrationResult& result, const RegistrationForm& values, TaskHold hold)

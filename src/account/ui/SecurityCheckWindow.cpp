@@ -14,7 +14,7 @@ namespace orvane {
 
 SecurityCheckWindow::SecurityCheckWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityCheckWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -42,10 +42,9 @@ void SecurityCheckWindow::confirm()
     const std::string answer = toGbk(ui_->编辑框1->text());
     const LoginState& login = context_.login;
     task_.start(
-        [this, client = context_.client(), account = login.account, password = login.password, question,
-         answer](TaskRun& run) {
-            const std::string reply =
-                requestSecurityCheck(client.withStop(run.stopToken()), account, password, question, answer);
+        [this, account = login.account, password = login.password, question, answer](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            const std::string reply = requestSecurityCheck(client, account, password, question, answer);
             run.post([this, accepted = securityCheckAccepted(reply), question, answer, hold = run.hold()] {
                 answered(accepted, question, answer, hold);
             });

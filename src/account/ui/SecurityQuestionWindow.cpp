@@ -1,9 +1,12 @@
 #include "account/ui/SecurityQuestionWindow.h"
 
+#include <QPointer>
+
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
+#include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/WindowKeys.h"
@@ -14,7 +17,7 @@ namespace orvane {
 
 SecurityQuestionWindow::SecurityQuestionWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityQuestionWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this)
+      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -38,23 +41,30 @@ void SecurityQuestionWindow::submit()
     const LoginState& login = context_.login;
     const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
                               login.securityTextsAsTyped};
+    // The change runs to its end when the window closes: later requests prove with the new answer.
+    QWidget* holder = outcomeHolder(context_, this);
     task_.start(
-        [this, client = context_.client(), proof, question, answer](TaskRun& run) {
-            const ChangeResult result = changeResult(
-                requestSecurityChange(client.withStop(run.stopToken()), proof, question, answer));
-            run.post([this, result, question, answer, hold = run.hold()]() mutable {
+        [&context = context_, window = QPointer<SecurityQuestionWindow>(this),
+         holder = QPointer<QWidget>(holder), proof, question, answer](TaskRun& run) {
+            const ChangeResult result =
+                changeResult(requestSecurityChange(run.client(), proof, question, answer));
+            run.post([&context, window, holder, result, question, answer, hold = run.hold()]() mutable {
+                QWidget* over = window ? window.data() : holder.data();
                 if (!result.changed) {
-                    messages_->show(result.message, std::move(hold));
+                    PageMessages(context.messages, over).show(result.message, std::move(hold));
                     return;
                 }
-                context_.login.securityQuestion = question;
-                context_.login.securityAnswer = answer;
-                context_.login.securityTextsAsTyped = true;
-                context_.messages.open(parentWidget(), fromGbk(result.message.text));
-                close();
+                context.login.securityQuestion = question;
+                context.login.securityAnswer = answer;
+                context.login.securityTextsAsTyped = true;
+                context.messages.open(window ? window->parentWidget() : holder.data(),
+                                      fromGbk(result.message.text));
+                if (window) {
+                    window->close();
+                }
             });
         },
-        {.controls = {ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = holder});
 }
 
 } // namespace orvane

@@ -29,7 +29,7 @@ private:
     AppContext& context_;
     std::unique_ptr<Ui::SecurityQuestionWindow> ui_;
     std::unique_ptr<PageMessages> messages_;
-    BackgroundTask task_; // last member: its worker ends before the rest goes
+    BackgroundTask task_; // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -34,7 +34,8 @@ void DockingLookupWindow::lookUp()
         return;
     }
     lookup_.start(
-        [this, client = context_.client(), phone](TaskRun& run) {
+        [this, phone](TaskRun& run) {
+            const PlatformClient& client = run.client();
             const std::optional<std::string> code = findDockingOfNumber(client, phone);
             run.post([this, code] {
                 if (!code) {

@@ -30,7 +30,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::DockingLookupWindow> ui_;
-    BackgroundTask lookup_{this}; // last: its worker ends before the rest goes
+    BackgroundTask lookup_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

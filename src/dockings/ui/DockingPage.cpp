@@ -125,7 +125,8 @@ void DockingPage::updateButtons()
 void DockingPage::reload()
 {
     reload_.start(
-        [this, client = context_.client()](TaskRun& run) {
+        [this](TaskRun& run) {
+            const PlatformClient& client = run.client();
             std::optional<std::vector<DockingRow>> rows = listDockings(client);
             run.post([this, rows = std::move(rows), hold = run.hold()] {
                 if (!rows) {
@@ -144,9 +145,8 @@ void DockingPage::openJoinWindow()
     if (joinWindow_.raiseOpen()) {
         return;
     }
-    auto* window = new JoinDockingWindow(context_, this);
+    auto* window = new JoinDockingWindow(context_, this, [this] { reload(); });
     joinWindow_.track(window);
-    connect(window, &JoinDockingWindow::joined, this, &DockingPage::reload);
     window->show();
 }
 
@@ -161,8 +161,8 @@ void DockingPage::changeState()
         return;
     }
     stateChange_.start(
-        [this, client = context_.client(), code = row->code,
-         state = nextDockingState(row->state)](TaskRun& run) {
+        [this, code = row->code, state = nextDockingState(row->state)](TaskRun& run) {
+            const PlatformClient& client = run.client();
             const DockingOutcome outcome = setDockingState(client, code, state);
             run.post([this, outcome, code, state, hold = run.hold()] {
                 if (!outcome.ok) {
@@ -192,7 +192,8 @@ void DockingPage::askDelete()
                 return;
             }
             delete_.start(
-                [this, client = context_.client(), code](TaskRun& run) {
+                [this, code](TaskRun& run) {
+                    const PlatformClient& client = run.client();
                     const DockingOutcome outcome = deleteDocking(client, code);
                     run.post([this, outcome, code, hold = run.hold()] {
                         if (!outcome.ok) {
@@ -234,9 +235,9 @@ void DockingPage::openRemarkWindow()
         PageMessages(context_.messages, this).say(QStringLiteral("请选择要备注的专属对接"));
         return;
     }
-    auto* window = new DockingRemarkWindow(context_, *row, dockings_->selectedIndex(*ui_->超级列表框3), this);
-    connect(window, &DockingRemarkWindow::remarkChanged, this,
-            [this](const QString& code, const QString& remark) { setRemark(toGbk(code), toGbk(remark)); });
+    auto* window = new DockingRemarkWindow(
+        context_, *row, dockings_->selectedIndex(*ui_->超级列表框3), this,
+        [this](const std::string& code, const std::string& remark) { setRemark(code, remark); });
     window->show();
 }
 
@@ -270,7 +271,8 @@ void DockingPage::askRelease()
             if (answer != MessageAnswer::Ok) {
                 return;
             }
-            release_.start([this, client = context_.client(), code](TaskRun& run) {
+            release_.start([this, code](TaskRun& run) {
+                const PlatformClient& client = run.client();
                 const std::string answerText = releaseDockingNumbers(client, code);
                 run.post([this, answerText, hold = run.hold()] {
                     PageMessages(context_.messages, this).say(fromGbk(answerText), hold);
@@ -284,7 +286,8 @@ void DockingPage::takeCardToggled(bool checked)
 {
     // Stored only once the platform took it; a refusal puts the box back and says so.
     const bool started = takeCard_.start(
-        [this, client = context_.client(), checked](TaskRun& run) {
+        [this, checked](TaskRun& run) {
+            const PlatformClient& client = run.client();
             const DockingOutcome outcome = sendTakeCardFlag(client, checked);
             run.post([this, checked, outcome, hold = run.hold()]() mutable {
                 if (outcome.ok) {

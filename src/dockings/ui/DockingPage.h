@@ -63,11 +63,11 @@ private:
     QAction* resumeEntry_;    // "恢复对接"
     SingleWindow joinWindow_; // "加入对接": one at a time
     // Last: their workers end before the rest goes.
-    BackgroundTask reload_{this};
-    BackgroundTask stateChange_{this};
-    BackgroundTask delete_{this};
-    BackgroundTask release_{this};
-    BackgroundTask takeCard_{this};
+    BackgroundTask reload_{this, context_};
+    BackgroundTask stateChange_{this, context_};
+    BackgroundTask delete_{this, context_};
+    BackgroundTask release_{this, context_};
+    BackgroundTask takeCard_{this, context_};
 };
 
 } // namespace orvane

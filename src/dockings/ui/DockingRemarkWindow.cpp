@@ -1,5 +1,7 @@
 #include "dockings/ui/DockingRemarkWindow.h"
 
+#include <QPointer>
+
 #include "dockings/DockingRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
@@ -11,8 +13,9 @@
 namespace orvane {
 
 DockingRemarkWindow::DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex,
-                                         QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingRemarkWindow>())
+                                         QWidget* parent, Remarked onRemarked)
+    : QWidget(parent, Qt::Window), context_(context), onRemarked_(std::move(onRemarked)),
+      ui_(std::make_unique<Ui::DockingRemarkWindow>())
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -36,21 +39,28 @@ void DockingRemarkWindow::change()
         return;
     }
     const QString code = ui_->编辑框2->text();
+    // The change runs to its end when the window closes; the page then shows it.
     remark_.start(
-        [this, client = context_.client(), code, remark, codeGbk = toGbk(code),
+        [&messages = context_.messages, window = QPointer<DockingRemarkWindow>(this),
+         page = QPointer<QWidget>(parentWidget()), onRemarked = onRemarked_, codeGbk = toGbk(code),
          remarkGbk = toGbk(remark)](TaskRun& run) {
-            const DockingOutcome outcome = setDockingRemark(client, codeGbk, remarkGbk);
-            run.post([this, outcome, code, remark, hold = run.hold()] {
+            const DockingOutcome outcome = setDockingRemark(run.client(), codeGbk, remarkGbk);
+            run.post([&messages, window, page, onRemarked, outcome, codeGbk, remarkGbk, hold = run.hold()] {
                 if (!outcome.ok) {
-                    PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                    PageMessages(messages, window ? window.data() : page.data())
+                        .say(fromGbk(outcome.failure), hold);
                     return;
                 }
-                emit remarkChanged(code, remark);
-                PageMessages(context_.messages, parentWidget()).say(QStringLiteral("修改成功"));
-                close();
+                if (page && onRemarked) {
+                    onRemarked(codeGbk, remarkGbk);
+                }
+                PageMessages(messages, page).say(QStringLiteral("修改成功"));
+                if (window) {
+                    window->close();
+                }
             });
         },
-        {{ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = parentWidget()});
 }
 
 } // namespace orvane

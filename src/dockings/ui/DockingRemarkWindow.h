@@ -5,7 +5,9 @@
 
 #include "gui/BackgroundTask.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class DockingRemarkWindow;
@@ -20,18 +22,20 @@ class DockingRemarkWindow final : public QWidget {
     Q_OBJECT
 public:
     // row: the docking as the list showed it at index rowIndex. parent: the docking page.
-    DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex, QWidget* parent);
+    // The docking code and the new remark (GBK), after a change, while the page lives.
+    using Remarked = std::function<void(const std::string& code, const std::string& remark)>;
+    // parent: the page that shows the outcome of a change that outlived this window.
+    DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex, QWidget* parent,
+                        Remarked onRemarked = {});
     ~DockingRemarkWindow() override;
-
-signals:
-    void remarkChanged(const QString& code, const QString& remark);
 
 private:
     void change();
 
     AppContext& context_;
+    Remarked onRemarked_;
     std::unique_ptr<Ui::DockingRemarkWindow> ui_;
-    BackgroundTask remark_{this}; // last: its worker ends before the rest goes
+    BackgroundTask remark_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

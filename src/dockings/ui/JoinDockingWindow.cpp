@@ -1,5 +1,7 @@
 #include "dockings/ui/JoinDockingWindow.h"
 
+#include <QPointer>
+
 #include "dockings/DockingRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
@@ -10,8 +12,9 @@
 
 namespace orvane {
 
-JoinDockingWindow::JoinDockingWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::JoinDockingWindow>())
+JoinDockingWindow::JoinDockingWindow(AppContext& context, QWidget* parent, std::function<void()> onJoined)
+    : QWidget(parent, Qt::Window), context_(context), onJoined_(std::move(onJoined)),
+      ui_(std::make_unique<Ui::JoinDockingWindow>())
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -50,21 +53,28 @@ void JoinDockingWindow::joinClicked()
 
 void JoinDockingWindow::startJoin(const std::string& code, bool pauseOthers)
 {
+    // A join runs to its end when the window closes; the page then shows its outcome and reloads.
     join_.start(
-        [this, client = context_.client(), code, pauseOthers](TaskRun& run) {
-            const DockingOutcome outcome = joinDockingExclusively(client, code, pauseOthers);
-            run.post([this, outcome, hold = run.hold()] {
+        [&messages = context_.messages, window = QPointer<JoinDockingWindow>(this),
+         page = QPointer<QWidget>(parentWidget()), onJoined = onJoined_, code, pauseOthers](TaskRun& run) {
+            const DockingOutcome outcome = joinDockingExclusively(run.client(), code, pauseOthers);
+            run.post([&messages, window, page, onJoined, outcome, hold = run.hold()] {
                 if (!outcome.ok) {
-                    PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                    PageMessages(messages, window ? window.data() : page.data())
+                        .say(fromGbk(outcome.failure), hold);
                     return;
                 }
                 // The page shows the message: this window closes.
-                PageMessages(context_.messages, parentWidget()).say(QStringLiteral("恭喜加入专属对接成功"));
-                emit joined();
-                close();
+                PageMessages(messages, page).say(QStringLiteral("恭喜加入专属对接成功"));
+                if (window) {
+                    window->close();
+                }
+                if (page && onJoined) {
+                    onJoined();
+                }
             });
         },
-        {{ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = parentWidget()});
 }
 
 } // namespace orvane

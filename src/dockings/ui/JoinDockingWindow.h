@@ -5,6 +5,7 @@
 
 #include "gui/BackgroundTask.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -18,21 +19,20 @@ class AppContext;
 class JoinDockingWindow final : public QWidget {
     Q_OBJECT
 public:
-    // parent: the page that shows the messages of a join that closed this window.
-    JoinDockingWindow(AppContext& context, QWidget* parent);
+    // parent: the page that shows the messages of a join that closed this window, and with which
+    // a join lives on when the window closes first. onJoined runs after a join while the page lives
+    // (the docking list reloads).
+    JoinDockingWindow(AppContext& context, QWidget* parent, std::function<void()> onJoined = {});
     ~JoinDockingWindow() override;
-
-signals:
-    // The docking was joined: the docking list reloads.
-    void joined();
 
 private:
     void joinClicked();
     void startJoin(const std::string& code, bool pauseOthers);
 
     AppContext& context_;
+    std::function<void()> onJoined_;
     std::unique_ptr<Ui::JoinDockingWindow> ui_;
-    BackgroundTask join_{this}; // last: its worker ends before the rest goes
+    BackgroundTask join_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

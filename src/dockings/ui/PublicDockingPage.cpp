@@ -111,8 +111,8 @@ void PublicDockingPage::startQuery(bool fromButton)
         controls << ui_->公开对接_查询;
     }
     query_.start(
-        [this, client = context_.client(), projectId = toGbk(ui_->公开对接_项目ID->text()),
-         page](TaskRun& run) {
+        [this, projectId = toGbk(ui_->公开对接_项目ID->text()), page](TaskRun& run) {
+            const PlatformClient& client = run.client();
             PublicPage answer = requestPublicList(client, projectId, page);
             run.post([this, answer = std::move(answer), page] {
                 if (answer.empty) {
@@ -158,7 +158,8 @@ void PublicDockingPage::joinSelected()
     const PublicDockingRow* row = dockings_->selectedRow(*ui_->超级列表框8);
     const std::string code = row == nullptr ? std::string() : row->code;
     join_.start(
-        [this, client = context_.client(), code](TaskRun& run) {
+        [this, code](TaskRun& run) {
+            const PlatformClient& client = run.client();
             const DockingOutcome outcome = joinDocking(client, code);
             run.post([this, outcome, hold = run.hold()] {
                 PageMessages messages(context_.messages, this);

@@ -53,8 +53,8 @@ private:
     QMenu* menu_;                  // "公开对接", owned by the list
     std::optional<MarkupRule> markupRule_;
     // Last: their workers end before the rest goes.
-    BackgroundTask query_{this};
-    BackgroundTask join_{this};
+    BackgroundTask query_{this, context_};
+    BackgroundTask join_{this, context_};
 };
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "dockings/ui/PublicDockingRequestWindow.h"
 
+#include <QPointer>
+
 #include "dockings/DockingRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
@@ -33,8 +35,8 @@ void PublicDockingRequestWindow::fetchMarkupRule()
 {
     const PlatformConfig& config = context_.config;
     markup_.start(
-        [this, client = context_.client(), rule = signatureRuleOf(config),
-         key = config.publicSignatureKey](TaskRun& run) {
+        [this, rule = signatureRuleOf(config), key = config.publicSignatureKey](TaskRun& run) {
+            const PlatformClient& client = run.client();
             std::optional<MarkupRule> markup = requestMarkupRule(client, rule, key);
             run.post([this, markup = std::move(markup)] {
                 // An answer without a rule keeps the one from before.
@@ -70,8 +72,8 @@ void PublicDockingRequestWindow::search()
     }
     const PlatformConfig& config = context_.config;
     search_.start(
-        [this, client = context_.client(), rule = signatureRuleOf(config), key = config.publicSignatureKey,
-         keyword](TaskRun& run) {
+        [this, rule = signatureRuleOf(config), key = config.publicSignatureKey, keyword](TaskRun& run) {
+            const PlatformClient& client = run.client();
             ProjectSearch found = searchProjects(client, rule, key, keyword);
             run.post([this, found = std::move(found), hold = run.hold()] {
                 if (found.failed) {
@@ -98,24 +100,28 @@ void PublicDockingRequestWindow::confirm()
     // The amount goes as it was checked, without the blanks around it.
     const std::string amount = parseMoney(amountText)->text();
     const std::string projectId = projectIdOf(toGbk(ui_->项目->currentText()));
+    // The request runs to its end when the window closes; the page then shows its answer.
     request_.start(
-        [this, client = context_.client(), amount, projectId](TaskRun& run) {
-            const DockingRequestOutcome outcome = requestPublicDocking(client, amount, projectId);
-            run.post([this, outcome, hold = run.hold()] {
-                if (!outcome.closeWindow) {
+        [&messages = context_.messages, window = QPointer<PublicDockingRequestWindow>(this),
+         page = QPointer<QWidget>(parentWidget()), amount, projectId](TaskRun& run) {
+            const DockingRequestOutcome outcome = requestPublicDocking(run.client(), amount, projectId);
+            run.post([&messages, window, page, outcome, hold = run.hold()] {
+                if (!outcome.closeWindow && window) {
                     if (outcome.message) {
-                        PageMessages(context_.messages, this).show(*outcome.message, hold);
+                        PageMessages(messages, window).show(*outcome.message, hold);
                     }
                     return;
                 }
                 // The page shows the answer: this window closes.
                 if (outcome.message) {
-                    PageMessages(context_.messages, parentWidget()).show(*outcome.message);
+                    PageMessages(messages, page).show(*outcome.message);
                 }
-                close();
+                if (window) {
+                    window->close();
+                }
             });
         },
-        {{ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = parentWidget()});
 }
 
 } // namespace orvane

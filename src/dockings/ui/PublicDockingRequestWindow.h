@@ -36,9 +36,9 @@ private:
     std::optional<MarkupRule>& markupRule_;
     std::unique_ptr<Ui::PublicDockingRequestWindow> ui_;
     // Last: their workers end before the rest goes.
-    BackgroundTask markup_{this};
-    BackgroundTask search_{this};
-    BackgroundTask request_{this};
+    BackgroundTask markup_{this, context_};
+    BackgroundTask search_{this, context_};
+    BackgroundTask request_{this, context_};
 };
 
 } // namespace orvane

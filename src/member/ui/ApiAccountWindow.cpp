@@ -1,9 +1,10 @@
 #include "member/ui/ApiAccountWindow.h"
 
-#include <QCloseEvent>
+#include <QPointer>
 
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
+#include "gui/LastingOutcome.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "member/ApiAccount.h"
@@ -33,46 +34,40 @@ void ApiAccountWindow::renew()
     ui_->编辑框1->setText(fromGbk(name));
     const ApiAccountProof proof{context_.login.securityQuestion, context_.login.securityAnswer,
                                 context_.login.securityTextsAsTyped};
+    // The save runs to its end when the window closes, so that the client takes the new token.
+    QWidget* holder = outcomeHolder(context_, this);
     save_.start(
-        [this, client = context_.client(), name, proof](TaskRun& run) {
-            ApiAccountSave save = saveApiAccount(client, name, proof);
-            run.post([this, name, save = std::move(save), hold = run.hold()] { saved(name, save, hold); });
+        [&context = context_, &host = host_, window = QPointer<ApiAccountWindow>(this),
+         holder = QPointer<QWidget>(holder), name, proof](TaskRun& run) {
+            ApiAccountSave save = saveApiAccount(run.client(), name, proof);
+            run.post([&context, &host, window, holder, name, save = std::move(save), hold = run.hold()] {
+                saved(context, host, window, holder, name, save, hold);
+            });
         },
-        {{ui_->按钮_随机生产API账号}});
+        {.controls = {ui_->按钮_随机生产API账号}, .lastsWith = holder});
 }
 
-void ApiAccountWindow::saved(const std::string& name, const ApiAccountSave& save, const TaskHold& hold)
+void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWindow* window, QWidget* holder,
+                             const std::string& name, const ApiAccountSave& save, const TaskHold& hold)
 {
     if (save.token) {
-        context_.login.apiAccount = name;
-        context_.login.token = *save.token;
-        host_.credentialsChanged();
+        context.login.apiAccount = name;
+        context.login.token = *save.token;
+        host.credentialsChanged();
+    }
+    if (window == nullptr) {
+        PageMessages(context.messages, holder).show(save.message, hold);
+        return;
     }
     // The name in force: the new one, or the old one when the platform did not take it.
-    ui_->编辑框1->setText(fromGbk(context_.login.apiAccount));
-    PageMessages(context_.messages, this).show(save.message, hold);
+    window->ui_->编辑框1->setText(fromGbk(context.login.apiAccount));
+    PageMessages(context.messages, window).show(save.message, hold);
 }
 
 void ApiAccountWindow::copy()
 {
     context_.clipboard.setText(ui_->编辑框1->text());
     PageMessages(context_.messages, this).say(QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
-}
-
-void ApiAccountWindow::reject()
-{
-    if (!save_.isRunning()) {
-        QDialog::reject();
-    }
-}
-
-void ApiAccountWindow::closeEvent(QCloseEvent* event)
-{
-    if (save_.isRunning()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace orvane

@@ -16,6 +16,7 @@ namespace orvane {
 class AppContext;
 class PageHost;
 struct ApiAccountSave;
+class TaskHold;
 
 class ApiAccountWindow final : public QDialog {
     Q_OBJECT
@@ -23,22 +24,18 @@ public:
     ApiAccountWindow(AppContext& context, PageHost& host, QWidget* parent = nullptr);
     ~ApiAccountWindow() override;
 
-    // Escape and the close button are ignored while a new name is being saved: its answer carries
-    // the only token the platform accepts from then on.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void renew();
     void copy();
-    void saved(const std::string& name, const ApiAccountSave& save, const TaskHold& hold);
+    // After a save, on the GUI thread, also when the window has closed meanwhile: the answer
+    // carries the only token the platform accepts from then on.
+    static void saved(AppContext& context, PageHost& host, ApiAccountWindow* window, QWidget* holder,
+                      const std::string& name, const ApiAccountSave& save, const TaskHold& hold);
 
     AppContext& context_;
     PageHost& host_;
     std::unique_ptr<Ui::ApiAccountWindow> ui_;
-    BackgroundTask save_{this}; // last: its worker ends before the rest goes
+    BackgroundTask save_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -53,12 +53,14 @@ MemberPage::~MemberPage() = default;
 
 bool MemberPage::startEntryCommand()
 {
-    info_.start([this, client = context_.client()](TaskRun& run) {
+    info_.start([this](TaskRun& run) {
+        const PlatformClient& client = run.client();
         MemberInfoOutcome outcome = requestMemberInfo(client);
         run.post([this, outcome = std::move(outcome), hold = run.hold()] { showInfo(outcome, hold); });
     });
     if (levels_->rows().empty()) {
-        levelTable_.start([this, client = context_.client()](TaskRun& run) {
+        levelTable_.start([this](TaskRun& run) {
+            const PlatformClient& client = run.client();
             std::vector<LevelRow> rows = requestLevelTable(client);
             run.post([this, rows = std::move(rows)] { levels_->replaceRows(rows); });
         });

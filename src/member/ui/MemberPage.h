@@ -35,8 +35,8 @@ private:
     std::unique_ptr<Ui::MemberPage> ui_;
     RowTableModel<LevelRow>* levels_; // the rows of 超级列表框12, owned by the list
     // Last: their workers end before the rest goes.
-    BackgroundTask info_{this};
-    BackgroundTask levelTable_{this};
+    BackgroundTask info_{this, context_};
+    BackgroundTask levelTable_{this, context_};
 };
 
 } // namespace orvane

@@ -35,7 +35,8 @@ void ReferralLinkPanel::open()
 
 void ReferralLinkPanel::refreshFigures()
 {
-    figures_.start([this, client = context_.client()](TaskRun& run) {
+    figures_.start([this](TaskRun& run) {
+        const PlatformClient& client = run.client();
         const std::optional<ReferralFigures> figures = requestReferralFigures(client);
         if (figures) {
             run.post([this, figures = *figures] {

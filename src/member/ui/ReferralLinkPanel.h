@@ -34,8 +34,8 @@ private:
     AppContext& context_;
     std::unique_ptr<Ui::ReferralLinkPanel> ui_;
     // Last: their workers end before the rest goes.
-    BackgroundTask figures_{this};
-    BackgroundTask shortening_{this};
+    BackgroundTask figures_{this, context_};
+    BackgroundTask shortening_{this, context_};
 };
 
 } // namespace orvane

@@ -1,7 +1,10 @@
 #include "member/ui/WithdrawWindow.h"
 
+#include <QPointer>
+
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
+#include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/PngPicture.h"
@@ -54,20 +57,32 @@ void WithdrawWindow::confirm()
 
 void WithdrawWindow::withdraw(const WithdrawalRequest& request)
 {
+    // Money moves: the request runs to its end when the window closes, and its outcome is then
+    // shown over the main window.
+    QWidget* holder = outcomeHolder(context_, this);
     withdrawal_.start(
-        [this, client = context_.client(), request](TaskRun& run) {
-            WithdrawalOutcome outcome = requestWithdrawal(client, request);
-            run.post([this, outcome = std::move(outcome), hold = run.hold()] {
+        [&messages = context_.messages, window = QPointer<WithdrawWindow>(this),
+         holder = QPointer<QWidget>(holder), request](TaskRun& run) {
+            WithdrawalOutcome outcome = requestWithdrawal(run.client(), request);
+            run.post([&messages, window, holder, outcome = std::move(outcome), hold = run.hold()] {
+                if (!window) {
+                    PageMessages(messages, holder).show(outcome.message, hold);
+                    return;
+                }
                 if (!outcome.succeeded) {
-                    PageMessages(context_.messages, this).show(outcome.message, hold);
+                    PageMessages(messages, window).show(outcome.message, hold);
                     return;
                 }
                 // The window goes once the user has read the confirmation.
-                context_.messages.open(this, fromGbk(outcome.message.text), outcome.message.icon,
-                                       MessageButtons::Ok, [this, hold](MessageAnswer) { close(); });
+                messages.open(window, fromGbk(outcome.message.text), outcome.message.icon, MessageButtons::Ok,
+                              [window, hold](MessageAnswer) {
+                                  if (window) {
+                                      window->close();
+                                  }
+                              });
             });
         },
-        {{ui_->按钮1}});
+        {.controls = {ui_->按钮1}, .lastsWith = holder});
 }
 
 void WithdrawWindow::bind()
@@ -81,16 +96,17 @@ void WithdrawWindow::bind()
         config.qrImageBase,
         openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, context_.login.account));
     binding_.startRepeating(
-        [this, client = context_.client(), qrAddress, pass = 0](TaskRun& run) mutable {
-            const PlatformClient stoppable = client.withStop(run.stopToken());
+        [this, qrAddress, pass = 0](TaskRun& run) mutable {
+            const PlatformClient& client = run.client();
+
             const int current = pass++;
             if (current == 0) {
                 std::string png = downloadQrImage(qrAddress, run.stopToken());
                 run.post([this, png = std::move(png)] { showPicture(ui_->图片框1, png); });
-                startOpenIdBinding(stoppable);
+                startOpenIdBinding(client);
             } else if (current > kMaxPolls) {
                 run.post([this] { bindingEnded(false); });
-            } else if (queryOpenIdBound(stoppable)) {
+            } else if (queryOpenIdBound(client)) {
                 run.post([this] { bindingEnded(true); });
             }
         },

@@ -48,8 +48,8 @@ private:
     std::unique_ptr<Ui::WithdrawWindow> ui_;
     bool wide_ = false; // binding: the picture box shows
     // Last: their workers end before the rest goes.
-    BackgroundTask withdrawal_{this};
-    BackgroundTask binding_{this};
+    BackgroundTask withdrawal_{this, context_};
+    BackgroundTask binding_{this, context_};
 };
 
 } // namespace orvane

@@ -139,8 +139,9 @@ void AddProjectWindow::submit()
         return;
     }
     submission_.start(
-        [this, client = context_.client(), submission](TaskRun& run) {
-            const SubmissionOutcome outcome = submitProject(client.withStop(run.stopToken()), submission);
+        [this, submission](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            const SubmissionOutcome outcome = submitProject(client, submission);
             run.post([this, outcome, type = submission.type, hold = run.hold()] {
                 submitted(outcome, type, hold);
             });

@@ -39,7 +39,7 @@ private:
     AppContext& context_;
     std::unique_ptr<Ui::AddProjectWindow> ui_;
     SampleAnalysis analysis_;
-    BackgroundTask submission_{this}; // last: its worker ends first
+    BackgroundTask submission_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -93,9 +93,9 @@ void ProjectListPage::search()
 void ProjectListPage::startCatalogue(const std::string& keyword, bool showLoading)
 {
     catalogue_.start(
-        [this, client = context_.client(), keyword](TaskRun& run) {
-            std::optional<std::vector<ProjectRow>> rows =
-                searchCatalogue(client.withStop(run.stopToken()), keyword, favourites_);
+        [this, favourites = favourites_, keyword](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            std::optional<std::vector<ProjectRow>> rows = searchCatalogue(client, keyword, *favourites);
             if (!rows) {
                 // The list and the project box keep what they show.
                 run.post([this, hold = run.hold()] {
@@ -128,8 +128,9 @@ void ProjectListPage::showFavouritesClicked(bool checked)
         return;
     }
     favouritesListing_.start(
-        [this, client = context_.client(), keyword](TaskRun& run) {
-            std::vector<ProjectRow> rows = listFavourites(client, keyword, favourites_);
+        [this, favourites = favourites_, keyword](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            std::vector<ProjectRow> rows = listFavourites(client, keyword, *favourites);
             run.post([this, rows = std::move(rows)] { projects_->replaceRows(rows); });
         },
         {controls()});
@@ -151,10 +152,11 @@ void ProjectListPage::changeChecked(bool add)
         checked.push_back(row.id);
     }
     task.start(
-        [this, client = context_.client(), checked, add](TaskRun& run) {
+        [this, favourites = favourites_, checked, add](TaskRun& run) {
+            const PlatformClient& client = run.client();
             for (const std::string& id : checked) {
                 // Failures are not shown: the row keeps its mark.
-                if (changeFavourite(client, favourites_, id, add).ok) {
+                if (changeFavourite(client, *favourites, id, add).ok) {
                     run.post([this, id, add] { markFavourite(id, add); });
                 }
             }
@@ -168,8 +170,9 @@ void ProjectListPage::changeSelected(bool add)
     if (project == nullptr || project->name.empty()) {
         return;
     }
-    changeSelected_.start([this, client = context_.client(), id = project->id, add](TaskRun& run) {
-        const FavouriteOutcome outcome = changeFavourite(client, favourites_, id, add);
+    changeSelected_.start([this, favourites = favourites_, id = project->id, add](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        const FavouriteOutcome outcome = changeFavourite(client, *favourites, id, add);
         run.post([this, outcome, id, add, hold = run.hold()] {
             if (outcome.ok) {
                 markFavourite(id, add);

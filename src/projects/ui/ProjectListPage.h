@@ -63,16 +63,16 @@ private:
     QString choiceKeyword_; // the keyword of the receive tab's last project search
     std::unique_ptr<Ui::ProjectListPage> ui_;
     ProjectModel* projects_; // the rows of 超级列表框2, owned by the list
-    FavouriteSet favourites_;
+    std::shared_ptr<FavouriteSet> favourites_ = std::make_shared<FavouriteSet>(); // shared with the workers
     QMenu* menu_;          // "项目列表", owned by the list
     QAction* addEntry_;    // "收藏此项目"
     QAction* removeEntry_; // "取消收藏此项目"
     // Last: their workers end before the rest goes.
-    BackgroundTask catalogue_{this};
-    BackgroundTask favouritesListing_{this};
-    BackgroundTask addChecked_{this};
-    BackgroundTask removeChecked_{this};
-    BackgroundTask changeSelected_{this};
+    BackgroundTask catalogue_{this, context_};
+    BackgroundTask favouritesListing_{this, context_};
+    BackgroundTask addChecked_{this, context_};
+    BackgroundTask removeChecked_{this, context_};
+    BackgroundTask changeSelected_{this, context_};
 };
 
 } // namespace orvane

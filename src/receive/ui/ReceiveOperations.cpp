@@ -16,12 +16,12 @@
 
 namespace orvane {
 
-ReceiveOperations::ReceiveOperations(AppContext& context, PageHost& host, ReceiveList& list,
+ReceiveOperations::ReceiveOperations(AppContext& context, PageHost& host, std::shared_ptr<ReceiveList> list,
                                      ReceiveTable& table, QPushButton& blacklistAllButton,
                                      QPushButton& releaseAllButton, PageMessages messages)
-    : context_(context), host_(host), list_(list), table_(table), blacklistAllButton_(blacklistAllButton),
-      releaseAllButton_(releaseAllButton), messages_(messages), menu_(new QMenu(&table.widget())),
-      editor_(new CellEditor(table.widget()))
+    : context_(context), host_(host), list_(std::move(list)), table_(table),
+      blacklistAllButton_(blacklistAllButton), releaseAllButton_(releaseAllButton), messages_(messages),
+      menu_(new QMenu(&table.widget())), editor_(new CellEditor(table.widget()))
 {
     QTableView& view = table_.widget();
     menu_->setObjectName(QStringLiteral("收码操作"));
@@ -74,7 +74,7 @@ void ReceiveOperations::cellEdited(const QModelIndex& cell, const QString& text)
 {
     // The list holds the truth: a later copy or release uses the edited text.
     if (const std::optional<RowId> id = table_.idAt(cell.row())) {
-        list_.setCell(*id, static_cast<ReceiveColumn>(cell.column()), toGbk(text));
+        list_->setCell(*id, static_cast<ReceiveColumn>(cell.column()), toGbk(text));
     }
 }
 
@@ -98,7 +98,7 @@ void ReceiveOperations::copySelectedPhone()
 
 void ReceiveOperations::copyAllPhones()
 {
-    carryOut(orvane::copyAllPhones(list_.rows()));
+    carryOut(orvane::copyAllPhones(list_->rows()));
 }
 
 void ReceiveOperations::copyCode()
@@ -153,13 +153,13 @@ bool ReceiveOperations::actOn(BackgroundTask& task, QAction* entry, const std::o
     }
     emit rowLeaving(row->id, blacklist);
     task.start(
-        [this, client = context_.client(), row = *row, blacklist, ended = std::move(ended)](TaskRun& run) {
+        [list = list_, row = *row, blacklist, ended = std::move(ended)](TaskRun& run) {
+            const PlatformClient& client = run.client();
             // The row removed is the one the operation started on, whatever is selected by then.
-            const PlatformClient stoppable = client.withStop(run.stopToken());
             if (blacklist) {
-                blacklistOne(stoppable, list_, row);
+                blacklistOne(client, *list, row);
             } else {
-                releaseOne(stoppable, list_, row);
+                releaseOne(client, *list, row);
             }
             run.post([ended] { ended(std::nullopt); });
         },
@@ -175,8 +175,9 @@ void ReceiveOperations::blacklistAll()
     messages_.confirm(fromGbk(blacklistAllQuestion()), [this](bool accepted) {
         if (accepted) {
             blacklistAll_.start(
-                [this, client = context_.client()](TaskRun& run) {
-                    orvane::blacklistAll(client.withStop(run.stopToken()), list_);
+                [list = list_](TaskRun& run) {
+                    const PlatformClient& client = run.client();
+                    orvane::blacklistAll(client, *list);
                 },
                 {{&blacklistAllButton_}});
         }
@@ -199,8 +200,9 @@ void ReceiveOperations::releaseAll()
 bool ReceiveOperations::startReleaseAll(std::function<void(const UserMessage&, const TaskHold&)> ended)
 {
     return releaseAll_.start(
-        [this, client = context_.client(), ended = std::move(ended)](TaskRun& run) {
-            const UserMessage outcome = orvane::releaseAll(client.withStop(run.stopToken()), list_);
+        [list = list_, ended = std::move(ended)](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            const UserMessage outcome = orvane::releaseAll(client, *list);
             run.post([outcome, ended, hold = run.hold()] { ended(outcome, hold); });
         },
         {{&releaseAllButton_}});

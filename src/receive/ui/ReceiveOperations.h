@@ -30,8 +30,9 @@ struct UserMessage;
 class ReceiveOperations final : public QObject {
     Q_OBJECT
 public:
-    ReceiveOperations(AppContext& context, PageHost& host, ReceiveList& list, ReceiveTable& table,
-                      QPushButton& blacklistAllButton, QPushButton& releaseAllButton, PageMessages messages);
+    ReceiveOperations(AppContext& context, PageHost& host, std::shared_ptr<ReceiveList> list,
+                      ReceiveTable& table, QPushButton& blacklistAllButton, QPushButton& releaseAllButton,
+                      PageMessages messages);
     ~ReceiveOperations() override;
 
     QMenu& menu() const { return *menu_; }
@@ -73,7 +74,7 @@ private:
 
     AppContext& context_;
     PageHost& host_;
-    ReceiveList& list_;
+    std::shared_ptr<ReceiveList> list_; // shared with the workers, which may outlive the page
     ReceiveTable& table_;
     QPushButton& blacklistAllButton_;
     QPushButton& releaseAllButton_;
@@ -83,10 +84,10 @@ private:
     QAction* releaseEntry_;   // "释放手机号"
     CellEditor* editor_;      // owned by the table's viewport
     // Last: their workers end before the rest goes.
-    BackgroundTask releaseOne_{this};
-    BackgroundTask blacklistOne_{this};
-    BackgroundTask blacklistAll_{this};
-    BackgroundTask releaseAll_{this};
+    BackgroundTask releaseOne_{this, context_};
+    BackgroundTask blacklistOne_{this, context_};
+    BackgroundTask blacklistAll_{this, context_};
+    BackgroundTask releaseAll_{this, context_};
 };
 
 } // namespace orvane

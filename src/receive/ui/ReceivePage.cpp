@@ -74,17 +74,17 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     ui_->setupUi(this);
     // The journal lives beside the settings file.
     journal_ =
-        std::make_unique<NumberJournal>(std::filesystem::path(context_.store.path()).parent_path().string());
-    recorder_ = std::make_unique<JournalRecorder>(*journal_, list_);
-    announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, list_);
-    table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, list_);
+        std::make_shared<NumberJournal>(std::filesystem::path(context_.store.path()).parent_path().string());
+    recorder_ = std::make_unique<JournalRecorder>(*journal_, *list_);
+    announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, *list_);
+    table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, *list_);
     polling_ = std::make_unique<ReceivePolling>(
         context_, list_, [this] { return pollSettings(); }, *messages_);
     connect(polling_.get(), &ReceivePolling::codeArrived, this,
             [this](quint64 row) { announcer_->codeArrived(row); });
     operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
                                                       *ui_->按钮6, *messages_);
-    script_ = std::make_unique<ScriptInterface>(context_, *this, list_, *operations_);
+    script_ = std::make_unique<ScriptInterface>(context_, *this, *list_, *operations_);
     connect(polling_.get(), &ReceivePolling::codeArrived, script_.get(), &ScriptInterface::codeArrived);
     connect(table_.get(), &ReceiveTable::shown, script_.get(), &ScriptInterface::listShown);
     setUpChoices();
@@ -165,11 +165,12 @@ void ReceivePage::resumeJournal()
         return;
     }
     // Released as a time-out would release them; the answers are not looked at.
-    recovery_.start([this, client = context_.client(), expired = plan.expired](TaskRun&) {
+    recovery_.start([this, expired = plan.expired](TaskRun& run) {
+        const PlatformClient& client = run.client();
         for (const JournalEntry& entry : expired) {
             releaseNumber(client, entry.phone, entry.projectId);
         }
-        recorder_->expire(expired);
+        run.post([this, expired] { recorder_->expire(expired); });
     });
 }
 
@@ -183,8 +184,8 @@ void ReceivePage::journalUnavailable()
                        "收码照常进行，号码暂不记录，稍后自动重试。"));
     // Tried again on a worker: a journal another program holds makes the open wait for it.
     journalRetry_ = context_.clock.createTimer(this, [this] {
-        retrying_.start([this](TaskRun& run) {
-            if (journal_->reopen()) {
+        retrying_.start([this, journal = journal_](TaskRun& run) {
+            if (journal->reopen()) {
                 run.post([this] {
                     journalRetry_.reset();
                     resumeJournal();
@@ -240,7 +241,7 @@ void ReceivePage::openCodeCorrection(const std::string& projectId, const std::st
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &CodeCorrectionWindow::codeCorrected, this, [this, row](const QString& code) {
         if (row) {
-            list_.setCell(*row, ReceiveColumn::Code, toGbk(code));
+            list_->setCell(*row, ReceiveColumn::Code, toGbk(code));
         }
         context_.clipboard.setText(code);
         host_.setStatusText(0, QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
@@ -252,7 +253,7 @@ void ReceivePage::openCodeCorrection(const std::string& projectId, const std::st
 std::size_t ReceivePage::waitingNumbers() const
 {
     std::size_t count = 0;
-    for (const ReceiveRow& row : list_.rows()) {
+    for (const ReceiveRow& row : list_->rows()) {
         count += isPolled(row) ? 1 : 0;
     }
     return count;
@@ -261,8 +262,9 @@ std::size_t ReceivePage::waitingNumbers() const
 void ReceivePage::releaseWaiting(std::function<void()> done)
 {
     polling_->stop();
-    closing_.start([this, client = context_.client(), done = std::move(done)](TaskRun& run) {
-        releaseWaitingAndEmpty(client, list_);
+    closing_.start([list = list_, done = std::move(done)](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        releaseWaitingAndEmpty(client, *list);
         run.post(done);
     });
 }
@@ -285,8 +287,9 @@ void ReceivePage::showProjectChoices(const ChoiceItems& choices)
 void ReceivePage::reloadProjectChoices()
 {
     choices_.start(
-        [this, client = context_.client()](TaskRun& run) {
-            std::optional<ChoiceItems> choices = reloadFavouriteChoices(client.withStop(run.stopToken()));
+        [this](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            std::optional<ChoiceItems> choices = reloadFavouriteChoices(client);
             if (!choices) {
                 // The box keeps its items and the chosen project.
                 run.post([this, hold = run.hold()] { messages_->show(networkFailureMessage(), hold); });
@@ -346,7 +349,8 @@ bool ReceivePage::obtain(const AcquisitionInput& input, AcquisitionEnded ended)
     }
     nameProject(input.projectText);
     return obtain_.start(
-        [this, client = context_.client(), input, ended = std::move(ended)](TaskRun& run) {
+        [this, list = list_, input, ended = std::move(ended)](TaskRun& run) {
+            const PlatformClient& client = run.client();
             const AcquisitionHooks hooks{
                 [this, &run] { run.post([this] { polling_->stop(); }); },
                 // The pause ends at once when the page goes.
@@ -354,8 +358,7 @@ bool ReceivePage::obtain(const AcquisitionInput& input, AcquisitionEnded ended)
                     context_.clock.sleepFor(pause, run.stopToken());
                 },
             };
-            const AcquisitionOutcome outcome =
-                orvane::obtainNumbers(client.withStop(run.stopToken()), list_, input, hooks);
+            const AcquisitionOutcome outcome = orvane::obtainNumbers(client, *list, input, hooks);
             run.post([this, outcome, ended, hold = run.hold()] {
                 acquisitionEnded(outcome);
                 ended(outcome, hold);
@@ -405,10 +408,10 @@ void ReceivePage::obtainParticularNumber()
     }
     nameProject(project);
     // The button stays enabled; a click while the previous request runs is ignored.
-    particular_.start([this, client = context_.client(), phone, project](TaskRun& run) {
-        const AcquisitionOutcome outcome =
-            orvane::obtainParticularNumber(client.withStop(run.stopToken()), list_, phone, project,
-                                           {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
+    particular_.start([this, list = list_, phone, project](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        const AcquisitionOutcome outcome = orvane::obtainParticularNumber(
+            client, *list, phone, project, {[this, &run] { run.post([this] { polling_->stop(); }); }, {}});
         run.post([this, outcome, hold = run.hold()] {
             acquisitionEnded(outcome);
             showOutcome(outcome, hold);

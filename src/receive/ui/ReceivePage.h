@@ -103,8 +103,8 @@ private:
 
     std::unique_ptr<Ui::ReceivePage> ui_;
     std::unique_ptr<PageMessages> messages_;
-    ReceiveList list_;
-    std::unique_ptr<NumberJournal> journal_;
+    std::shared_ptr<ReceiveList> list_ = std::make_shared<ReceiveList>(); // shared with the workers
+    std::shared_ptr<NumberJournal> journal_;    // shared with the worker that reopens it
     std::unique_ptr<JournalRecorder> recorder_; // after the list and the journal it follows
     std::unique_ptr<CodeAnnouncer> announcer_;
     std::unique_ptr<Timer> journalRetry_; // while the journal could not be opened
@@ -114,13 +114,13 @@ private:
     std::unique_ptr<ReceiveOperations> operations_;
     std::unique_ptr<ScriptInterface> script_;
     // Last: their workers end before the rest goes (a stop ends their pauses at once).
-    BackgroundTask obtain_{this};
-    BackgroundTask particular_{this};
-    BackgroundTask choices_{this};
-    BackgroundTask recovery_{this};
-    BackgroundTask closing_{this};
-    BackgroundTask recordLookup_{this};
-    BackgroundTask retrying_{this};
+    BackgroundTask obtain_{this, context_};
+    BackgroundTask particular_{this, context_};
+    BackgroundTask choices_{this, context_};
+    BackgroundTask recovery_{this, context_};
+    BackgroundTask closing_{this, context_};
+    BackgroundTask recordLookup_{this, context_};
+    BackgroundTask retrying_{this, context_};
 };
 
 } // namespace orvane

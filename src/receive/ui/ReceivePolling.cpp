@@ -8,9 +8,9 @@
 
 namespace orvane {
 
-ReceivePolling::ReceivePolling(AppContext& context, ReceiveList& list, std::function<PollSettings()> settings,
-                               PageMessages messages)
-    : context_(context), list_(list), settings_(std::move(settings)), messages_(messages),
+ReceivePolling::ReceivePolling(AppContext& context, std::shared_ptr<ReceiveList> list,
+                               std::function<PollSettings()> settings, PageMessages messages)
+    : context_(context), list_(std::move(list)), settings_(std::move(settings)), messages_(messages),
       timer_(context.clock.createTimer(this, [this] { tick(); })),
       codes_(std::make_unique<CodeClipboard>(context, this))
 {
@@ -38,11 +38,11 @@ void ReceivePolling::tick()
     if (pass_.isRunning()) {
         return;
     }
-    pass_.start([this, client = context_.client(), settings = settings_()](TaskRun& run) {
-        PollResult result = pollPass(client.withStop(run.stopToken()), list_, settings,
-                                     [this, &run](const ReceivedCode& received) {
-                                         run.post([this, received] { carryOut(received); });
-                                     });
+    pass_.start([this, list = list_, settings = settings_()](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        PollResult result = pollPass(client, *list, settings, [this, &run](const ReceivedCode& received) {
+            run.post([this, received] { carryOut(received); });
+        });
         // The pass lasts until its message box (if any) is closed: no tick starts another meanwhile.
         run.post([this, result = std::move(result), hold = run.hold()] { passEnded(result, hold); });
     });

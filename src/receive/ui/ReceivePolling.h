@@ -23,8 +23,8 @@ class ReceivePolling final : public QObject {
     Q_OBJECT
 public:
     // settings: the preferences as the controls show them when a tick falls.
-    ReceivePolling(AppContext& context, ReceiveList& list, std::function<PollSettings()> settings,
-                   PageMessages messages);
+    ReceivePolling(AppContext& context, std::shared_ptr<ReceiveList> list,
+                   std::function<PollSettings()> settings, PageMessages messages);
     ~ReceivePolling() override;
 
     // Runs the timer with this period in milliseconds; 0 (or less) stops it.
@@ -45,12 +45,12 @@ private:
     void passEnded(const PollResult& result, const TaskHold& hold);
 
     AppContext& context_;
-    ReceiveList& list_;
+    std::shared_ptr<ReceiveList> list_; // shared with the pass, which may outlive the page
     std::function<PollSettings()> settings_;
     PageMessages messages_;
     std::unique_ptr<Timer> timer_;
     std::unique_ptr<CodeClipboard> codes_;
-    BackgroundTask pass_{this}; // last: its worker ends before the rest goes
+    BackgroundTask pass_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -58,7 +58,7 @@ private:
     QWidget* chart_ = nullptr; // the module's chart view, owned by the chart container; none without it
     OrvaneShowBars showBars_ = nullptr;
     OrvaneShownBars shownBars_ = nullptr;
-    BackgroundTask export_{this}; // last: its worker ends before the rest goes
+    BackgroundTask export_{this}; // last: stopped when the window goes
 };
 
 } // namespace orvane

@@ -46,7 +46,7 @@ PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, 
     : page_(page), context_(context), kind_(kind), controls_(controls), readFilters_(std::move(readFilters)),
       model_(showRecordList(*controls.list, columns)),
       pageLabel_(labelAfter(*controls.next, controls.pageBox->objectName() + QStringLiteral("_显示"))),
-      task_(&page)
+      task_(&page, context)
 {
     controls_.pageBox->setText(QStringLiteral("1"));
     controls_.pageBox->setVisible(false);
@@ -62,9 +62,9 @@ void PagedRecords::query()
     RecordFilters filters = readFilters_();
     filters.page = toGbk(controls_.pageBox->text());
     const bool started = task_.start(
-        [this, client = context_.client(), kind = kind_, filters](TaskRun& run) {
-            const std::optional<std::string> answer =
-                requestRecordsAnswered(client.withStop(run.stopToken()), kind, filters);
+        [this, kind = kind_, filters](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            const std::optional<std::string> answer = requestRecordsAnswered(client, kind, filters);
             PagedOutcome outcome = pagedOutcome(kind, answer, filters.page, filters.from);
             run.post([this, outcome = std::move(outcome), hold = run.hold()] { apply(outcome, hold); });
         },

@@ -112,20 +112,19 @@ void SmsRecordsPage::exportAll(SmsExportContent content)
         return;
     }
     const RecordFilters exportFilters = filters();
-    const bool started =
-        export_.start([this, client = context_.client(), exportFilters, content, path](TaskRun& run) {
-            const SmsExportResult result = exportSmsRecords(
-                client.withStop(run.stopToken()), exportFilters, content, [&run, this](int pages, int rows) {
-                    run.post([this, pages, rows] { showProgress(pages, rows); });
-                    return !run.stopRequested();
-                });
-            const bool written = writeExportFile(path, result.text);
-            SmsExportResult summary = result;
-            summary.text.clear();
-            run.post([this, summary, written, path, hold = run.hold()] {
-                exportEnded(summary, written, path, hold);
+    const bool started = export_.start([this, exportFilters, content, path](TaskRun& run) {
+        const PlatformClient& client = run.client();
+        const SmsExportResult result =
+            exportSmsRecords(client, exportFilters, content, [&run, this](int pages, int rows) {
+                run.post([this, pages, rows] { showProgress(pages, rows); });
+                return !run.stopRequested();
             });
-        });
+        const bool written = writeExportFile(path, result.text);
+        SmsExportResult summary = result;
+        summary.text.clear();
+        run.post(
+            [this, summary, written, path, hold = run.hold()] { exportEnded(summary, written, path, hold); });
+    });
     if (started) {
         ui_->使用统计统计2->setText(QStringLiteral("正在导出中"));
         showProgress(0, 0);

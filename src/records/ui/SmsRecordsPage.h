@@ -54,7 +54,7 @@ private:
     QMenu* menu_; // "短信记录导出", owned by the list
     // Last: their workers end first.
     std::unique_ptr<PagedRecords> records_;
-    BackgroundTask export_{this};
+    BackgroundTask export_{this, context_};
 };
 
 } // namespace orvane

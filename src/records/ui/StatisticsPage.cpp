@@ -44,9 +44,10 @@ void StatisticsPage::query()
     filters.from = recordDate(*ui_->日期框3);
     filters.to = recordDate(*ui_->日期框4);
     task_.start(
-        [this, client = context_.client(), filters](TaskRun& run) {
-            std::vector<RecordRow> rows = aggregateStatistics(
-                requestRecords(client.withStop(run.stopToken()), RecordKind::Statistics, filters));
+        [this, filters](TaskRun& run) {
+            const PlatformClient& client = run.client();
+            std::vector<RecordRow> rows =
+                aggregateStatistics(requestRecords(client, RecordKind::Statistics, filters));
             run.post([this, rows = std::move(rows)] { model_->replaceRows(rows); });
         },
         {{ui_->收支统计统计}});

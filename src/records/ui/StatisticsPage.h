@@ -30,9 +30,9 @@ private:
     void showMenu(const QPoint& position);
 
     std::unique_ptr<Ui::StatisticsPage> ui_;
-    RecordModel* model_;        // owned by the list
-    QMenu* menu_;               // owned by the list
-    BackgroundTask task_{this}; // last: its worker ends first
+    RecordModel* model_;                  // owned by the list
+    QMenu* menu_;                         // owned by the list
+    BackgroundTask task_{this, context_}; // last: stopped when its owner goes
 };
 
 } // namespace orvane

@@ -17,7 +17,7 @@ constexpr int kClockMilliseconds = 500;
 UpdateWindow::UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTrust trust,
                            ProcessControl process, QWidget* parent)
     : QWidget(parent), messages_(messages), ui_(std::make_unique<Ui::UpdateWindow>()),
-      update_(std::move(offer), std::move(trust), std::move(process))
+      update_(std::make_shared<ClientUpdate>(std::move(offer), std::move(trust), std::move(process)))
 {
     ui_->setupUi(this);
     connect(&clock_, &QTimer::timeout, this, &UpdateWindow::refreshProgress);
@@ -28,35 +28,35 @@ UpdateWindow::UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTr
 void UpdateWindow::startDownload()
 {
     totalSize_ = 0;
-    worker_.start([this](TaskRun& run) { runWorker(run); });
+    worker_.start([this, update = update_](TaskRun& run) { runWorker(*update, run); });
 }
 
 UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::refreshProgress()
 {
-    const DownloadProgress progress = update_.progress();
+    const DownloadProgress progress = update_->progress();
     ui_->进度条1->setValue(progressPercent(progress.receivedBytes, totalSize_));
     ui_->标签3->setText(QString::fromStdString(gbkToUtf8(speedText(progress.bytesPerSecond))));
 }
 
 // Worker thread: everything it reports reaches the window as posted updates.
-void UpdateWindow::runWorker(TaskRun& run)
+void UpdateWindow::runWorker(ClientUpdate& update, TaskRun& run)
 {
-    if (!update_.versionAccepted()) {
+    if (!update.versionAccepted()) {
         run.post([this] { finish(UpdateOutcome::VersionRefused); });
         return;
     }
     // Closing the window stops the task, which cancels the download.
-    const std::stop_callback cancel(run.stopToken(), [this] { update_.cancel(); });
+    const std::stop_callback cancel(run.stopToken(), [&update] { update.cancel(); });
     const bool downloaded =
-        update_.download([this, &run](std::int64_t size) { run.post([this, size] { totalSize_ = size; }); });
+        update.download([this, &run](std::int64_t size) { run.post([this, size] { totalSize_ = size; }); });
     if (!downloaded) {
         // Once this command has ended, so that trying again can start it anew.
         run.then([this] { downloadEnded(); });
         return;
     }
-    const UpdateOutcome outcome = update_.install();
+    const UpdateOutcome outcome = update.install();
     run.post([this, outcome] { finish(outcome); });
 }
 
@@ -69,7 +69,7 @@ void UpdateWindow::downloadEnded()
                        if (answer == MessageAnswer::Ok) {
                            startDownload();
                        } else {
-                           update_.end();
+                           update_->end();
                        }
                    });
 }
@@ -78,7 +78,7 @@ void UpdateWindow::finish(UpdateOutcome outcome)
 {
     refreshProgress();
     emit updateFinished(static_cast<int>(outcome));
-    update_.end();
+    update_->end();
 }
 
 } // namespace orvane

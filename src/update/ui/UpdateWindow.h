@@ -42,16 +42,16 @@ signals:
 
 private:
     void startDownload();
-    void runWorker(TaskRun& run);
+    void runWorker(ClientUpdate& update, TaskRun& run);
     void downloadEnded();
     void finish(UpdateOutcome outcome);
 
     MessageService& messages_;
     std::unique_ptr<Ui::UpdateWindow> ui_;
-    ClientUpdate update_;
-    std::int64_t totalSize_ = 0; // set by the total-size notification; 0 until then
+    std::shared_ptr<ClientUpdate> update_; // shared with the worker, which may outlive the window
+    std::int64_t totalSize_ = 0;           // set by the total-size notification; 0 until then
     QTimer clock_;
-    BackgroundTask worker_{this}; // last: stopped and joined before the rest goes
+    BackgroundTask worker_{this}; // last: stopped when the window goes
 };
 
 } // namespace orvane

@@ -62,6 +62,10 @@ ManualClock::~ManualClock()
     for (auto& [id, timer] : timers_) {
         timer->detach();
     }
+    // Workers of windows that have gone leave their sleep on their stop; the clock waits for them
+    // to be out of it (bounded), since nobody waits for those workers.
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return sleepers_ == 0; });
 }
 
 std::unique_ptr<Timer> ManualClock::createTimer(QObject* context, std::function<void()> callback)
