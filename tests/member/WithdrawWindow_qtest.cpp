@@ -216,7 +216,8 @@ private slots:
         QVERIFY(fixture.clock.waitForSleepers(1));
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kWaitMs);
-        QCOMPARE(fixture.clock.sleepers(), 0);
+        // Nobody waits for the worker: it leaves its sleep on the stop by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.clock.sleepers(), 0, kWaitMs);
         fixture.clock.advance(kPoll * 5);
         QTest::qWait(100);
         QCOMPARE(queries(platform), 4);
