@@ -15,7 +15,6 @@
 #include "app/LoadingWindow.h"
 #include "app/MemberWindows.h"
 #include "app/NoticeWindow.h"
-#include "app/PlaceholderPage.h"
 #include "app/SummaryRefresher.h"
 #include "dockings/ui/DockingPage.h"
 #include "dockings/ui/PublicDockingPage.h"
@@ -84,6 +83,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connectToolbar();
     connectMenus();
     setIcons();
+    connect(memberWindows_.get(), &MemberWindows::balanceMayHaveChanged, this,
+            &MainWindow::refreshSummaryOnce);
 
     if (isUserType(context_.login.userType, QStringLiteral("普通用户"))) {
         ui_->工具_提现->setVisible(false);
@@ -131,7 +132,7 @@ void MainWindow::createPages()
             settings->ruleEditor()->reloadRules();
         }
     });
-    connect(ui_->高级选择夹2, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
+    connect(ui_->高级选择夹2, &QTabWidget::currentChanged, this, &MainWindow::pageEntered);
 }
 
 MainPage* MainWindow::page(int index)
@@ -222,7 +223,7 @@ MainPage* MainWindow::buildPage(int index)
         }
         return records;
     }
-    return new PlaceholderPage(context_, *this, kPageTitles[static_cast<std::size_t>(index)]);
+    return new MainPage(context_, *this); // never: every index of the twelve has its page above
 }
 
 void MainWindow::addReferralLinkPanel(MainPage* referralPage)
@@ -305,9 +306,9 @@ void MainWindow::connectToolbar()
     connect(ui_->工具_收码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
     connect(ui_->工具_项目列表, &QAction::triggered, this, [this] { showPage(PageHost::ProjectListPage); });
     connect(ui_->工具_专属对接, &QAction::triggered, this,
-            [this] { openPageCommand(PageHost::DockingPage, ui_->工具_专属对接->text()); });
+            [this] { openPageCommand(PageHost::DockingPage); });
     connect(ui_->工具_公开对接, &QAction::triggered, this,
-            [this] { openPageCommand(PageHost::PublicDockingPage, ui_->工具_公开对接->text()); });
+            [this] { openPageCommand(PageHost::PublicDockingPage); });
 
     attachMenu(ui_->工具_明细统计, ui_->明细, true);
     attachMenu(ui_->工具_安全中心, ui_->安全, true);
@@ -329,8 +330,7 @@ void MainWindow::connectMenus()
     };
     const auto toPageCommand = [this, namePage](QAction* item, int index) {
         namePage(item, index);
-        connect(item, &QAction::triggered, this,
-                [this, item, index] { openPageCommand(index, item->text()); });
+        connect(item, &QAction::triggered, this, [this, index] { openPageCommand(index); });
     };
 
     toPage(ui_->菜单_资金明细, PageHost::FundsPage);
@@ -385,18 +385,23 @@ void MainWindow::showPage(int index)
     ui_->高级选择夹2->setCurrentIndex(index);
 }
 
-void MainWindow::openPageCommand(int index, const QString& feature)
+void MainWindow::openPageCommand(int index)
 {
+    enteringByCommand_ = true;
     showPage(index);
-    if (!page(index)->startEntryCommand()) {
-        featureNotAvailable(feature);
-    }
+    enteringByCommand_ = false;
+    page(index)->startEntryCommand();
 }
 
-void MainWindow::featureNotAvailable(const QString& feature)
+void MainWindow::pageEntered(int index)
 {
-    // A passing message: part 0 belongs to the account and the notice.
-    ui_->状态条1->showMessage(PlaceholderPage::notAvailableText(feature), kPassingMessageMs);
+    MainPage* entered = page(index);
+    // The pages that show what their entry command fetches show it when their tab is clicked too.
+    const bool showsFetchedData =
+        index == PageHost::MemberPage || index == PageHost::RechargePage || index == PageHost::ReferralPage;
+    if (entered != nullptr && showsFetchedData && !enteringByCommand_) {
+        entered->startEntryCommand();
+    }
 }
 
 void MainWindow::setStatusText(int part, const QString& text)

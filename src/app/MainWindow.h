@@ -38,7 +38,6 @@ class MainWindow final : public QMainWindow, public PageHost {
 public:
     static constexpr int kPageCount = 12;
     static constexpr int kStatusParts = 5;
-    static constexpr int kPassingMessageMs = 5000;
 
     explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -70,9 +69,10 @@ private:
     // Toolbar buttons and menu entries get the desktop theme's icons.
     void setIcons();
     void attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu);
-    // Switches to the page and runs its entry command, or says that the feature is not there yet.
-    void openPageCommand(int index, const QString& feature);
-    void featureNotAvailable(const QString& feature);
+    // Switches to the page and runs its entry command.
+    void openPageCommand(int index);
+    // The tab control shows the page: built if need be, and for some pages their entry command.
+    void pageEntered(int index);
     void toggleOnTop(bool onTop);
     void logOut();
     void endClient();
@@ -98,6 +98,7 @@ private:
     SingleWindow addProjectWindow_; // "添加项目": one at a time
     bool shownOnce_ = false;
     bool frameShownDone_ = false;
+    bool enteringByCommand_ = false; // openPageCommand runs the entry command itself
     std::vector<std::unique_ptr<SummaryRefresher>> refreshers_; // stopped first
     BackgroundTask summaryOnce_;                                // last: stopped when its owner goes
 };

@@ -40,6 +40,7 @@ void MemberWindows::openWithdrawal()
     openAfterSecurityCheck(context_, parent_, [this] {
         auto* window = new WithdrawWindow(context_, balance_, parent_);
         withdrawWindow_.track(window);
+        connect(window, &QObject::destroyed, this, &MemberWindows::balanceMayHaveChanged);
         showGuardedWindow(window, GateModality::Modeless);
     });
 }

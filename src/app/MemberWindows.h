@@ -32,6 +32,10 @@ public:
     // Each summary pass: the balance the status bar shows.
     void summaryArrived(const AccountSummary& summary);
 
+signals:
+    // The withdrawal window has gone: the balance may have moved.
+    void balanceMayHaveChanged();
+
 private:
     AppContext& context_;
     PageHost& host_;

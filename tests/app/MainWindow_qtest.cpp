@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -477,6 +478,51 @@ private slots:
                  QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务"));
         QCOMPARE(window->statusText(1), QStringLiteral("余额：") + fromGbk(sandbox.balance("demo01")));
         QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
+    }
+
+    // 会员中心, 扫码充值 and 邀请链接 entered by a click on their tab show what their menu entries
+    // show; the member centre's balance is the status bar's after each summary, and a closed
+    // withdrawal window has the summary asked again at once.
+    void tabsEnteredByClickShowTheirData()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.started(), sandbox.error().c_str());
+        FrameFixture fixture("开发用户", sandbox.endpoints());
+        QVERIFY(test::logIn(fixture.context, "demo01", "demo123456"));
+        fixture.context.serverConfig.rechargeNotice = toGbk(QStringLiteral("充值须知"));
+        MainWindow* window = fixture.open();
+        QTabBar* bar = tabs(window)->tabBar();
+        const auto clickTab = [&](int index) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+            QCOMPARE(tabs(window)->currentIndex(), index);
+        };
+
+        clickTab(PageHost::MemberPage);
+        auto* balance = control<QLabel>(window, "标签_用户余额");
+        QTRY_COMPARE(control<QLabel>(window, "标签_用户名")->text(), QStringLiteral("demo01"));
+        QTRY_COMPARE(balance->text(), fromGbk(sandbox.balance("demo01")));
+        clickTab(PageHost::RechargePage);
+        QCOMPARE(control<QLabel>(window, "充值_公告")->text(), QStringLiteral("充值须知"));
+        clickTab(PageHost::ReferralPage);
+        QTRY_VERIFY(
+            control<QLineEdit>(window, "编辑框_邀请链接")->text().startsWith(QStringLiteral("http://")));
+
+        // No summary has come yet (the uptime clock stands); closing the withdrawal window asks.
+        QCOMPARE(window->statusText(1), QString());
+        balance->setText(QStringLiteral("0.01"));
+        fixture.context.securityCheckPassed = true;
+        action(window, "菜单_提现")->trigger();
+        QWidget* withdraw = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("orvane::WithdrawWindow")) {
+                withdraw = widget;
+            }
+        }
+        QVERIFY(withdraw != nullptr);
+        withdraw->close();
+        const QString shown = fromGbk(sandbox.balance("demo01"));
+        QTRY_COMPARE(window->statusText(1), QStringLiteral("余额：") + shown);
+        QCOMPARE(balance->text(), shown);
     }
 
     void summaryIsRefreshedEveryTwentySeconds()

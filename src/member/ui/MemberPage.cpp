@@ -5,6 +5,7 @@
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
 #include "member/MemberInfo.h"
+#include "protocol/StartupRequests.h"
 
 #include "ui_MemberPage.h"
 
@@ -68,6 +69,13 @@ bool MemberPage::startEntryCommand()
     return true;
 }
 
+void MemberPage::summaryArrived(const AccountSummary& summary)
+{
+    if (shownOnce_) {
+        ui_->标签_用户余额->setText(fromGbk(summary.balance));
+    }
+}
+
 void MemberPage::showInfo(const MemberInfoOutcome& outcome, const TaskHold& hold)
 {
     ui_->标签_用户名->setText(fromGbk(context_.login.account));
@@ -78,6 +86,7 @@ void MemberPage::showInfo(const MemberInfoOutcome& outcome, const TaskHold& hold
         return;
     }
     const MemberInfo& info = *outcome.info;
+    shownOnce_ = true;
     ui_->标签_用户类型->setText(fromGbk(info.userType));
     ui_->标签_用户余额->setText(fromGbk(info.balance));
     ui_->标签_用户等级->setText(fromGbk(info.levelText));

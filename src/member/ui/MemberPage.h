@@ -24,6 +24,8 @@ public:
 
     // The menu entry "会员中心": the account's standing, and the level table while it is empty.
     bool startEntryCommand() override;
+    // Each summary pass: once the page shows the account, its balance is the status bar's.
+    void summaryArrived(const AccountSummary& summary) override;
 
 signals:
     // The link "点击查看API账户名": the API account window, modally, behind the security check.
@@ -34,6 +36,7 @@ private:
 
     std::unique_ptr<Ui::MemberPage> ui_;
     RowTableModel<LevelRow>* levels_; // the rows of 超级列表框12, owned by the list
+    bool shownOnce_ = false;          // the labels hold an answer, no longer "#"
     // Last: their workers end before the rest goes.
     BackgroundTask info_{this, context_};
     BackgroundTask levelTable_{this, context_};
