@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages into dist/: orvane (the client, its desktop entry, icons and metainfo)
 # and orvane-sandbox (the demo server). Release build without tests and benchmarks, in its own folder.
-# The build's platform defaults apply (see the README); pass -D options to change them, for example
+# The build's platform defaults apply (see docs/DEVELOPING.md); pass -D options to change them, for example
 #   bash scripts/package.sh -DORVANE_ACCOUNT_API_BASE=https://platform.example/api/ ...
 set -euo pipefail
 cd "$(dirname "$0")/.."
