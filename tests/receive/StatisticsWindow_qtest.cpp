@@ -9,6 +9,7 @@
 #include "gui/GbkText.h"
 #include "receive/NumberJournal.h"
 #include "receive/ui/ReceivePage.h"
+#include "store/SqliteHandle.h"
 #include "support/LoadedLibraries.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -122,6 +123,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
         QVERIFY(window.exportTo(missingFolder));
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出失败"), kWaitMs);
+
+        // A journal another program holds gives no file, and says so.
+        const QString held = QString::fromStdString(fixture_->path("held.csv").string());
+        SqliteDatabase other((std::filesystem::path(fixture_->runDir()) / NumberJournal::kFileName).string(),
+                             SQLITE_OPEN_READWRITE);
+        QVERIFY(other.execute("pragma locking_mode = exclusive"));
+        QVERIFY(other.execute("begin exclusive"));
+        fixture_->messages.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
+        QVERIFY(window.exportTo(held));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出失败"), kWaitMs);
+        QVERIFY(!QFile::exists(held));
+        QVERIFY(other.execute("commit"));
         QVERIFY(!QFile::exists(missingFolder));
     }
 

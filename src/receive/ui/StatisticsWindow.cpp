@@ -136,11 +136,13 @@ bool StatisticsWindow::exportTo(const QString& path)
     // The journal may be long: read and written off the GUI thread.
     return export_.start(
         [this, path, folder = folder_, utcOffset = localUtcOffset(now_())](TaskRun& run) {
-            const std::string csv = journalCsv(NumberJournal(folder).entries(), utcOffset);
-            // Written whole or not at all, for the user alone.
+            const NumberJournal journal(folder);
+            const std::string csv = journalCsv(journal.entries(), utcOffset);
+            // Written whole or not at all, for the user alone; a journal that cannot be opened
+            // just now gives no file rather than an empty one.
             QSaveFile file(path);
             const bool written =
-                file.open(QIODevice::WriteOnly) &&
+                journal.isOpen() && file.open(QIODevice::WriteOnly) &&
                 file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
                 file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
                 file.commit();
