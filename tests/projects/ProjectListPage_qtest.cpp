@@ -43,6 +43,7 @@ private:
     std::unique_ptr<test::PageFixture> fixture_;
     std::unique_ptr<ReceivePage> receive_;
     std::unique_ptr<ProjectListPage> page_;
+    QStringList favouriteChoices_; // the receive tab's box as it opens
 
     QTableView* list() const { return child<QTableView>(page_.get(), "超级列表框2"); }
     QLineEdit* keyword() const { return child<QLineEdit>(page_.get(), "编辑框5"); }
@@ -147,6 +148,10 @@ private slots:
                 &ReceivePage::reloadProjectChoices);
         page_->resize(1000, 600);
         page_->show();
+        // The favourites as the receive tab loads them when it opens.
+        receive_->reloadProjectChoices();
+        QTRY_VERIFY(choices().size() > 1);
+        favouriteChoices_ = choices();
     }
 
     void cleanup()
@@ -172,15 +177,15 @@ private slots:
         QCOMPARE(cell(0, TypeColumn), QStringLiteral("收验证码"));
         QCOMPARE(cell(0, FavouriteColumn), QStringLiteral("YES"));
         QCOMPARE(cell(0, DescriptionColumn), QStringLiteral("电商平台注册与登录"));
-        // The project box lists the favourites of the new result.
-        QCOMPARE(choices(),
-                 (QStringList{"您共收藏了（1)个项目", "[1001]淘金商城(" + cell(0, PriceColumn) + ")"}));
+        // The project box keeps every favourite, not only those of the new result.
+        QTRY_COMPARE(choices(), favouriteChoices_);
+        QVERIFY(favouriteChoices_.size() > 2);
 
         // "10" is in every receive project's id: 1001 to 1014.
         QVERIFY(search(QStringLiteral("10")));
         QCOMPARE(rowCount(list()), 14);
         QCOMPARE(cell(rowOf("1003"), FavouriteColumn), QStringLiteral("NO"));
-        QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
+        QTRY_COMPARE(choices(), favouriteChoices_);
     }
 
     void emptyKeywordIsRefused()
@@ -237,6 +242,18 @@ private slots:
         QCOMPARE(cell(rowOf("1004"), FavouriteColumn), QStringLiteral("NO"));
     }
 
+    // "加入收藏" with no row ticked adds the selected row.
+    void addingWithoutATickTakesTheSelectedRow()
+    {
+        QVERIFY(search(QStringLiteral("10")));
+        list()->selectRow(rowOf("1007"));
+        QVERIFY(!isChecked(list(), rowOf("1007"), IdColumn));
+        QTest::mouseClick(child<QPushButton>(page_.get(), "按钮8"), Qt::LeftButton);
+        QVERIFY(finish());
+        QCOMPARE(cell(rowOf("1007"), FavouriteColumn), QStringLiteral("YES"));
+        QCOMPARE(cell(rowOf("1008"), FavouriteColumn), QStringLiteral("NO"));
+    }
+
     void menuChangesTheSelectedRow()
     {
         QVERIFY(search(QStringLiteral("10")));
@@ -254,8 +271,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(cell(favourite, FavouriteColumn), QStringLiteral("YES"), kWaitMs);
 
         // A refusal is shown and the project box is reloaded from the favourite choices, which list
-        // the latest favourite first (the rebuild after the search had 1001 there).
-        QCOMPARE(projectBox()->itemText(1).left(6), QStringLiteral("[1001]"));
+        // the latest favourite first (the reload after the search had 1006 there).
+        QCOMPARE(projectBox()->itemText(1).left(6), QStringLiteral("[1006]"));
         menuEntry("收藏此项目")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text,
                                   QStringLiteral("已经存在了，无需再次收藏！"), kWaitMs);
@@ -307,11 +324,10 @@ private slots:
         QVERIFY(choices().at(1).startsWith(QStringLiteral("[1001]淘金商城(")));
         QCOMPARE(projectBox()->currentIndex(), 0);
 
-        // Without a keyword the box lists the receive favourites of the list.
+        // Without a keyword the box lists every favourite again.
         child<QLineEdit>(receive_.get(), "项目关键词")->clear();
         QTest::keyClick(child<QLineEdit>(receive_.get(), "项目关键词"), Qt::Key_Return);
-        QCOMPARE(choices().front(), QStringLiteral("您共收藏了（4)个项目"));
-        QCOMPARE(choices().size(), 5);
+        QTRY_COMPARE(choices(), favouriteChoices_);
     }
 
     void searchWithoutAnAnswerSaysSoAndKeepsTheList()

@@ -151,6 +151,11 @@ void ProjectListPage::changeChecked(bool add)
     for (const ProjectRow& row : projects_->checkedRows()) {
         checked.push_back(row.id);
     }
+    // Nothing ticked: the selected row is meant.
+    if (const ProjectRow* selected = projects_->selectedRow(*ui_->超级列表框2);
+        checked.empty() && selected != nullptr && !selected->id.empty()) {
+        checked.push_back(selected->id);
+    }
     task.start(
         [this, favourites = favourites_, checked, add](TaskRun& run) {
             const PlatformClient& client = run.client();
@@ -219,6 +224,12 @@ void ProjectListPage::rebuildChoices(const QString& keyword)
 
 void ProjectListPage::rebuildChoicesFromRows()
 {
+    // Without the receive tab's keyword the box shows every favourite, not only those the list
+    // happens to hold after a search: the receive tab reloads them.
+    if (choiceKeyword_.isEmpty()) {
+        emit favouriteChoicesStale();
+        return;
+    }
     emit choicesRebuilt(orvane::rebuildChoices(projects_->rows(), toGbk(choiceKeyword_)));
 }
 
