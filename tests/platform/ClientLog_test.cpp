@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,9 +136,13 @@ TEST(ClientLog, AFatalSignalLeavesItsBacktraceBeforeTheProcessEnds)
             if (signal == SIGABRT) {
                 std::abort();
             }
-            // A real fault, not a raised signal: a write through a null pointer.
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            // A real fault, not a raised signal: a write into a page that may only be read (the
+            // sanitizers have nothing to say about that address; the processor refuses the write).
+            void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (page == MAP_FAILED) {
+                _exit(5);
+            }
+            *static_cast<volatile int*>(page) = 1;
             _exit(4);
         }
         int status = 0;
