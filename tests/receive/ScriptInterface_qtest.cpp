@@ -111,7 +111,7 @@ private:
     QDBusMessage replyOf(const QDBusPendingCall& pending) const
     {
         QDBusPendingCallWatcher watcher(pending);
-        QTest::qWaitFor(
+        const bool answered = QTest::qWaitFor(
             [&] {
                 if (fixture_->clock.sleepers() > 0) {
                     fixture_->clock.advance(std::chrono::milliseconds(200));
@@ -119,7 +119,7 @@ private:
                 return watcher.isFinished();
             },
             kWaitMs);
-        return watcher.reply();
+        return answered ? watcher.reply() : QDBusMessage();
     }
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {}) const
@@ -127,9 +127,12 @@ private:
         return replyOf(send(method, arguments));
     }
 
-    // "Error.Name: text" of an error reply, "ok" for any other.
+    // "Error.Name: text" of an error reply, "ok" for any other, "no reply" when none came in time.
     static QString outcome(const QDBusMessage& reply)
     {
+        if (reply.type() == QDBusMessage::InvalidMessage) {
+            return QStringLiteral("no reply");
+        }
         if (reply.type() != QDBusMessage::ErrorMessage) {
             return QStringLiteral("ok");
         }
