@@ -314,13 +314,17 @@ private slots:
 
         auto* window = new ChangePasswordWindow(fixture->context);
         window->show();
+        QCOMPARE(window->focusWidget(), edit(window, "编辑框2"));
         edit(window, "编辑框2")->setText(QStringLiteral("12345"));
         edit(window, "编辑框3")->setText(QStringLiteral("12345"));
         QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
         QCOMPARE(fixture->messages.last().text, QStringLiteral("用户密码最少不能低于6位"));
+        // Enter in the new password moves on to its repetition, and submits from there.
         edit(window, "编辑框2")->setText(QStringLiteral("新密码lf01"));
+        QTest::keyClick(edit(window, "编辑框2"), Qt::Key_Return);
+        QCOMPARE(window->focusWidget(), edit(window, "编辑框3"));
         edit(window, "编辑框3")->setText(QStringLiteral("新密码lf02"));
-        QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
+        QTest::keyClick(edit(window, "编辑框3"), Qt::Key_Return);
         QCOMPARE(fixture->messages.last().text, QStringLiteral("两次的密码不一致"));
 
         edit(window, "编辑框3")->setText(QStringLiteral("新密码lf01"));

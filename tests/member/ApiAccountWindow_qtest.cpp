@@ -224,6 +224,13 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&window, "按钮_复制"), Qt::LeftButton);
         QCOMPARE(fixture.clipboard.text(), QStringLiteral("api_user01"));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
+
+        // Enter copies too; it never renews the name, which changes the account.
+        fixture.clipboard.setText(QString());
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(fixture.clipboard.text(), QStringLiteral("api_user01"));
+        QVERIFY(platform.calls().empty());
     }
 };
 

@@ -135,6 +135,7 @@ private slots:
         fixture.context.login.account = "user01";
         QPointer<WithdrawWindow> window = openWindow(fixture, Money::fromYuan(100));
         auto* button = child<QPushButton>(window, "按钮1");
+        QCOMPARE(window->focusWidget(), child<QLineEdit>(window, "编辑框1"));
 
         fixture.messages.setNextAnswer(MessageAnswer::No);
         withdraw(window, QStringLiteral("50.1"));
@@ -143,6 +144,12 @@ private slots:
         QCOMPARE(fixture.messages.last().text, QStringLiteral("请输入正确的提现金额（大于0，最多两位小数）"));
         withdraw(window, QStringLiteral("100.5"));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("提现金额不能大于账户余额"));
+        // Enter in the amount box checks as the button does.
+        auto* amount = child<QLineEdit>(window, "编辑框1");
+        amount->setText(QStringLiteral("0"));
+        fixture.messages.clear();
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("请输入正确的提现金额（大于0，最多两位小数）"));
         QTest::qWait(100);
         QVERIFY(platform.calls().empty());
         QVERIFY(button->isEnabled());

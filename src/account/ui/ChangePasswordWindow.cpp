@@ -24,6 +24,10 @@ ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->按钮1, &QPushButton::clicked, this, &ChangePasswordWindow::submit);
+    // Enter moves from the new password to its repetition, and submits from there.
+    connect(ui_->编辑框2, &QLineEdit::returnPressed, ui_->编辑框3, qOverload<>(&QWidget::setFocus));
+    connect(ui_->编辑框3, &QLineEdit::returnPressed, this, &ChangePasswordWindow::submit);
+    ui_->编辑框2->setFocus();
 }
 
 ChangePasswordWindow::~ChangePasswordWindow() = default;

@@ -23,6 +23,8 @@ SecurityQuestionWindow::SecurityQuestionWindow(AppContext& context, QWidget* par
     closeOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->按钮1, &QPushButton::clicked, this, &SecurityQuestionWindow::submit);
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, &SecurityQuestionWindow::submit);
+    ui_->编辑框1->setFocus();
 }
 
 SecurityQuestionWindow::~SecurityQuestionWindow() = default;

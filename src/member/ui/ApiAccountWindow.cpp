@@ -20,6 +20,9 @@ ApiAccountWindow::ApiAccountWindow(AppContext& context, PageHost& host, QWidget*
     ui_->setupUi(this);
     ui_->编辑框1->setText(fromGbk(context_.login.apiAccount));
     connect(ui_->按钮_随机生产API账号, &QPushButton::clicked, this, &ApiAccountWindow::renew);
+    // Enter copies the name; renewing it, which changes the account, takes a click.
+    ui_->按钮_随机生产API账号->setAutoDefault(false);
+    ui_->按钮_复制->setDefault(true);
     connect(ui_->按钮_复制, &QPushButton::clicked, this, &ApiAccountWindow::copy);
 }
 

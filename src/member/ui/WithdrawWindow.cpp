@@ -25,6 +25,9 @@ WithdrawWindow::WithdrawWindow(AppContext& context, std::optional<Money> balance
     closeOnEscape(*this);
     setWide(false);
     connect(ui_->按钮1, &QPushButton::clicked, this, &WithdrawWindow::confirm);
+    // Enter in the amount asks the withdrawal's question, as the button does.
+    connect(ui_->编辑框1, &QLineEdit::returnPressed, this, &WithdrawWindow::confirm);
+    ui_->编辑框1->setFocus();
     connect(ui_->按钮2, &QPushButton::clicked, this, &WithdrawWindow::bind);
 }
 
