@@ -55,7 +55,10 @@ if(ORVANE_BUILD_GUI)
   install(TARGETS orvane-sound orvane-charts LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvane COMPONENT client)
   install(FILES ${packaging_dir}/${ORVANE_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT client)
-  install(FILES ${packaging_dir}/${ORVANE_APP_ID}.metainfo.xml
+  # The release it names is this version's.
+  configure_file(${packaging_dir}/${ORVANE_APP_ID}.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT client)
 
   # The icon is drawn once as SVG; the fixed sizes are rendered from it at build time.

@@ -108,7 +108,11 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 grep -qx 'Name=Orvane用户端' "$desktop" || fail "desktop entry name"
 grep -qx 'Exec=orvane' "$desktop" || fail "desktop entry does not start bin/orvane"
 grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry icon is not the installed one"
-appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo names another release than $version"
+[ "$(grep -c '<image>' "$metainfo")" -eq 3 ] || fail "the metainfo does not show the three screenshots"
+grep -q '<url type="homepage">' "$metainfo" || fail "the metainfo names no homepage"
 
 # --- The installed client against an installed sandbox -------------------------------------------
 "$prefix/bin/orvane-sandbox" --port 0 --data "$work/sandbox.db" >"$work/sandbox.log" 2>&1 &
