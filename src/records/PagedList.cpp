@@ -1,5 +1,6 @@
 #include "records/PagedList.h"
 
+#include "protocol/StatusWords.h"
 #include "text/IntegerText.h"
 #include "text/Regex.h"
 #include "text/Text.h"
@@ -23,6 +24,13 @@ std::string pageMinusOne(std::string_view pageText)
     return std::to_string(page <= 2 ? 1 : page - 1);
 }
 
+// What no page looks like: a refusal ("0|..." or a negative code) or a server's error page.
+bool isNoPage(std::string_view answer)
+{
+    const std::string text = trim(answer);
+    return text.starts_with("0|") || isNegativeCode(text) || text.starts_with("<");
+}
+
 } // namespace
 
 PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& answer,
@@ -30,7 +38,8 @@ PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& ans
 {
     PagedOutcome outcome;
     outcome.pageText = std::string(sentPage);
-    if (!answer) {
+    if (!answer || isNoPage(*answer)) {
+        outcome.failed = true;
         return outcome;
     }
     const bool rebates = kind == RecordKind::Rebates;

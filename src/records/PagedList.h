@@ -14,6 +14,7 @@
 namespace orvane {
 
 struct PagedOutcome {
+    bool failed = false;      // no answer, or one that is no page: nothing below changes
     bool replaceRows = false; // the list is replaced by rows (else left as it is)
     std::vector<RecordRow> rows;
     std::string pageText; // the page box afterwards
@@ -25,8 +26,10 @@ struct PagedOutcome {
 // The answer to the query of sentPage (a page shorter than the platform's full page of 20 rows,
 // 10 for rebates, is the last: "下一页>" is disabled then) (the page box's text the query took). kind is
 // Funds, Rebates, SmsRecords or Withdrawals; from is the from date the query sent (rebates name it).
-// No data moves the page box back one page, never below 1. A failed query (nullopt) changes
-// nothing: list, page box and labels stay as they were (the caller tells the user).
+// No data moves the page box back one page, never below 1. A failed query changes nothing: list,
+// page box and labels stay as they were (the caller tells the user). It failed when no answer
+// came (nullopt), or the answer is a refusal ("0|..." or a negative code) or an HTML page. An
+// empty answer is a page without data.
 PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& answer,
                           std::string_view sentPage, const RecordDate& from);
 

@@ -170,13 +170,19 @@ TEST(PagedList, DataAndNoData)
 
 TEST(PagedList, FailedQueryChangesNothing)
 {
+    // No answer, a refusal, a negative code, a server's error page.
+    const std::optional<std::string> failures[] = {std::nullopt, g("0|身份验证失败，请重新登录"), "-1",
+                                                   "<html><body>502 Bad Gateway</body></html>"};
     for (const RecordKind kind : {RecordKind::Funds, RecordKind::Rebates, RecordKind::Withdrawals}) {
-        const PagedOutcome outcome = pagedOutcome(kind, std::nullopt, "3", kFrom);
-        EXPECT_FALSE(outcome.replaceRows);
-        EXPECT_EQ(outcome.pageText, "3");
-        EXPECT_EQ(outcome.previousEnabled, std::nullopt);
-        EXPECT_EQ(outcome.nextEnabled, std::nullopt);
-        EXPECT_EQ(outcome.message, "");
+        for (const std::optional<std::string>& answer : failures) {
+            const PagedOutcome outcome = pagedOutcome(kind, answer, "3", kFrom);
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_FALSE(outcome.replaceRows);
+            EXPECT_EQ(outcome.pageText, "3");
+            EXPECT_EQ(outcome.previousEnabled, std::nullopt);
+            EXPECT_EQ(outcome.nextEnabled, std::nullopt);
+            EXPECT_EQ(outcome.message, "");
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Paging of the record views against a scripted server: a failed query (refused connection,
-// HTTP 500) leaves the list and the page box as they were, no data never moves the page below 1,
+// Paging of the record views against a scripted server: a failed query (a refusal, HTTP 500, a
+// reset connection) leaves the list and the page box as they were, no data never moves the page below 1,
 // the page shows beside the paging labels and a running query says so, and the rebate list
 // empties as its query starts.
 #include <QLabel>
@@ -31,7 +31,7 @@ using orvane::test::kWaitMs;
 
 namespace {
 
-enum class Answer { Rows, NoData, ServerError, Reset, Held };
+enum class Answer { Rows, NoData, Refused, ServerError, Reset, Held };
 
 // Serves the record queries as the script says, recording the page each one asked for.
 class RecordServer {
@@ -74,6 +74,8 @@ private:
                                      : "1</br>u</td>b</td>1.00</td>6222</td>2027-01-01</td>done");
         case Answer::NoData:
             return Reply::ok("1");
+        case Answer::Refused:
+            return Reply::ok("0|身份验证失败，请重新登录");
         case Answer::ServerError:
             return Reply::answer(500, "Internal Server Error", "");
         case Answer::Reset:
@@ -122,7 +124,7 @@ private slots:
 
         QVERIFY(run(Answer::Rows));
         QCOMPARE(test::rowCount(list), 1);
-        for (const Answer failure : {Answer::ServerError, Answer::Reset}) {
+        for (const Answer failure : {Answer::Refused, Answer::ServerError, Answer::Reset}) {
             QVERIFY(run(failure));
             QCOMPARE(test::rowCount(list), 1);
             QCOMPARE(pageBox->text(), QStringLiteral("1"));
@@ -137,7 +139,7 @@ private slots:
         // Every query asked for page 1 (a read-only query may go again on a fresh connection
         // after the reset).
         const std::vector<std::string> pages = server.pages();
-        QVERIFY(pages.size() >= 6);
+        QVERIFY(pages.size() >= 7);
         QCOMPARE(std::count(pages.begin(), pages.end(), "1"), static_cast<std::ptrdiff_t>(pages.size()));
         QCOMPARE(shown->text(), QStringLiteral("第 1 页"));
     }
