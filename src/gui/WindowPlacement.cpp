@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -41,6 +42,14 @@ void centreOverParent(QWidget& window)
     const QWidget* parent = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
     if (parent == nullptr) {
         return;
+    }
+    // The size the window will show with: its layout settled, as it is once on the screen.
+    window.ensurePolished();
+    if (window.layout() != nullptr) {
+        window.layout()->activate();
+    }
+    if (!window.testAttribute(Qt::WA_Resized)) {
+        window.adjustSize();
     }
     // Before the first show the frame is not known yet: the window's own size stands in for it.
     const QSize size = window.frameGeometry().size().expandedTo(window.size());

@@ -4,13 +4,16 @@
 #include "projects/ui/AddProjectWindow.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/Application.h"
 #include "gui/GbkText.h"
 #include "projects/FavouriteSet.h"
 #include "projects/ProjectRequests.h"
@@ -67,6 +70,27 @@ private slots:
         delete window_.data();
         fixture_.reset();
         sandbox_.reset();
+    }
+
+    void opensOverItsParentWithItsSubmitButtonOnTheScreen()
+    {
+        setUpApplication(*qApp);
+        QWidget main;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        main.setGeometry(room.right() - 300, room.bottom() - 200, 280, 180);
+        main.show();
+        QPointer<AddProjectWindow> window = new AddProjectWindow(fixture_->context, &main);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(room.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                                                        .arg(window->width())
+                                                                        .arg(window->height())
+                                                                        .arg(window->x())
+                                                                        .arg(window->y())
+                                                                        .arg(room.width())
+                                                                        .arg(room.height())));
+        auto* submit = child<QPushButton>(window.data(), "按钮1");
+        QVERIFY(room.contains(QRect(submit->mapToGlobal(QPoint(0, 0)), submit->size())));
     }
 
     void analysisFollowsTheSample()
