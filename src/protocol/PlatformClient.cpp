@@ -197,6 +197,20 @@ std::string PlatformClient::action(RequestKind kind, std::string_view name, cons
     return actionAnswer(requestObjectTransport(kind, actionUrl(name, params), HttpMethod::Get, {}, stop_));
 }
 
+std::optional<std::string> PlatformClient::actionAnswered(RequestKind kind, std::string_view name,
+                                                          const Params& params) const
+{
+    HttpRequest request;
+    request.url = actionUrl(name, params);
+    request.kind = kind;
+    request.stop = stop_;
+    const HttpResponse response = requestObjectTransport(request);
+    if (response.status == 0 || response.status >= 500) {
+        return std::nullopt;
+    }
+    return actionAnswer(response.body);
+}
+
 std::string PlatformClient::sealed(RequestKind kind, const Params& params) const
 {
     return sealedAnswer(sealedRaw(kind, params), salt_);

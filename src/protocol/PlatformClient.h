@@ -108,6 +108,9 @@ public:
     // action request carries the client's token: at the tokenSlot() among params, or as the first
     // pair when params have no slot.
     std::string action(RequestKind kind, std::string_view name, const Params& params) const;
+    // The same, nullopt when no answer came or the server failed (HTTP 5xx).
+    std::optional<std::string> actionAnswered(RequestKind kind, std::string_view name,
+                                              const Params& params) const;
     // Sealed request: POST code base, body = sealText(params); SessionTransport, sealedAnswer.
     std::string sealed(RequestKind kind, const Params& params) const;
     // The same, nullopt when no answer came (server down, stalled, cancelled): an empty answer

@@ -61,13 +61,20 @@ bool isRetryable(const PhoneAnswer& answer)
 
 } // namespace
 
-void releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list)
+std::size_t releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list)
 {
-    for (const ReceiveRow& row : list.takeAll()) {
-        if (!row.phone.empty() && row.status != statusSuccess()) {
-            releaseNumber(client, row.phone, row.projectId);
+    std::size_t kept = 0;
+    for (ReceiveRow& row : list.takeAll()) {
+        if (row.phone.empty() || row.status == statusSuccess() ||
+            releaseAnswered(client, row.phone, row.projectId)) {
+            continue;
         }
+        // The platform still holds it: back into the list (and the journal), released again later.
+        row.status = statusReleaseFailed();
+        list.append(std::move(row));
+        ++kept;
     }
+    return kept;
 }
 
 AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list,

@@ -47,9 +47,10 @@ struct AcquisitionOutcome {
     std::string lastRefusal;
 };
 
-// Gives back every row with a number whose status is not "成功" (answers not looked at) after
-// taking all rows out of the list at once, so that nothing added meanwhile is lost unreleased.
-void releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list);
+// Gives back every row with a number whose status is not "成功" after taking all rows out of the
+// list at once, so that nothing added meanwhile is lost unreleased. A number whose release the
+// platform did not answer goes back into the list as "释放失败"; returns how many did.
+std::size_t releaseWaitingAndEmpty(const PlatformClient& client, ReceiveList& list);
 
 // "获取号码".
 AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list,

@@ -4,6 +4,8 @@
 #include "receive/ReceiveStatus.h"
 #include "text/Text.h"
 
+#include <functional>
+
 namespace orvane {
 
 namespace {
@@ -74,19 +76,70 @@ std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& se
     return checkActOn(selected, "已经获取成功的验证码，是无需加入黑名单的");
 }
 
-void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+namespace {
+
+// Claims the row with a status of its own while its request is out (so that a poll's late result
+// does not land on it), sends the request, then removes the row or puts failedStatus on it.
+ReleaseResult actOnRow(ReceiveList& list, const ReceiveRow& row,
+                       const std::function<bool(const ReceiveRow&)>& send,
+                       const std::function<std::string(const ReceiveRow&)>& failedStatus)
 {
-    // Taken out first: a row whose code arrived since the click keeps it, and nothing is sent.
-    if (const std::optional<ReceiveRow> taken = list.removeUnlessStatus(row.id, statusSuccess())) {
-        releaseNumber(client, taken->phone, taken->projectId);
+    std::optional<ReceiveRow> claimed;
+    list.update(row.id, [&](ReceiveRow& target) {
+        if (target.status != statusSuccess() && target.status != statusReleasing()) {
+            claimed = target;
+            target.status = statusReleasing();
+        }
+    });
+    if (!claimed) {
+        return ReleaseResult::Gone;
     }
+    if (send(*claimed)) {
+        list.remove(row.id);
+        return ReleaseResult::Done;
+    }
+    list.updateIfStatus(row.id, statusReleasing(),
+                        [&](ReceiveRow& target) { target.status = failedStatus(*claimed); });
+    return ReleaseResult::Failed;
 }
 
-void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+bool releaseSent(const PlatformClient& client, const ReceiveRow& row)
 {
-    if (const std::optional<ReceiveRow> taken = list.removeUnlessStatus(row.id, statusSuccess())) {
-        blacklistNumber(client, taken->projectId, taken->phone);
+    return releaseAnswered(client, row.phone, row.projectId);
+}
+
+} // namespace
+
+ReleaseResult releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+{
+    return actOnRow(
+        list, row, [&](const ReceiveRow& taken) { return releaseSent(client, taken); },
+        [](const ReceiveRow&) { return statusReleaseFailed(); });
+}
+
+ReleaseResult releaseAgain(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+{
+    return releaseOne(client, list, row);
+}
+
+ReleaseResult blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row)
+{
+    return actOnRow(
+        list, row,
+        [&](const ReceiveRow& taken) { return blacklistAnswered(client, taken.projectId, taken.phone); },
+        [](const ReceiveRow& before) { return before.status; });
+}
+
+std::string numberActionNote(bool blacklist, ReleaseResult result, std::string_view phone)
+{
+    if (result == ReleaseResult::Gone) {
+        return {};
     }
+    if (result == ReleaseResult::Done) {
+        return utf8ToGbk(blacklist ? "已加入黑名单 " : "已释放 ") + std::string(phone);
+    }
+    return utf8ToGbk(blacklist ? "加入黑名单失败：" : "释放失败：") + std::string(phone) + utf8ToGbk("，") +
+           networkFailureMessage().text;
 }
 
 std::string blacklistAllQuestion()

@@ -22,10 +22,22 @@ std::string copiedStatusText();
 // nullopt means the operation may start.
 std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected);
 std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected);
-// Workers: remove the row the operation started on and send the request (answer not looked at);
-// a row that has received its code since the click stays as it is and nothing is sent.
-void releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
-void blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+// What became of a row an operation acted on.
+enum class ReleaseResult {
+    Done,   // the platform answered: the row has left the list
+    Failed, // no answer (network, server error): the row stays, "释放失败" after a release
+    Gone,   // it had received its code or left the list meanwhile: nothing was sent
+};
+// Workers: act on the row the operation started on, found by its id; a row that has received its
+// code since the click stays as it is and nothing is sent. The row leaves the list only once the
+// platform answered: an unanswered release leaves it as "释放失败", an unanswered blacklisting as
+// it was.
+ReleaseResult releaseOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+ReleaseResult blacklistOne(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+// A row left "释放失败": released again, and gone once the platform answers.
+ReleaseResult releaseAgain(const PlatformClient& client, ReceiveList& list, const ReceiveRow& row);
+// The status-bar note after one of these ("已释放 13800000000", "释放失败：网络连接失败，...").
+std::string numberActionNote(bool blacklist, ReleaseResult result, std::string_view phone);
 
 // "全部加黑": the question, then the worker that blacklists every row with a number that has not
 // received its code and marks it "已加黑"; the rows stay.

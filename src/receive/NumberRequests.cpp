@@ -101,6 +101,22 @@ std::string releaseNumber(const PlatformClient& client, std::string_view phone, 
                                          {{"phone", std::string(phone)}, {"sid", std::string(projectId)}}));
 }
 
+bool releaseAnswered(const PlatformClient& client, std::string_view phone, std::string_view projectId)
+{
+    return client
+        .actionAnswered(RequestKind::Changing, "cancelRecv",
+                        {{"phone", std::string(phone)}, {"sid", std::string(projectId)}})
+        .has_value();
+}
+
+bool blacklistAnswered(const PlatformClient& client, std::string_view projectId, std::string_view phone)
+{
+    return client
+        .actionAnswered(RequestKind::Changing, "addBlacklist",
+                        {{"sid", std::string(projectId)}, {"phone", std::string(phone)}, tokenSlot()})
+        .has_value();
+}
+
 std::string blacklistNumber(const PlatformClient& client, std::string_view projectId, std::string_view phone)
 {
     return operationResult(

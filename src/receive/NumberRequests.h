@@ -45,7 +45,11 @@ SmsAnswer requestMessage(const PlatformClient& client, std::string_view projectI
 
 // The answers of these three lose every "0|" and "1|".
 std::string releaseNumber(const PlatformClient& client, std::string_view phone, std::string_view projectId);
+// The same, false when the platform did not answer (transfer failed, server error): the number
+// is still the account's then.
+bool releaseAnswered(const PlatformClient& client, std::string_view phone, std::string_view projectId);
 std::string blacklistNumber(const PlatformClient& client, std::string_view projectId, std::string_view phone);
+bool blacklistAnswered(const PlatformClient& client, std::string_view projectId, std::string_view phone);
 std::string releaseAllNumbers(const PlatformClient& client);
 
 } // namespace orvane

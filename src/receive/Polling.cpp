@@ -1,5 +1,6 @@
 #include "receive/Polling.h"
 
+#include "receive/NumberOperations.h"
 #include "receive/NumberRequests.h"
 #include "receive/ReceiveStatus.h"
 #include "text/IntegerText.h"
@@ -56,11 +57,15 @@ void countUnsuccessfulPoll(PassState& pass, const ReceiveRow& row)
                                  [&](ReceiveRow& target) { target.status = waitingStatus(polls); });
         return;
     }
-    // Marked first, so that a row another operation has changed meanwhile is not released again.
+    // Claimed first, so that a row another operation has changed meanwhile is not released again.
     if (pass.list.updateIfStatus(row.id, row.status,
-                                 [](ReceiveRow& target) { target.status = statusTimedOut(); })) {
-        releaseNumber(pass.client, row.phone, row.projectId);
+                                 [](ReceiveRow& target) { target.status = statusReleasing(); })) {
+        const bool answered = releaseAnswered(pass.client, row.phone, row.projectId);
         ++pass.result.requests;
+        // A number the platform did not let go stays the account's: it is released again later.
+        pass.list.updateIfStatus(row.id, statusReleasing(), [answered](ReceiveRow& target) {
+            target.status = answered ? statusTimedOut() : statusReleaseFailed();
+        });
     }
 }
 
@@ -154,6 +159,8 @@ PollResult pollPass(const PlatformClient& client, ReceiveList& list, const PollS
         // The row as it is now: another operation may have changed or removed it.
         if (const std::optional<ReceiveRow> row = list.row(visited[index].id); row && isPolled(*row)) {
             checkAgain = pollRow(pass, *row);
+        } else if (row && row->status == statusReleaseFailed()) {
+            pass.result.requests += releaseAgain(client, list, *row) != ReleaseResult::Gone ? 1 : 0;
         }
         if (settings.multiReceive && checkAgain && !receiveAgain(pass, index + 1)) {
             break;

@@ -46,6 +46,18 @@ const std::string& statusBlacklisted()
     return text;
 }
 
+const std::string& statusReleasing()
+{
+    static const std::string text = utf8ToGbk("正在释放");
+    return text;
+}
+
+const std::string& statusReleaseFailed()
+{
+    static const std::string text = utf8ToGbk("释放失败");
+    return text;
+}
+
 const std::string& noCodeText()
 {
     static const std::string text = utf8ToGbk("请更换识别方式");

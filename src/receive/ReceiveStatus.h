@@ -11,7 +11,11 @@ struct ReceiveRow;
 const std::string& statusSuccess();     // "成功": message received, never polled again
 const std::string& statusTimedOut();    // "超时释放": waited too long, given back
 const std::string& statusBlacklisted(); // "已加黑"
-const std::string& noCodeText();        // "请更换识别方式": shown as the code when none was found
+const std::string& statusReleasing();   // "正在释放": its release request is out
+// "释放失败": the platform did not answer its release; the number is still the account's and is
+// released again on the next polling pass.
+const std::string& statusReleaseFailed();
+const std::string& noCodeText(); // "请更换识别方式": shown as the code when none was found
 
 // "正在第" + polls + "次获取短信": still waiting, polls counts the polls so far.
 std::string waitingStatus(long long polls);

@@ -222,7 +222,14 @@ TEST_F(PollingTest, FailedTransportCountsAsNotReceived)
         {"http://127.0.0.1:" + std::to_string(support::closedPort()) + "/api/", ""}, "582716",
         Credentials{"u", "p", "t"});
     pollPass(unreachable, list, settings);
-    EXPECT_EQ(list.row(id)->status, gbk("超时释放"));
+    // Timed out, but the platform never heard of the release: the number stays, marked.
+    EXPECT_EQ(list.row(id)->status, gbk("释放失败"));
+
+    // The next pass against a server that answers releases it, and then it leaves the list.
+    pollPass(client, list, settings);
+    EXPECT_EQ(requested("cancelRecv").size(), 1u);
+    EXPECT_TRUE(requested("getMessage").empty());
+    EXPECT_FALSE(list.row(id));
 }
 
 TEST_F(PollingTest, BalanceRefusalBecomesTheStatusAndCountingRestarts)

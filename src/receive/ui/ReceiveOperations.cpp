@@ -153,15 +153,17 @@ bool ReceiveOperations::actOn(BackgroundTask& task, QAction* entry, const std::o
     }
     emit rowLeaving(row->id, blacklist);
     task.start(
-        [list = list_, row = *row, blacklist, ended = std::move(ended)](TaskRun& run) {
+        [this, list = list_, row = *row, blacklist, ended = std::move(ended)](TaskRun& run) {
             const PlatformClient& client = run.client();
-            // The row removed is the one the operation started on, whatever is selected by then.
-            if (blacklist) {
-                blacklistOne(client, *list, row);
-            } else {
-                releaseOne(client, *list, row);
-            }
-            run.post([ended] { ended(std::nullopt); });
+            // The row acted on is the one the operation started on, whatever is selected by then.
+            const ReleaseResult result =
+                blacklist ? blacklistOne(client, *list, row) : releaseOne(client, *list, row);
+            run.post([this, ended, note = numberActionNote(blacklist, result, row.phone)] {
+                if (!note.empty()) {
+                    host_.setStatusText(0, fromGbk(note));
+                }
+                ended(std::nullopt);
+            });
         },
         {{}, nullptr, {entry}});
     return true;

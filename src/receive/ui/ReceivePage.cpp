@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
+#include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "platform/gui/Clipboard.h"
@@ -164,13 +165,17 @@ void ReceivePage::resumeJournal()
     if (plan.expired.empty()) {
         return;
     }
-    // Released as a time-out would release them; the answers are not looked at.
+    // Released as a time-out would release them; one the platform did not answer stays waiting in
+    // the journal and is released at the next start.
     recovery_.start([this, expired = plan.expired](TaskRun& run) {
         const PlatformClient& client = run.client();
+        std::vector<JournalEntry> released;
         for (const JournalEntry& entry : expired) {
-            releaseNumber(client, entry.phone, entry.projectId);
+            if (releaseAnswered(client, entry.phone, entry.projectId)) {
+                released.push_back(entry);
+            }
         }
-        run.post([this, expired] { recorder_->expire(expired); });
+        run.post([this, released] { recorder_->expire(released); });
     });
 }
 
@@ -262,10 +267,21 @@ std::size_t ReceivePage::waitingNumbers() const
 void ReceivePage::releaseWaiting(std::function<void()> done)
 {
     polling_->stop();
-    closing_.start([list = list_, done = std::move(done)](TaskRun& run) {
+    closing_.start([this, list = list_, done = std::move(done)](TaskRun& run) {
         const PlatformClient& client = run.client();
-        releaseWaitingAndEmpty(client, *list);
-        run.post(done);
+        const std::size_t kept = releaseWaitingAndEmpty(client, *list);
+        run.post([this, kept, done, hold = run.hold()] {
+            if (kept == 0) {
+                done();
+                return;
+            }
+            // The numbers stay in the journal: the next start releases them.
+            context_.messages.say(this,
+                                  QStringLiteral("有%1个号码释放失败（网络连接失败或服务器出错），已保留，"
+                                                 "下次启动时再次释放。")
+                                      .arg(kept),
+                                  [done, hold](MessageAnswer) { done(); });
+        });
     });
 }
 
