@@ -11,13 +11,14 @@ SummaryRefresher::SummaryRefresher(PlatformClient client, Clock& clock, QObject*
     current_->client = std::move(client);
     task_.startRepeating(
         [current = current_, onSummary = std::move(onSummary)](TaskRun& run) {
-            PlatformClient client;
+            PlatformClient passClient;
             {
                 const std::lock_guard lock(current->mutex);
-                client = current->client;
+                passClient = current->client;
             }
             // A failed pass changes nothing; the stop that ends the task also ends a request in flight.
-            if (std::optional<AccountSummary> summary = requestSummary(client.withStop(run.stopToken()))) {
+            if (std::optional<AccountSummary> summary =
+                    requestSummary(passClient.withStop(run.stopToken()))) {
                 run.post([onSummary, summary = *summary] { onSummary(summary); });
             }
         },
