@@ -74,6 +74,12 @@ private slots:
     {
         StatisticsWindow window(fixture_->context, fixture_->runDir(), [this] { return now_; });
         auto* list = child<QTableView>(&window, "统计列表");
+        auto* refresh = child<QPushButton>(&window, "按钮_刷新统计");
+        // The journal is read on a worker: the window is there before its figures.
+        QVERIFY(window.refreshRunning());
+        QVERIFY(!refresh->isEnabled());
+        QVERIFY(!window.refresh()); // one reading at a time
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), kWaitMs);
         QCOMPARE(rowCount(list), 2);
         const QStringList first{QStringLiteral("[1001]淘金商城"), "3", "2", "66.7%", QStringLiteral("20秒"),
                                 QStringLiteral("1分15秒")};
@@ -91,9 +97,26 @@ private slots:
 
         // A number journaled while the window is open shows after 刷新.
         NumberJournal(fixture_->runDir()).add("1009", "", "13900000002", now_);
-        QTest::mouseClick(child<QPushButton>(&window, "按钮_刷新统计"), Qt::LeftButton);
-        QCOMPARE(rowCount(list), 3);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list), 3, kWaitMs);
         QCOMPARE(window.chartValues()[6], (std::pair{3, 1}));
+    }
+
+    void aJournalThatCannotBeReadKeepsTheFiguresShownAndSaysSo()
+    {
+        StatisticsWindow window(fixture_->context, fixture_->runDir(), [this] { return now_; });
+        auto* list = child<QTableView>(&window, "统计列表");
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list), 2, kWaitMs);
+        SqliteDatabase other((std::filesystem::path(fixture_->runDir()) / NumberJournal::kFileName).string(),
+                             SQLITE_OPEN_READWRITE);
+        QVERIFY(other.execute("pragma locking_mode = exclusive"));
+        QVERIFY(other.execute("begin exclusive"));
+        fixture_->messages.clear();
+        QVERIFY(window.refresh());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text,
+                                  QStringLiteral("收码记录暂时无法读取，请稍后刷新"), kWaitMs);
+        QCOMPARE(rowCount(list), 2);
+        QVERIFY(other.execute("commit"));
     }
 
     void exportWritesTheJournalAsCsvOrSaysItFailed()
@@ -153,7 +176,7 @@ private slots:
         auto* window = test::topLevel<StatisticsWindow>();
         QVERIFY(window != nullptr);
         QCOMPARE(window->windowTitle(), QStringLiteral("收码统计"));
-        QCOMPARE(rowCount(child<QTableView>(window, "统计列表")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(child<QTableView>(window, "统计列表")), 2, kWaitMs);
         entry->trigger(); // the open window comes to the front, no second one
         int open = 0;
         for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -85,18 +85,37 @@ StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, std:
         ui_->图表容器->layout()->addWidget(
             new QLabel(QStringLiteral("图表组件缺失，无法显示图表"), ui_->图表容器));
     }
-    connect(ui_->按钮_刷新统计, &QPushButton::clicked, this, &StatisticsWindow::refresh);
+    connect(ui_->按钮_刷新统计, &QPushButton::clicked, this, [this] { refresh(); });
     connect(ui_->按钮_导出CSV, &QPushButton::clicked, this, &StatisticsWindow::chooseExportFile);
     refresh();
 }
 
 StatisticsWindow::~StatisticsWindow() = default;
 
-void StatisticsWindow::refresh()
+bool StatisticsWindow::refresh()
 {
-    const std::vector<JournalEntry> entries = NumberJournal(folder_).entries();
-    figures_->replaceRows(projectFigures(entries));
+    // The journal may be long: read and counted off the GUI thread.
+    return refresh_.start(
+        [this, folder = folder_, todayStart = localDayStart(now_())](TaskRun& run) {
+            const NumberJournal journal(folder);
+            if (!journal.isOpen()) {
+                run.post([this, hold = run.hold()] {
+                    messages_->inform(QStringLiteral("收码记录暂时无法读取，请稍后刷新"), hold);
+                });
+                return;
+            }
+            const std::vector<JournalEntry> entries = journal.entries();
+            run.post([this, figures = projectFigures(entries),
+                      days = dailyFigures(entries, todayStart, kChartDays)]() mutable {
+                show(std::move(figures), days);
+            });
+        },
+        {.controls = {ui_->按钮_刷新统计}});
+}
 
+void StatisticsWindow::show(std::vector<ProjectFigures> figures, const std::vector<DayFigures>& days)
+{
+    figures_->replaceRows(std::move(figures));
     if (chart_ == nullptr) {
         return;
     }
@@ -104,7 +123,7 @@ void StatisticsWindow::refresh()
     bars.title = QStringLiteral("最近%1天").arg(kChartDays);
     bars.firstName = QStringLiteral("获取号码");
     bars.secondName = QStringLiteral("收到验证码");
-    for (const DayFigures& day : dailyFigures(entries, localDayStart(now_()), kChartDays)) {
+    for (const DayFigures& day : days) {
         bars.days << QDateTime::fromSecsSinceEpoch(day.dayStart).toString(QStringLiteral("MM-dd"));
         bars.values.emplace_back(day.obtained, day.received);
     }

@@ -23,6 +23,7 @@ namespace orvane {
 
 class AppContext;
 class PageMessages;
+struct DayFigures;
 struct ProjectFigures;
 template <typename Row> class RowTableModel;
 
@@ -36,8 +37,11 @@ public:
                      QWidget* parent = nullptr);
     ~StatisticsWindow() override;
 
-    // Reads the journal again and shows its figures.
-    void refresh();
+    // Reads the journal again on a worker (刷新 disabled meanwhile) and shows its figures; the
+    // window keeps what it showed and says so when the journal cannot be read just now. False
+    // when a reading still runs.
+    bool refresh();
+    bool refreshRunning() const { return refresh_.isRunning(); }
     // Writes the journal as CSV to path on a worker (导出CSV disabled meanwhile), then reports
     // "导出成功" or "导出失败". False when an export still runs.
     bool exportTo(const QString& path);
@@ -47,6 +51,7 @@ public:
 
 private:
     void chooseExportFile();
+    void show(std::vector<ProjectFigures> figures, const std::vector<DayFigures>& days);
 
     AppContext& context_;
     std::string folder_;
@@ -58,7 +63,8 @@ private:
     QWidget* chart_ = nullptr; // the module's chart view, owned by the chart container; none without it
     OrvaneShowBars showBars_ = nullptr;
     OrvaneShownBars shownBars_ = nullptr;
-    BackgroundTask export_{this}; // last: stopped when the window goes
+    BackgroundTask refresh_{this}; // last: stopped when the window goes
+    BackgroundTask export_{this};
 };
 
 } // namespace orvane
