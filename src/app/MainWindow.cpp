@@ -97,6 +97,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     }
 
     uptimeTimer_ = context_.clock.createTimer(this, [this] { uptimeTick(); });
+    uptimeTimer_->setAccuracy(TimerAccuracy::Precise); // its ticks are the seconds of the uptime
     uptimeTimer_->start(1000);
 }
 

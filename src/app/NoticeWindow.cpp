@@ -15,6 +15,7 @@ NoticeWindow::NoticeWindow(const QString& notice, Clock& clock, QWidget* parent)
     // "<br>" marks a line break (CR LF on Windows, a newline for Qt's text box).
     ui_->编辑框1->setPlainText(QString(notice).replace(QStringLiteral("<br>"), QStringLiteral("\n")));
     timer_ = clock.createTimer(this, [this] { tick(); });
+    timer_->setAccuracy(TimerAccuracy::Precise); // its ticks are the seconds of the caption
     timer_->start(1000);
 }
 

@@ -583,6 +583,8 @@ private slots:
         QCOMPARE(notice->windowTitle(), QStringLiteral("公告"));
         QCOMPARE(notice->size(), QSize(720, 442));
         QCOMPARE(notice->text(), QStringLiteral("第一行\n第二行"));
+        // The uptime clock and the notice's countdown show seconds: both count precise ticks.
+        QCOMPARE(fixture.clock.activeTimers(TimerAccuracy::Precise), 2);
         QStringList captions;
         connect(notice, &QWidget::windowTitleChanged, this,
                 [&](const QString& caption) { captions << caption; });

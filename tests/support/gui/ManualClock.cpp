@@ -128,6 +128,15 @@ std::chrono::milliseconds ManualClock::now() const
     return std::chrono::milliseconds(nowMs_);
 }
 
+int ManualClock::activeTimers(TimerAccuracy accuracy) const
+{
+    int count = 0;
+    for (const auto& [id, timer] : timers_) {
+        count += timer->isActive() && timer->accuracy() == accuracy ? 1 : 0;
+    }
+    return count;
+}
+
 int ManualClock::sleepers() const
 {
     std::lock_guard lock(mutex_);

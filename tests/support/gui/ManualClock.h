@@ -25,6 +25,8 @@ public:
     // whose time has come.
     void advance(std::chrono::milliseconds duration);
     std::chrono::milliseconds now() const override;
+    // Number of active timers of that accuracy.
+    int activeTimers(TimerAccuracy accuracy) const;
     // Number of worker threads currently inside sleepFor.
     int sleepers() const;
     // Waits (bounded by the real-time limit) until at least count workers sleep.
