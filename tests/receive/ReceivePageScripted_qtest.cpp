@@ -175,6 +175,51 @@ private slots:
         QCOMPARE(fixture_->messages.last().icon, MessageIcon::Information);
     }
 
+    void aNumberWhoseReleaseFailedStaysUntilTheServerAnswers()
+    {
+        releaseHeldAnswer();
+        QVERIFY(obtain(2));
+        serverGoesAway();
+        QVERIFY(obtain(1));
+        // The platform still holds both numbers: they stay, marked, and nothing new came.
+        QCOMPARE(rowCount(list()), 2);
+        QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("释放失败"));
+        QCOMPARE(cell(1, ReceiveColumn::Status), QStringLiteral("释放失败"));
+
+        // The next polling pass, once the server answers again, gives them back and drops them.
+        fixture_->context.endpoints = platform_->endpoints();
+        const auto releases = [this] {
+            int count = 0;
+            for (const std::string& name : platform_->callNames()) {
+                count += name == "cancelRecv" ? 1 : 0;
+            }
+            return count;
+        };
+        fixture_->clock.advance(kInterval);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 0, kWaitMs);
+        QCOMPARE(releases(), 2);
+    }
+
+    void closingWithReleaseKeepsTheNumbersItCouldNotGiveBack()
+    {
+        releaseHeldAnswer();
+        QVERIFY(obtain(2));
+        serverGoesAway();
+        bool ended = false;
+        page_->releaseWaiting([&] { ended = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture_->messages.shown().empty(), kWaitMs);
+        QVERIFY(fixture_->messages.last().text.startsWith(QStringLiteral("有2个号码释放失败")));
+        QVERIFY(ended); // once the box is answered
+
+        // The next start finds them in the journal and takes them up again.
+        fixture_->context.endpoints = platform_->endpoints();
+        page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
+        page_->show();
+        page_->frameShown();
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 2, kWaitMs);
+        QCOMPARE(cell(0, ReceiveColumn::Phone), QStringLiteral("13900000001"));
+    }
+
     void reloadButtonIsDisabledWhileItReloads()
     {
         auto* reload = child<QToolButton>(page_.get(), "超级按钮1");
