@@ -35,6 +35,11 @@ set(ORVANE_OPENID_BROKER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/wechat" C
 set(ORVANE_OPENID_RETURN_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}" CACHE STRING "Platform host the broker returns to (/openid.php)")
 set(ORVANE_URL_SHORTENER_BASE "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/dwz" CACHE STRING "URL shortener (/ajax.php?act=creat)")
 set(ORVANE_API_DOC_URL "" CACHE STRING "API documentation page opened in the browser instead of the account API base without \"do.php\" (empty: that base)")
+# Build folders configured before keep the sandbox page that was the default then: it would
+# override the account API base.
+if(ORVANE_API_DOC_URL STREQUAL "http://127.0.0.1:${ORVANE_SANDBOX_PORT}/doc/api.html")
+  set_property(CACHE ORVANE_API_DOC_URL PROPERTY VALUE "")
+endif()
 set(ORVANE_REGISTRATION_CODE "Kq7m" CACHE STRING "Four-character verification value of the registration form")
 
 # A packaged client reads the system's platform.ini before the one beside its executable.
