@@ -4,6 +4,7 @@
 // its question, the take-card flag, and a server that is down.
 #include "dockings/ui/DockingPage.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -376,8 +377,10 @@ private slots:
         QVERIFY(settled("1"));
         QCOMPARE(requestSummary(client)->takeCard, true);
 
-        // A toggle that is no click, as an assistive tool may send it.
-        takeCardBox()->toggle(); // unticks
+        // A screen reader's toggle action, which is no click.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(takeCardBox());
+        QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); // unticks
         QVERIFY(!takeCardBox()->isChecked());
         QVERIFY(settled("0"));
         QCOMPARE(requestSummary(client)->takeCard, false);
