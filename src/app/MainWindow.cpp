@@ -30,6 +30,7 @@
 #include "platform/Restart.h"
 #include "projects/ui/AddProjectWindow.h"
 #include "projects/ui/ProjectListPage.h"
+#include "protocol/PlatformReach.h"
 #include "receive/ui/ReceivePage.h"
 #include "records/ui/RecordPages.h"
 #include "records/ui/ReferralPage.h"
@@ -255,6 +256,30 @@ void MainWindow::createStatusBar()
             ui_->状态条1->addPermanentWidget(label, stretch[part]);
         }
         statusParts_[static_cast<std::size_t>(part)] = label;
+    }
+    reachSign_ = new QLabel(ui_->状态条1);
+    reachSign_->setObjectName(QStringLiteral("状态条1_连接"));
+    reachSign_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    reachSign_->hide();
+    ui_->状态条1->addPermanentWidget(reachSign_);
+}
+
+void MainWindow::showPlatformReach()
+{
+    // Each second: the sign follows the last request of any command, and goes with the next success.
+    switch (lastPlatformReach()) {
+    case PlatformReach::NoAnswer:
+        reachSign_->setText(QStringLiteral("⚠ 平台无响应"));
+        reachSign_->show();
+        return;
+    case PlatformReach::ServerError:
+        reachSign_->setText(QStringLiteral("⚠ 服务器出错"));
+        reachSign_->show();
+        return;
+    case PlatformReach::Unknown:
+    case PlatformReach::Answered:
+        reachSign_->hide();
+        return;
     }
 }
 
@@ -489,6 +514,7 @@ void MainWindow::uptimeTick()
     }
     setStatusText(3, QStringLiteral("账号：") + fromGbk(context_.login.account));
     setStatusText(4, uptime_.text());
+    showPlatformReach();
 }
 
 void MainWindow::toggleOnTop(bool onTop)

@@ -77,6 +77,7 @@ private:
     void logOut();
     void endClient();
     void uptimeTick();
+    void showPlatformReach();
     void summaryArrived(const AccountSummary& summary);
     void frameShown();
     // One summary pass now (after a payment), besides the periodic refreshers.
@@ -91,6 +92,7 @@ private:
     std::array<MainPage*, kPageCount> pages_{};    // nullptr until built
     std::unique_ptr<AccountSummary> lastSummary_;  // handed to pages built later
     std::array<QLabel*, kStatusParts> statusParts_{};
+    QLabel* reachSign_ = nullptr; // shown while the last request to the platform failed
     UptimeCounter uptime_;
     std::unique_ptr<Timer> uptimeTimer_; // "运行时钟"
     QPointer<LoadingWindow> loading_;

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "gui/GbkText.h"
+
 namespace orvane {
 
 namespace {
@@ -88,7 +90,9 @@ MessageAnswer answerOf(const QMessageBox& box, MessageButtons buttons)
 ShownMessage MessageService::record(const QString& text, MessageIcon icon, MessageButtons buttons,
                                     const QString& title)
 {
-    ShownMessage message{text, title.isEmpty() ? kDefaultTitle : title, icon, buttons};
+    // Server texts reach the boxes in many ways: each is cut to its message here, once for all.
+    ShownMessage message{fromGbk(serverMessageText(toGbk(text))), title.isEmpty() ? kDefaultTitle : title,
+                         icon, buttons};
     if (mode_ == Mode::Recorded) {
         shown_.push_back(message);
     }

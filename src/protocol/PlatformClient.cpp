@@ -1,6 +1,7 @@
 #include "protocol/PlatformClient.h"
 
 #include "net/Transport.h"
+#include "protocol/PlatformReach.h"
 #include "text/Rc4.h"
 #include "text/Text.h"
 
@@ -38,6 +39,45 @@ std::string encodeValue(std::string_view value)
 }
 
 constexpr const char* kTokenName = "token";
+
+// Every request of the client goes through one of these two: they note how it went, and a server
+// error (HTTP 5xx) is a failure like a transfer that got no answer: its page is no answer.
+HttpResponse noted(HttpResponse response, const std::stop_token& stop)
+{
+    // A cancelled transfer (its window closed) says nothing about the platform.
+    if (!stop.stop_requested()) {
+        notePlatformStatus(response.status);
+    }
+    if (response.status >= 500) {
+        response.body.clear();
+        response.text.clear();
+    }
+    return response;
+}
+
+HttpResponse onRequestObject(RequestKind kind, std::string url, HttpMethod method, std::string body,
+                             const std::stop_token& stop)
+{
+    HttpRequest request;
+    request.url = std::move(url);
+    request.kind = kind;
+    request.method = method;
+    request.body = std::move(body);
+    request.stop = stop;
+    return noted(requestObjectTransport(request), stop);
+}
+
+HttpResponse onSession(RequestKind kind, std::string url, HttpMethod method, std::string body,
+                       const std::stop_token& stop)
+{
+    HttpRequest request;
+    request.url = std::move(url);
+    request.kind = kind;
+    request.method = method;
+    request.body = std::move(body);
+    request.stop = stop;
+    return noted(sessionTransport(request), stop);
+}
 
 } // namespace
 
@@ -151,8 +191,9 @@ std::string PlatformClient::key() const
 
 std::string PlatformClient::form(RequestKind kind, std::string_view query, const Params& params) const
 {
-    return formAnswer(requestObjectTransport(kind, endpoints_.accountBase + std::string(query),
-                                             HttpMethod::Post, joinParams(params), stop_));
+    return formAnswer(onRequestObject(kind, endpoints_.accountBase + std::string(query), HttpMethod::Post,
+                                      joinParams(params), stop_)
+                          .body);
 }
 
 std::optional<std::string> PlatformClient::formAnswered(RequestKind kind, std::string_view query,
@@ -168,13 +209,8 @@ std::optional<std::string> PlatformClient::formAnswered(RequestKind kind, std::s
 HttpResponse PlatformClient::formResponse(RequestKind kind, std::string_view query,
                                           const Params& params) const
 {
-    HttpRequest request;
-    request.url = endpoints_.accountBase + std::string(query);
-    request.kind = kind;
-    request.method = HttpMethod::Post;
-    request.body = joinParams(params);
-    request.stop = stop_;
-    return requestObjectTransport(request);
+    return onRequestObject(kind, endpoints_.accountBase + std::string(query), HttpMethod::Post,
+                           joinParams(params), stop_);
 }
 
 std::string PlatformClient::formOnSession(RequestKind kind, std::string_view query, const Params& params,
@@ -187,24 +223,20 @@ std::string PlatformClient::formOnSession(RequestKind kind, std::string_view que
             url += '&';
             url += joinParams(params);
         }
-        return sessionTransport(kind, url, method, {}, stop_);
+        return onSession(kind, url, method, {}, stop_).text;
     }
-    return sessionTransport(kind, url, method, joinParams(params), stop_);
+    return onSession(kind, url, method, joinParams(params), stop_).text;
 }
 
 std::string PlatformClient::action(RequestKind kind, std::string_view name, const Params& params) const
 {
-    return actionAnswer(requestObjectTransport(kind, actionUrl(name, params), HttpMethod::Get, {}, stop_));
+    return actionAnswer(onRequestObject(kind, actionUrl(name, params), HttpMethod::Get, {}, stop_).body);
 }
 
 std::optional<std::string> PlatformClient::actionAnswered(RequestKind kind, std::string_view name,
                                                           const Params& params) const
 {
-    HttpRequest request;
-    request.url = actionUrl(name, params);
-    request.kind = kind;
-    request.stop = stop_;
-    const HttpResponse response = requestObjectTransport(request);
+    const HttpResponse response = onRequestObject(kind, actionUrl(name, params), HttpMethod::Get, {}, stop_);
     if (response.status == 0 || response.status >= 500) {
         return std::nullopt;
     }
@@ -218,14 +250,9 @@ std::string PlatformClient::sealed(RequestKind kind, const Params& params) const
 
 std::optional<std::string> PlatformClient::sealedAnswered(RequestKind kind, const Params& params) const
 {
-    HttpRequest request;
-    request.url = endpoints_.codeBase;
-    request.kind = kind;
-    request.method = HttpMethod::Post;
-    request.body = sealedBody(params);
-    request.stop = stop_;
-    const HttpResponse response = sessionTransport(request);
-    if (response.status == 0) {
+    const HttpResponse response =
+        onSession(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
+    if (response.status == 0 || response.status >= 500) {
         return std::nullopt;
     }
     return sealedAnswer(response.text, salt_);
@@ -233,12 +260,12 @@ std::optional<std::string> PlatformClient::sealedAnswered(RequestKind kind, cons
 
 std::string PlatformClient::sealedRaw(RequestKind kind, const Params& params) const
 {
-    return sessionTransport(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
+    return onSession(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_).text;
 }
 
 std::string PlatformClient::sealedOnRequestObject(RequestKind kind, const Params& params) const
 {
-    return requestObjectTransport(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_);
+    return onRequestObject(kind, endpoints_.codeBase, HttpMethod::Post, sealedBody(params), stop_).body;
 }
 
 std::string PlatformClient::sealedBody(const Params& params) const

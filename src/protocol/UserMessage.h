@@ -1,6 +1,7 @@
 #pragma once
 // A message box the widget layer shows for an operation of the core: GBK text and its icon.
 #include <string>
+#include <string_view>
 
 namespace orvane {
 
@@ -13,7 +14,13 @@ struct UserMessage {
     bool operator==(const UserMessage&) const = default;
 };
 
-// What a command says when its request got no answer (server stopped, hung, unreachable).
+// What a command says when its request got no answer (server stopped, hung, unreachable), or
+// "服务器出错，请稍后重试" when the calling thread's last request got a server error.
 UserMessage networkFailureMessage();
+
+// A text of the server as a message box shows it (GBK): a whole HTML page becomes
+// "服务器出错，请稍后重试"; "<br>" and "</br>" become line breaks; control characters go; a leading
+// status word and its "|" ("0|", "-1|", "yes|") goes. Every message box shows its text so.
+std::string serverMessageText(std::string_view text);
 
 } // namespace orvane

@@ -25,6 +25,7 @@
 #include "support/TempFolder.h"
 #include "support/gui/ClientFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -145,6 +146,36 @@ private slots:
         for (int part = 1; part < 5; ++part) {
             QVERIFY(window->statusText(part).isEmpty());
         }
+    }
+
+    void statusBarSignsWhileThePlatformFailsUntilItAnswersAgain()
+    {
+        std::atomic<int> status = 502;
+        support::RecordingServer server([&](const support::RecordedRequest&) {
+            return status == 200 ? support::Reply::ok("1|100|VIP1|0|0|0|0|0|0|0")
+                                 : support::Reply::answer(status, "Bad Gateway", "<html>502</html>");
+        });
+        FrameFixture fixture("开发用户", test::endpointsAt(server.url("")));
+        MainWindow* window = fixture.open();
+        auto* sign = control<QLabel>(window, "状态条1_连接");
+        QVERIFY(sign != nullptr);
+        QVERIFY(!sign->isVisible());
+        // The first tick starts the summary refresher; a tick after its answer shows the sign.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                fixture.clock.advance(milliseconds(1000));
+                return sign->isVisible();
+            },
+            kWaitMs));
+        QCOMPARE(sign->text(), QStringLiteral("⚠ 服务器出错"));
+
+        status = 200;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                fixture.clock.advance(milliseconds(1000));
+                return !sign->isVisible();
+            },
+            kWaitMs));
     }
 
     void toolbarAndMenusHaveIcons()

@@ -327,7 +327,7 @@ private slots:
         menuEntry(QStringLiteral("释放该专属对接所有号码"))->trigger();
         QVERIFY(QTest::qWaitFor(
             [&] { return fixture_->shownTexts().last().contains(QStringLiteral("释放成功")); }, kWaitMs));
-        QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("1|释放成功，共释放2个号码"));
+        QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("释放成功，共释放2个号码"));
 
         menuEntry(QStringLiteral("暂停对接"))->trigger();
         QVERIFY(fixture_->finish(button("按钮13")));

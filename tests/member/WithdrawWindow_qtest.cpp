@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!window.isNull());
     }
 
-    void refusalsAreShownAsTheyStand()
+    void refusalsAreShownCutToTheirMessage()
     {
         test::ScriptedPlatform platform([](const test::PlatformCall&) { return "0|请先绑定微信OPENID"; });
         test::PageFixture fixture(platform.endpoints());
@@ -165,7 +165,7 @@ private slots:
         QPointer<WithdrawWindow> window = openWindow(fixture, std::nullopt);
         withdraw(window, QStringLiteral("12.5"));
         QVERIFY(fixture.finish(child<QPushButton>(window, "按钮1")));
-        QCOMPARE(fixture.messages.last().text, QStringLiteral("0|请先绑定微信OPENID"));
+        QCOMPARE(fixture.messages.last().text, QStringLiteral("请先绑定微信OPENID"));
         QVERIFY(!window.isNull());
         const test::PlatformCall call = platform.calls().back();
         QCOMPARE(call.name, std::string("?t=carry"));
