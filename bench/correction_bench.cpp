@@ -20,6 +20,12 @@
 namespace orvane {
 namespace {
 
+// The journals here are read, never dated by the benchmark.
+std::int64_t journalSeconds()
+{
+    return 1767225600;
+}
+
 constexpr int kMessages = 10000;
 constexpr int kWaiting = 20;
 constexpr std::int64_t kStart = 1'760'000'000;
@@ -49,7 +55,7 @@ public:
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
-        NumberJournal journal(path_);
+        NumberJournal journal(path_, journalSeconds);
         for (int i = 0; i < kMessages; ++i) {
             const std::optional<std::int64_t> id =
                 journal.add("1001", "", "139" + std::to_string(10000000 + i), kStart + i);
@@ -83,7 +89,7 @@ const JournalFolder& folder()
 
 void PrepareReplay(benchmark::State& state)
 {
-    const NumberJournal journal(folder().path());
+    const NumberJournal journal(folder().path(), journalSeconds);
     std::size_t prepared = 0;
     for (auto _ : state) {
         prepared = prepareReplay(journal.messages("1001"), ExtractionMode::Smart, {}, "1001").size();
@@ -95,7 +101,7 @@ BENCHMARK(PrepareReplay)->Unit(benchmark::kMillisecond);
 
 void ReadMessages(benchmark::State& state)
 {
-    const NumberJournal journal(folder().path());
+    const NumberJournal journal(folder().path(), journalSeconds);
     std::size_t read = 0;
     for (auto _ : state) {
         read = journal.messages("1001").size();
@@ -107,7 +113,7 @@ BENCHMARK(ReadMessages)->Unit(benchmark::kMillisecond);
 
 void ReplayRule(benchmark::State& state)
 {
-    const NumberJournal journal(folder().path());
+    const NumberJournal journal(folder().path(), journalSeconds);
     const std::vector<JournalMessage> messages = journal.messages("1001");
     // Today's codes by the automatic pattern, so that the rule changes some of them.
     const std::vector<PreparedMessage> prepared =
@@ -126,7 +132,7 @@ BENCHMARK(ReplayRule)->Unit(benchmark::kMillisecond);
 
 void WaitingEntries(benchmark::State& state)
 {
-    const NumberJournal journal(folder().path());
+    const NumberJournal journal(folder().path(), journalSeconds);
     std::size_t waiting = 0;
     for (auto _ : state) {
         waiting = journal.waiting().size();
@@ -138,7 +144,7 @@ BENCHMARK(WaitingEntries)->Unit(benchmark::kMillisecond);
 
 void NewestEntries(benchmark::State& state)
 {
-    const NumberJournal journal(folder().path());
+    const NumberJournal journal(folder().path(), journalSeconds);
     std::size_t entries = 0;
     for (auto _ : state) {
         entries = journal.entries().size();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/StartupProbe.h"
+#include "StartupProbe.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,5 +1,6 @@
 // Start-up time and peak memory of the client against the smallest Qt Widgets program
-// (minimal_window), side by side on this machine. Each program runs as a child with
+// (minimal_window), side by side on this machine. The client is orvane-probed, the client built
+// with the start-up probe (bench/StartupProbe.h). Each program runs as a child with
 // ORVANE_STARTUP_PROBE set, so it quits right after its first window's first frame; the time is
 // from fork to that moment, the memory the child's peak resident set (wait4), the CPU time the
 // child's user and system time to its end (steadier than the wall time on a busy machine). Prints
@@ -196,8 +197,8 @@ int main(int argc, char* argv[])
     // an automatic login.
     const fs::path byHand = folder / "by-hand";
     const fs::path automatic = folder / "automatic";
-    if (!prepareClientFolder(byHand, bin / "orvane", sandbox, false) ||
-        !prepareClientFolder(automatic, bin / "orvane", sandbox, true)) {
+    if (!prepareClientFolder(byHand, bin / "orvane-probed", sandbox, false) ||
+        !prepareClientFolder(automatic, bin / "orvane-probed", sandbox, true)) {
         std::fprintf(stderr, "could not prepare the client's folders in %s\n", folder.c_str());
         return 1;
     }

@@ -3,7 +3,6 @@
 
 #include "app/Application.h"
 #include "app/LoginWindow.h"
-#include "app/StartupProbe.h"
 #include "gui/AppContext.h"
 #include "gui/FirstFrame.h"
 #include "gui/MessageService.h"
@@ -20,6 +19,10 @@
 #include "platform/gui/Sound.h"
 #include "protocol/PlatformConfig.h"
 #include "store/LocalStore.h"
+
+#ifdef ORVANE_STARTUP_PROBE
+#include "StartupProbe.h" // orvane-probed, the start-up benchmark's client
+#endif
 
 #include <iostream>
 #include <optional>
@@ -59,7 +62,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     orvane::setUpApplication(app);
+#ifdef ORVANE_STARTUP_PROBE
     orvane::installStartupProbe(app);
+#endif
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID)));
@@ -68,7 +73,8 @@ int main(int argc, char* argv[])
     orvane::startClientLog(orvane::logFolder());
     orvane::logEvent(orvane::clientVersionText().substr(0, orvane::clientVersionText().size() - 1) +
                      " started, process " + std::to_string(QCoreApplication::applicationPid()));
-    const orvane::PlatformConfig config = orvane::loadPlatformConfig(orvane::platformIniFolders(executableDir), std::cerr);
+    const orvane::PlatformConfig config =
+        orvane::loadPlatformConfig(orvane::platformIniFolders(executableDir), std::cerr);
     orvane::logPlatformAddresses(config);
     orvane::setTransportSettings({config.caFile});
 

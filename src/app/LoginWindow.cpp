@@ -237,7 +237,7 @@ void LoginWindow::offerUpdate()
     case UpdateStart::Download:
         break;
     }
-    auto* update = new UpdateWindow(context_.messages, offer, trust, context_.process);
+    auto* update = new UpdateWindow(context_.messages, context_.clock, offer, trust, context_.process);
     update->setAttribute(Qt::WA_DeleteOnClose);
     update->show();
     stage_ = Stage::Closed;

@@ -1,6 +1,6 @@
 #pragma once
-// The time seam of the client: the GUI timers and the sleeps of worker threads. SystemClock runs
-// on real time; ManualClock lets tests move time forward without waiting.
+// The time seam of the client: the GUI timers, the sleeps of worker threads and the calendar time.
+// SystemClock runs on real time; ManualClock lets tests move time forward without waiting.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,6 +38,9 @@ public:
     virtual bool sleepFor(std::chrono::milliseconds duration, std::stop_token stop) = 0;
     // Time since an arbitrary start that never goes back, for deadlines measured on this clock.
     virtual std::chrono::milliseconds now() const = 0;
+    // The calendar time, for what is dated: the journal's entries, the record pages' "today".
+    // Safe to call from any thread.
+    virtual std::chrono::system_clock::time_point wallTime() const = 0;
 };
 
 } // namespace orvane

@@ -4,11 +4,12 @@
 
 namespace orvane {
 
-QString FileChooser::saveFileName(QWidget* parent, const QString& title, const QString& filter)
+QString FileChooser::saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& suggested)
 {
     asked_ << title;
     if (mode_ == Mode::Interactive) {
-        return QFileDialog::getSaveFileName(parent, title, {}, filter);
+        return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     }
     if (answers_.empty()) {
         return {};

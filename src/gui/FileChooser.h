@@ -22,8 +22,9 @@ public:
     void setMode(Mode mode) { mode_ = mode; }
 
     // The file name the user chose, empty when the dialog was cancelled. filter in Qt's form
-    // ("*.txt (*.txt)").
-    QString saveFileName(QWidget* parent, const QString& title, const QString& filter);
+    // ("*.txt (*.txt)"); suggested, when given, is the name the dialog opens with.
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& suggested = {});
 
     void setNextAnswer(const QString& fileName) { answers_.push_back(fileName); }
     const QStringList& asked() const { return asked_; }

@@ -55,4 +55,9 @@ std::chrono::milliseconds SystemClock::now() const
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
+std::chrono::system_clock::time_point SystemClock::wallTime() const
+{
+    return std::chrono::system_clock::now();
+}
+
 } // namespace orvane

@@ -3,7 +3,6 @@
 #include "receive/ReceiveStatus.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 namespace orvane {
@@ -14,13 +13,6 @@ namespace {
 thread_local std::optional<std::int64_t> restoringEntry;
 
 } // namespace
-
-std::int64_t systemSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 RecoveryPlan planRecovery(const std::vector<JournalEntry>& waiting, std::int64_t now, int timeoutMinutes)
 {

@@ -17,10 +17,6 @@
 
 namespace orvane {
 
-// Seconds since 1970 (UTC); tests give their own.
-using WallClock = std::function<std::int64_t()>;
-std::int64_t systemSeconds();
-
 // What to do at start with the entries still waiting.
 struct RecoveryPlan {
     std::vector<JournalEntry> resume;  // obtained less than the time-out ago: back into the list
@@ -38,8 +34,9 @@ long long resumedPolls(std::int64_t obtainedAt, std::int64_t now, int intervalSe
 
 class JournalRecorder {
 public:
-    // Follows list from now on until destroyed (destroy it before the list and the journal).
-    JournalRecorder(NumberJournal& journal, ReceiveList& list, WallClock now = systemSeconds);
+    // Follows list from now on until destroyed (destroy it before the list and the journal); now
+    // dates the entries.
+    JournalRecorder(NumberJournal& journal, ReceiveList& list, WallClock now);
     ~JournalRecorder();
     JournalRecorder(const JournalRecorder&) = delete;
     JournalRecorder& operator=(const JournalRecorder&) = delete;

@@ -104,8 +104,8 @@ const char* journalStateName(JournalState state)
     return "blacklisted";
 }
 
-NumberJournal::NumberJournal(const std::string& folder)
-    : folder_(folder), path_((std::filesystem::path(folder) / kFileName).string())
+NumberJournal::NumberJournal(const std::string& folder, WallClock now)
+    : folder_(folder), path_((std::filesystem::path(folder) / kFileName).string()), now_(std::move(now))
 {
     open();
 }
@@ -128,7 +128,7 @@ bool NumberJournal::open()
     if (opened == Opened::Unavailable) {
         return false;
     }
-    setAsideBrokenFile(path_, std::chrono::system_clock::now());
+    setAsideBrokenFile(path_, std::chrono::system_clock::time_point(std::chrono::seconds(now_())));
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
         std::filesystem::remove(path_ + suffix, ignored);

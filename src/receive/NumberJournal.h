@@ -9,6 +9,7 @@
 // the one connection). The file is the user's alone (0600), and one that claims to be a journal
 // is trusted no further than its shape: an ordinary table of the expected columns without
 // triggers, statements bounded in time, answers and file size.
+#include "platform/WallClock.h"
 #include "store/SqliteHandle.h"
 
 #include <cstdint>
@@ -55,8 +56,8 @@ public:
     // (not a regular file, not SQLite, another shape) is set aside ("<file>.broken-<time>") and a
     // new one started. One that cannot be opened just now (the disk is full, the file or its
     // folder is read-only, another program holds it locked) is left where it is: the journal is
-    // then closed until reopen() succeeds.
-    explicit NumberJournal(const std::string& folder);
+    // then closed until reopen() succeeds. now dates the name of a file set aside.
+    NumberJournal(const std::string& folder, WallClock now);
     ~NumberJournal();
     NumberJournal(const NumberJournal&) = delete;
     NumberJournal& operator=(const NumberJournal&) = delete;
@@ -97,6 +98,7 @@ private:
 
     std::string folder_;
     std::string path_;
+    WallClock now_;
     mutable std::mutex mutex_;
     mutable SqliteDatabase db_; // a query changes nothing, but the wrapper's calls are not const
 };

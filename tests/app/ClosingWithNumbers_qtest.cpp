@@ -10,6 +10,7 @@
 #include "gui/GbkText.h"
 #include "receive/NumberJournal.h"
 #include "receive/ui/ReceivePage.h"
+#include "support/JournalClock.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -67,7 +68,8 @@ private slots:
             }
         }
         QCOMPARE(state, std::string(release ? "released" : "waiting"));
-        const std::vector<JournalEntry> entries = NumberJournal(fixture.runDir()).entries();
+        const std::vector<JournalEntry> entries =
+            NumberJournal(fixture.runDir(), support::fixedJournalSeconds).entries();
         QCOMPARE(entries.size(), std::size_t{1});
         QVERIFY(entries[0].state == (release ? JournalState::Released : JournalState::Waiting));
     }

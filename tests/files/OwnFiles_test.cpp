@@ -7,6 +7,7 @@
 #include "receive/NumberJournal.h"
 #include "store/LocalStore.h"
 #include "store/OwnPreferences.h"
+#include "support/JournalClock.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 #include "update/UpdateSignature.h"
@@ -100,7 +101,7 @@ TEST(OwnFiles, EveryFileTheClientOpensByNameMayBeAFifoWithoutStoppingIt)
          }},
         {"Orvane.journal",
          [](const fs::path& folder) {
-             const NumberJournal journal(folder.string());
+             const NumberJournal journal(folder.string(), support::fixedJournalSeconds);
              return journal.isOpen() && fileKind(folder / "Orvane.journal") == FileKind::Regular;
          }},
         {"orvane.new",

@@ -18,6 +18,7 @@
 #include "receive/ui/CodeCorrectionWindow.h"
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/RuleEditor.h"
+#include "support/JournalClock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -75,7 +76,7 @@ private:
 
     void journalMessage(const char* project, const char* phone, const QString& sms) const
     {
-        NumberJournal journal(journalFolder());
+        NumberJournal journal(journalFolder(), support::fixedJournalSeconds);
         const std::optional<std::int64_t> id = journal.add(project, "", phone, 1'760'000'000);
         QVERIFY(id);
         QVERIFY(journal.setReceived(*id, "2024", 1'760'000'030, toGbk(sms)));

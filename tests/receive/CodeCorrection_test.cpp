@@ -4,6 +4,7 @@
 
 #include "platform/SecretProtector.h"
 #include "receive/CodeExtraction.h"
+#include "support/JournalClock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
 
@@ -98,7 +99,7 @@ protected:
     }
 
     test::TempFolder folder;
-    NumberJournal journal{folder.path().string()};
+    NumberJournal journal{folder.path().string(), support::fixedJournalSeconds};
 };
 
 TEST_F(ReplayTest, TheRuleIsTriedOnEveryMessageOfTheProjectTheJournalHolds)

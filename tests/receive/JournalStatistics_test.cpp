@@ -1,6 +1,7 @@
 // Figures of the statistics window and the CSV export, from a small journal file prepared here.
 #include "receive/JournalStatistics.h"
 
+#include "support/JournalClock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +44,7 @@ protected:
     }
 
     test::TempFolder folder;
-    NumberJournal journal{folder.path().string()};
+    NumberJournal journal{folder.path().string(), support::fixedJournalSeconds};
 };
 
 TEST_F(JournalStatisticsTest, PerProjectCountsRateAndTimesFromNumberToCode)

@@ -5,6 +5,7 @@
 #include "receive/NumberJournal.h"
 #include "store/SqliteHandle.h"
 #include "support/FullDiskVfs.h"
+#include "support/JournalClock.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -34,7 +35,7 @@ std::vector<std::string> setAside(const test::TempFolder& folder)
 // A journal with four numbers waiting, closed again.
 void journalWithFourWaiting(const test::TempFolder& folder)
 {
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     for (const char* phone : {"13900000001", "13900000002", "13900000003", "13900000004"}) {
         ASSERT_TRUE(journal.add("1001", "", phone, kNow));
@@ -53,7 +54,7 @@ TEST(NumberJournalDefences, AFullDiskLeavesTheJournalInPlaceAndItOpensOnceThereI
     journalWithFourWaiting(folder);
     test::FullDiskVfs disk;
     disk.setFull(true);
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     EXPECT_FALSE(journal.isOpen());
     EXPECT_GT(disk.refusals(), 0) << "the open needed space";
     EXPECT_FALSE(journal.add("1001", "", "13900000005", kNow));
@@ -78,11 +79,11 @@ TEST(NumberJournalDefences, AJournalLockedByAnotherProgramIsLeftAlone)
         ASSERT_TRUE(other.execute("insert into numbers (project_id, project_name, phone, state, "
                                   "obtained_at) values ('1001', '', '13900000009', 'waiting', 1)"));
         ASSERT_TRUE(other.execute("commit"));
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         EXPECT_FALSE(journal.isOpen());
         EXPECT_TRUE(setAside(folder).empty());
     }
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     EXPECT_EQ(journal.entries(JournalState::Waiting).size(), 5u);
 }
@@ -96,11 +97,11 @@ TEST(NumberJournalDefences, AJournalTheUserMayOnlyReadIsLeftAlone)
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
     const bool untouched = test::runUnprivileged(folder.path().string(), [&] {
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         return !journal.isOpen() && setAside(folder).empty();
     });
     EXPECT_TRUE(untouched);
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     EXPECT_EQ(journal.entries(JournalState::Waiting).size(), 4u);
 }
@@ -140,7 +141,7 @@ TEST(NumberJournalDefences, AFileThatOnlyClaimsToBeAJournalIsSetAside)
                 ASSERT_TRUE(hostile.execute(statement)) << statement;
             }
         }
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         ASSERT_TRUE(journal.isOpen());
         EXPECT_EQ(setAside(folder).size(), 1u);
         EXPECT_TRUE(journal.add("1001", "", "13900000001", kNow));
@@ -155,7 +156,7 @@ TEST(NumberJournalDefences, AFifoInItsPlaceIsSetAsideWithoutWaitingForAWriter)
 {
     test::TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / NumberJournal::kFileName).c_str(), 0600), 0);
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     EXPECT_EQ(setAside(folder).size(), 1u);
 }
@@ -168,7 +169,7 @@ TEST(NumberJournalDefences, ANewerClientsAddedColumnIsKept)
         SqliteDatabase newer((folder / NumberJournal::kFileName).string(), SQLITE_OPEN_READWRITE);
         ASSERT_TRUE(newer.execute("alter table numbers add column sms text not null default ''"));
     }
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     EXPECT_TRUE(setAside(folder).empty());
     EXPECT_EQ(journal.entries(JournalState::Waiting).size(), 4u);
@@ -178,7 +179,7 @@ TEST(NumberJournalDefences, ReadingsTakeTheNewestEntriesTheSqlSelects)
 {
     test::TempFolder folder;
     {
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         ASSERT_TRUE(journal.isOpen());
     }
     {
@@ -190,7 +191,7 @@ TEST(NumberJournalDefences, ReadingsTakeTheNewestEntriesTheSqlSelects)
             "select '1001', '', 13900000000 + i, case i % 3 when 0 then 'waiting' else 'received' end, "
             "1760000000 + i from n"));
     }
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     const std::vector<JournalEntry> waiting = journal.waiting();
     ASSERT_EQ(waiting.size(), 1000u);
     EXPECT_EQ(waiting.front().phone, "13900000603") << "the newest thousand of 1200";
@@ -217,7 +218,7 @@ TEST(NumberJournalDefences, TheJournalAndItsWalAreTheUsersAlone)
     ::umask(022);
     const std::filesystem::path file = folder / NumberJournal::kFileName;
     {
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         ASSERT_TRUE(journal.add("1001", "", "13900000001", kNow));
         for (const char* name : {"Orvane.journal", "Orvane.journal-wal", "Orvane.journal-shm"}) {
             EXPECT_EQ(modeOf(folder / name), 0600u) << name;
@@ -225,7 +226,7 @@ TEST(NumberJournalDefences, TheJournalAndItsWalAreTheUsersAlone)
     }
     // A journal an older client left readable by all is narrowed when opened.
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(folder / "Orvane.journal-wal"), 0600u);

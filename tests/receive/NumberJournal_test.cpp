@@ -5,6 +5,7 @@
 #include "receive/JournalRecorder.h"
 #include "receive/Polling.h"
 #include "receive/ReceiveStatus.h"
+#include "support/JournalClock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempFolder.h"
 
@@ -56,7 +57,7 @@ std::map<std::string, JournalEntry> byPhone(const NumberJournal& journal)
 TEST(JournalRecorder, EveryWayANumberLeavesTheListEndsItsEntryOnce)
 {
     test::TempFolder folder;
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     ReceiveList list;
     std::int64_t now = kNow;
@@ -133,7 +134,7 @@ TEST(JournalRecovery, EntriesYoungerThanTheTimeOutResumeAndTheRestExpire)
 // arriving and being journaled until the process is killed.
 [[noreturn]] void runClientUntilKilled(const std::string& folder, int readyPipe)
 {
-    NumberJournal journal(folder);
+    NumberJournal journal(folder, support::fixedJournalSeconds);
     ReceiveList list;
     JournalRecorder recorder(journal, list, [] { return kNow - 30; });
     recorder.nameProject("1001", gbk("淘金商城"));
@@ -174,7 +175,7 @@ TEST(JournalRecovery, AKilledClientsWaitingNumbersComeBackAndReceiveTheirCodes)
         ASSERT_TRUE(WIFSIGNALED(status));
 
         // The next start: the journal opens, every entry it holds is whole.
-        NumberJournal journal(folder.path().string());
+        NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
         ASSERT_TRUE(journal.isOpen());
         const std::vector<JournalEntry> all = journal.entries();
         for (const JournalEntry& entry : all) {
@@ -223,13 +224,16 @@ TEST(NumberJournal, AFileThatIsNotAJournalIsSetAsideAndANewOneStarted)
     test::TempFolder folder;
     const std::string garbage = "this is not a database, just bytes";
     test::writeBytes(folder / NumberJournal::kFileName, garbage);
-    NumberJournal journal(folder.path().string());
+    // The set-aside name is dated by the journal's clock (mid-June 2026 in every time zone).
+    NumberJournal journal(folder.path().string(), [] { return std::int64_t{1781524800}; });
     ASSERT_TRUE(journal.isOpen());
     EXPECT_TRUE(journal.add("1001", "", "13900000001", kNow));
     EXPECT_EQ(journal.entries().size(), 1u);
     int setAside = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
         if (file.path().filename().string().find(".broken-") != std::string::npos) {
+            EXPECT_TRUE(file.path().filename().string().starts_with("Orvane.journal.broken-202606"))
+                << file.path().filename();
             EXPECT_EQ(test::readBytes(file.path()), garbage);
             ++setAside;
         }
@@ -240,7 +244,7 @@ TEST(NumberJournal, AFileThatIsNotAJournalIsSetAsideAndANewOneStarted)
 TEST(NumberJournal, KeepsEachMessageAsThePlatformSentItPerProject)
 {
     test::TempFolder folder;
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ReceiveList list;
     JournalRecorder recorder(journal, list, [] { return kNow; });
     list.append(waitingRow("13900000001"));
@@ -300,7 +304,7 @@ TEST(NumberJournal, AJournalWrittenBeforeMessagesWereKeptGainsTheirColumn)
             SQLITE_OK);
         sqlite3_close(db);
     }
-    NumberJournal journal(folder.path().string());
+    NumberJournal journal(folder.path().string(), support::fixedJournalSeconds);
     ASSERT_TRUE(journal.isOpen());
     const auto entries = byPhone(journal);
     ASSERT_EQ(entries.size(), 2u) << "the old entries stay";

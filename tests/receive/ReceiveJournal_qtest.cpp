@@ -14,6 +14,7 @@
 #include "receive/ui/ReceivePage.h"
 #include "settings/ui/SettingsPage.h"
 #include "store/SqliteHandle.h"
+#include "support/JournalClock.h"
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -92,7 +93,10 @@ private:
         return sandbox_->deliver(toGbk(number), utf8ToGbk(text));
     }
 
-    std::vector<JournalEntry> journal() const { return NumberJournal(fixture_->runDir()).entries(); }
+    std::vector<JournalEntry> journal() const
+    {
+        return NumberJournal(fixture_->runDir(), support::fixedJournalSeconds).entries();
+    }
 
     static bool activate(QWidget& window)
     {

@@ -10,6 +10,7 @@
 #include "receive/NumberJournal.h"
 #include "receive/ui/ReceivePage.h"
 #include "store/SqliteHandle.h"
+#include "support/JournalClock.h"
 #include "support/LoadedLibraries.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -40,7 +41,7 @@ private:
     {
         const std::int64_t today = QDateTime(QDate::currentDate(), QTime(12, 0)).toSecsSinceEpoch();
         now_ = today;
-        NumberJournal journal(fixture_->runDir());
+        NumberJournal journal(fixture_->runDir(), support::fixedJournalSeconds);
         const auto add = [&](const char* project, const char* name, std::int64_t at) {
             return *journal.add(project, utf8ToGbk(name), "13900000001", at);
         };
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(bars[0], (std::pair{0, 0}));
 
         // A number journaled while the window is open shows after 刷新.
-        NumberJournal(fixture_->runDir()).add("1009", "", "13900000002", now_);
+        NumberJournal(fixture_->runDir(), support::fixedJournalSeconds).add("1009", "", "13900000002", now_);
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(list), 3, kWaitMs);
         QCOMPARE(window.chartValues()[6], (std::pair{3, 1}));
@@ -146,6 +147,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
         QVERIFY(window.exportTo(missingFolder));
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出失败"), kWaitMs);
+
+        // The button asks the client's file chooser; a cancelled choice writes nothing.
+        const QString chosen = QString::fromStdString(fixture_->path("chosen.csv").string());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
+        fixture_->context.files.setNextAnswer(chosen);
+        const qsizetype askedBefore = fixture_->context.files.asked().size();
+        fixture_->messages.clear();
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出成功"), kWaitMs);
+        QCOMPARE(fixture_->context.files.asked().last(), QStringLiteral("导出CSV"));
+        QVERIFY(std::filesystem::exists(fixture_->path("chosen.csv")));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
+        fixture_->messages.clear();
+        button->click();
+        QCOMPARE(fixture_->context.files.asked().size(), askedBefore + 2);
+        QVERIFY(button->isEnabled());
+        QVERIFY(fixture_->messages.shown().empty());
 
         // A journal another program holds gives no file, and says so.
         const QString held = QString::fromStdString(fixture_->path("held.csv").string());

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "text/Text.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -104,6 +106,25 @@ private slots:
     {
         fixture_.reset();
         sandbox_.reset();
+    }
+
+    // Each page's date boxes start on the client clock's day, not the system's.
+    void datesStartOnTheClocksDay()
+    {
+        const QDate day(2031, 5, 17);
+        fixture_->clock.setWallTime(std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch())));
+        const FundsPage funds(fixture_->context, fixture_->host);
+        const SmsRecordsPage sms(fixture_->context, fixture_->host);
+        const StatisticsPage statistics(fixture_->context, fixture_->host);
+        const ReferralPage referral(fixture_->context, fixture_->host);
+        const std::vector<std::pair<const QWidget*, const char*>> boxes = {
+            {&funds, "日期框1"},    {&funds, "日期框2"},      {&sms, "日期框5"},
+            {&sms, "日期框6"},      {&statistics, "日期框3"}, {&statistics, "日期框4"},
+            {&referral, "日期框7"}, {&referral, "日期框8"}};
+        for (const auto& [page, box] : boxes) {
+            QCOMPARE(child<QDateEdit>(page, box)->date(), day);
+        }
     }
 
     void fundDetailsPageThroughThreePages()

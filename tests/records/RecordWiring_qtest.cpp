@@ -21,6 +21,7 @@
 #include "records/ui/SmsRecordsPage.h"
 #include "records/ui/StatisticsPage.h"
 #include "records/ui/WithdrawalsPage.h"
+#include "support/JournalClock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
@@ -83,7 +84,8 @@ private slots:
         fixture.store.prepare();
         {
             // The number was obtained for project 1001 by this client.
-            NumberJournal journal(std::filesystem::path(fixture.store.path()).parent_path().string());
+            NumberJournal journal(std::filesystem::path(fixture.store.path()).parent_path().string(),
+                                  support::fixedJournalSeconds);
             const std::optional<std::int64_t> id =
                 journal.add("1001", toGbk(QStringLiteral("淘金商城")), "13900000011", 1'760'000'000);
             QVERIFY(id);

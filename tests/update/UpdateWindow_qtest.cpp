@@ -10,6 +10,7 @@
 
 #include "UpdateTestServer.h"
 #include "gui/MessageService.h"
+#include "support/gui/ManualClock.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ private slots:
         QCOMPARE(bar(*window)->maximum(), 100);
         QCOMPARE(speed(*window)->text(), QStringLiteral("0KB/秒"));
         QVERIFY(window->findChild<QLineEdit*>(QStringLiteral("编辑框1")) != nullptr);
+        // 时钟 runs on the client's clock.
+        QCOMPARE(clock_.activeTimers(TimerAccuracy::Coarse), 1);
         QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
         QTRY_COMPARE(finished.count(), 1);
     }
@@ -60,7 +63,7 @@ private slots:
         auto window = makeWindow("v2");
         QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
         QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(finished.at(0).at(0).toInt(), static_cast<int>(UpdateOutcome::HandedOver));
+        QCOMPARE(finished.at(0).at(0).value<UpdateOutcome>(), UpdateOutcome::HandedOver);
         QCOMPARE(exitCodes_, std::vector<int>{0});
         QCOMPARE(started_.size(), std::size_t{1});
         QVERIFY(fs::exists(directory() / "Orvane用户端v2.exe"));
@@ -111,7 +114,7 @@ private slots:
         QVERIFY(messages_.answerOpenBox(tryAgain ? MessageAnswer::Ok : MessageAnswer::Cancel));
         if (tryAgain) {
             QTRY_COMPARE(finished.count(), 1);
-            QCOMPARE(finished.at(0).at(0).toInt(), static_cast<int>(UpdateOutcome::HandedOver));
+            QCOMPARE(finished.at(0).at(0).value<UpdateOutcome>(), UpdateOutcome::HandedOver);
             QVERIFY(fs::exists(directory() / "Orvane用户端v2.exe"));
         } else {
             QTest::qWait(100);
@@ -125,17 +128,17 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("isSigned");
-        QTest::addColumn<int>("outcome");
-        QTest::newRow("tampered") << "v2" << false << static_cast<int>(UpdateOutcome::SignatureRejected);
-        QTest::newRow("parent folder") << "../x" << true << static_cast<int>(UpdateOutcome::VersionRefused);
-        QTest::newRow("command") << "v2;rm -rf" << true << static_cast<int>(UpdateOutcome::VersionRefused);
-        QTest::newRow("space") << "v 2" << true << static_cast<int>(UpdateOutcome::VersionRefused);
+        QTest::addColumn<UpdateOutcome>("outcome");
+        QTest::newRow("tampered") << "v2" << false << UpdateOutcome::SignatureRejected;
+        QTest::newRow("parent folder") << "../x" << true << UpdateOutcome::VersionRefused;
+        QTest::newRow("command") << "v2;rm -rf" << true << UpdateOutcome::VersionRefused;
+        QTest::newRow("space") << "v 2" << true << UpdateOutcome::VersionRefused;
     }
     void rejectedUpdatesEndTheClientWithoutInstalling()
     {
         QFETCH(QString, version);
         QFETCH(bool, isSigned);
-        QFETCH(int, outcome);
+        QFETCH(UpdateOutcome, outcome);
         if (isSigned) {
             server_->offer(newClient_);
         } else {
@@ -144,10 +147,10 @@ private slots:
         auto window = makeWindow(version.toStdString());
         QSignalSpy finished(window.get(), &UpdateWindow::updateFinished);
         QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(finished.at(0).at(0).toInt(), outcome);
+        QCOMPARE(finished.at(0).at(0).value<UpdateOutcome>(), outcome);
         QCOMPARE(exitCodes_, std::vector<int>{0});
         QVERIFY(started_.empty());
-        if (outcome == static_cast<int>(UpdateOutcome::VersionRefused)) {
+        if (outcome == UpdateOutcome::VersionRefused) {
             QCOMPARE(server_->hits(), 0);
         }
         QCOMPARE(leftFiles(), std::vector<fs::path>{"orvane"});
@@ -178,7 +181,8 @@ private:
         process.endProcess = [this](int exitCode) {
             exitCodes_.push_back(exitCode);
         };
-        return std::make_unique<UpdateWindow>(messages_, UpdateOffer{version, utf8ToGbk(server_->address())},
+        return std::make_unique<UpdateWindow>(messages_, clock_,
+                                              UpdateOffer{version, utf8ToGbk(server_->address())},
                                               UpdateTrust{server_->publicKeyHex(), {}}, process);
     }
     static QProgressBar* bar(UpdateWindow& window)
@@ -188,6 +192,7 @@ private:
     static QLabel* speed(UpdateWindow& window) { return window.findChild<QLabel*>(QStringLiteral("标签3")); }
 
     MessageService messages_{MessageService::Mode::Recorded};
+    ManualClock clock_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<test::UpdateTestServer> server_;
     std::vector<fs::path> started_;

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
@@ -82,9 +83,10 @@ void CodeCorrectionWindow::readJournal(std::string journalFolder)
 {
     // The heuristics run once per message here, on a worker; each choice then only cuts.
     reading_.start([this, folder = std::move(journalFolder), projectId = projectId_, sms = smsGbk_,
-                    mode = mode_, rules = context_.preferences.rules()](TaskRun& run) {
+                    mode = mode_, rules = context_.preferences.rules(),
+                    now = wallSeconds(context_.clock)](TaskRun& run) {
         auto prepared = std::make_shared<const std::vector<PreparedMessage>>(prepareReplay(
-            withMessage(NumberJournal(folder).messages(projectId), sms), mode, rules, projectId));
+            withMessage(NumberJournal(folder, now).messages(projectId), sms), mode, rules, projectId));
         run.post([this, prepared] {
             prepared_ = prepared;
             showPreview();

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
@@ -74,9 +75,9 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
 {
     ui_->setupUi(this);
     // The journal lives beside the settings file.
-    journal_ =
-        std::make_shared<NumberJournal>(std::filesystem::path(context_.store.path()).parent_path().string());
-    recorder_ = std::make_unique<JournalRecorder>(*journal_, *list_);
+    journal_ = std::make_shared<NumberJournal>(
+        std::filesystem::path(context_.store.path()).parent_path().string(), wallSeconds(context_.clock));
+    recorder_ = std::make_unique<JournalRecorder>(*journal_, *list_, wallSeconds(context_.clock));
     announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, *list_);
     table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, *list_);
     polling_ = std::make_unique<ReceivePolling>(
@@ -158,7 +159,8 @@ void ReceivePage::resumeJournal()
     const SettingsUpdate& options = context_.preferences.options();
     const std::string intervalText = options.pollIntervalSeconds.value_or("");
     const int timeoutMinutes = readInteger(options.timeoutMinutes.value_or(""));
-    const RecoveryPlan plan = planRecovery(journal_->waiting(), systemSeconds(), timeoutMinutes);
+    const RecoveryPlan plan =
+        planRecovery(journal_->waiting(), wallSeconds(context_.clock)(), timeoutMinutes);
     if (!recorder_->restore(plan.resume, readInteger(intervalText)).empty()) {
         polling_->setPeriod(pollingPeriodMs(intervalText));
     }
@@ -204,7 +206,7 @@ void ReceivePage::journalUnavailable()
 void ReceivePage::showStatistics()
 {
     if (statistics_ == nullptr) {
-        auto* window = new StatisticsWindow(context_, journal_->folder(), systemSeconds, this);
+        auto* window = new StatisticsWindow(context_, journal_->folder(), wallSeconds(context_.clock), this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         statistics_ = window;
     }
@@ -225,10 +227,10 @@ void ReceivePage::correctSelectedCode()
 
 void ReceivePage::correctRecordedCode(const QString& phone, const QString& projectName, const QString& sms)
 {
-    recordLookup_.start([this, folder = journal_->folder(), phone = toGbk(phone), name = toGbk(projectName),
-                         sms = toGbk(sms)](TaskRun& run) {
+    recordLookup_.start([this, folder = journal_->folder(), now = wallSeconds(context_.clock),
+                         phone = toGbk(phone), name = toGbk(projectName), sms = toGbk(sms)](TaskRun& run) {
         const std::optional<std::string> project =
-            projectOfNumber(NumberJournal(folder).entries(), phone, name);
+            projectOfNumber(NumberJournal(folder, now).entries(), phone, name);
         run.post([this, project, sms] {
             if (project) {
                 openCodeCorrection(*project, sms, std::nullopt);

@@ -1,7 +1,6 @@
 #include "receive/ui/StatisticsWindow.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QLabel>
 #include <QSaveFile>
 
@@ -61,8 +60,7 @@ std::int64_t localDayStart(std::int64_t moment)
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, std::function<std::int64_t()> now,
-                                   QWidget* parent)
+StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, WallClock now, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folder_(std::move(folder)), now_(std::move(now)),
       ui_(std::make_unique<Ui::StatisticsWindow>()),
       messages_(std::make_unique<PageMessages>(context.messages, this))
@@ -96,8 +94,8 @@ bool StatisticsWindow::refresh()
 {
     // The journal may be long: read and counted off the GUI thread.
     return refresh_.start(
-        [this, folder = folder_, todayStart = localDayStart(now_())](TaskRun& run) {
-            const NumberJournal journal(folder);
+        [this, folder = folder_, now = now_, todayStart = localDayStart(now_())](TaskRun& run) {
+            const NumberJournal journal(folder, now);
             if (!journal.isOpen()) {
                 run.post([this, hold = run.hold()] {
                     messages_->inform(QStringLiteral("收码记录暂时无法读取，请稍后刷新"), hold);
@@ -143,8 +141,8 @@ void StatisticsWindow::chooseExportFile()
 {
     const QString suggested =
         QString::fromStdString((std::filesystem::path(folder_) / "收码记录.csv").string());
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), suggested,
-                                                      QStringLiteral("CSV (*.csv)"));
+    const QString path = context_.files.saveFileName(this, QStringLiteral("导出CSV"),
+                                                     QStringLiteral("CSV (*.csv)"), suggested);
     if (!path.isEmpty()) {
         exportTo(path);
     }
@@ -154,8 +152,8 @@ bool StatisticsWindow::exportTo(const QString& path)
 {
     // The journal may be long: read and written off the GUI thread.
     return export_.start(
-        [this, path, folder = folder_, utcOffset = localUtcOffset(now_())](TaskRun& run) {
-            const NumberJournal journal(folder);
+        [this, path, folder = folder_, now = now_, utcOffset = localUtcOffset(now_())](TaskRun& run) {
+            const NumberJournal journal(folder, now);
             const std::string csv = journalCsv(journal.entries(), utcOffset);
             // Written whole or not at all, for the user alone; a journal that cannot be opened
             // just now gives no file rather than an empty one.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "platform/WallClock.h"
 #include "receive/charts/DailyBars.h"
 
 #include <cstdint>
@@ -33,8 +34,7 @@ public:
     static constexpr int kChartDays = 7;
 
     // folder: where the journal lives. now: seconds since 1970 (tests give their own).
-    StatisticsWindow(AppContext& context, std::string folder, std::function<std::int64_t()> now,
-                     QWidget* parent = nullptr);
+    StatisticsWindow(AppContext& context, std::string folder, WallClock now, QWidget* parent = nullptr);
     ~StatisticsWindow() override;
 
     // Reads the journal again on a worker (刷新 disabled meanwhile) and shows its figures; the
@@ -55,7 +55,7 @@ private:
 
     AppContext& context_;
     std::string folder_;
-    std::function<std::int64_t()> now_;
+    WallClock now_;
     std::unique_ptr<Ui::StatisticsWindow> ui_;
     std::unique_ptr<PageMessages> messages_;
     RowTableModel<ProjectFigures>* figures_; // owned by the list

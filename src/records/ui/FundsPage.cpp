@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
 #include "records/ui/PagedRecords.h"
 #include "records/ui/RecordExport.h"
@@ -14,8 +16,8 @@ FundsPage::FundsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::FundsPage>())
 {
     ui_->setupUi(this);
-    ui_->日期框1->setDate(QDate::currentDate());
-    ui_->日期框2->setDate(QDate::currentDate());
+    ui_->日期框1->setDate(today(context_.clock));
+    ui_->日期框2->setDate(today(context_.clock));
     records_ =
         std::make_unique<PagedRecords>(*this, context_, RecordKind::Funds, kFundColumns,
                                        PagedControls{ui_->超级列表框5, ui_->编辑框页数1, ui_->透明标签10,

@@ -1,5 +1,7 @@
 #include "records/ui/ReferralPage.h"
 
+#include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
 #include "records/ui/PagedRecords.h"
 
@@ -11,8 +13,8 @@ ReferralPage::ReferralPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::ReferralPage>())
 {
     ui_->setupUi(this);
-    ui_->日期框7->setDate(QDate::currentDate());
-    ui_->日期框8->setDate(QDate::currentDate());
+    ui_->日期框7->setDate(today(context_.clock));
+    ui_->日期框8->setDate(today(context_.clock));
     records_ =
         std::make_unique<PagedRecords>(*this, context_, RecordKind::Rebates, kRebateColumns,
                                        PagedControls{ui_->超级列表框10, ui_->编辑框页数4, ui_->透明标签36,

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "records/ExportFiles.h"
@@ -25,8 +26,8 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::SmsRecordsPage>())
 {
     ui_->setupUi(this);
-    ui_->日期框5->setDate(QDate::currentDate());
-    ui_->日期框6->setDate(QDate::currentDate());
+    ui_->日期框5->setDate(today(context_.clock));
+    ui_->日期框6->setDate(today(context_.clock));
     // The two buttons of the old layout stay hidden; the menu carries their commands.
     ui_->使用统计统计1->setVisible(false);
     ui_->使用统计统计2->setVisible(false);

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "gui/AppContext.h"
+#include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "records/ExportFiles.h"
@@ -17,8 +18,8 @@ StatisticsPage::StatisticsPage(AppContext& context, PageHost& host, QWidget* par
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::StatisticsPage>())
 {
     ui_->setupUi(this);
-    ui_->日期框3->setDate(QDate::currentDate());
-    ui_->日期框4->setDate(QDate::currentDate());
+    ui_->日期框3->setDate(today(context_.clock));
+    ui_->日期框4->setDate(today(context_.clock));
     model_ = showRecordList(*ui_->超级列表框6, kStatisticsColumns);
     connect(ui_->收支统计统计, &QPushButton::clicked, this, &StatisticsPage::query);
 

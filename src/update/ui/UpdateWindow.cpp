@@ -1,7 +1,7 @@
 #include "update/ui/UpdateWindow.h"
 
+#include "gui/GbkText.h"
 #include "gui/MessageService.h"
-#include "text/Text.h"
 #include "update/ProgressText.h"
 
 #include "ui_UpdateWindow.h"
@@ -14,14 +14,14 @@ namespace {
 constexpr int kClockMilliseconds = 500;
 }
 
-UpdateWindow::UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTrust trust,
+UpdateWindow::UpdateWindow(MessageService& messages, Clock& clock, UpdateOffer offer, UpdateTrust trust,
                            ProcessControl process, QWidget* parent)
     : QWidget(parent), messages_(messages), ui_(std::make_unique<Ui::UpdateWindow>()),
       update_(std::make_shared<ClientUpdate>(std::move(offer), std::move(trust), std::move(process)))
 {
     ui_->setupUi(this);
-    connect(&clock_, &QTimer::timeout, this, &UpdateWindow::refreshProgress);
-    clock_.start(kClockMilliseconds);
+    clock_ = clock.createTimer(this, [this] { refreshProgress(); });
+    clock_->start(kClockMilliseconds);
     startDownload();
 }
 
@@ -37,7 +37,7 @@ void UpdateWindow::refreshProgress()
 {
     const DownloadProgress progress = update_->progress();
     ui_->进度条1->setValue(progressPercent(progress.receivedBytes, totalSize_));
-    ui_->标签3->setText(QString::fromStdString(gbkToUtf8(speedText(progress.bytesPerSecond))));
+    ui_->标签3->setText(fromGbk(speedText(progress.bytesPerSecond)));
 }
 
 // Worker thread: everything it reports reaches the window as posted updates.
@@ -77,7 +77,7 @@ void UpdateWindow::downloadEnded()
 void UpdateWindow::finish(UpdateOutcome outcome)
 {
     refreshProgress();
-    emit updateFinished(static_cast<int>(outcome));
+    emit updateFinished(outcome);
     update_->end();
 }
 

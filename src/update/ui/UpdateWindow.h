@@ -2,10 +2,10 @@
 // "自动更新": downloads the newer client on a worker thread, shows its progress and speed, and
 // installs and hands over to it when the download is complete. The client then ends. A download
 // that fails is reported with the choice of trying again or quitting.
-#include <QTimer>
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/Clock.h"
 #include "update/ClientUpdate.h"
 
 #include <cstdint>
@@ -25,8 +25,8 @@ class UpdateWindow : public QWidget {
 public:
     // The download starts at once. A version text that cannot name a file ends the client
     // without a download, as a failed installation does.
-    UpdateWindow(MessageService& messages, UpdateOffer offer, UpdateTrust trust, ProcessControl process,
-                 QWidget* parent = nullptr);
+    UpdateWindow(MessageService& messages, Clock& clock, UpdateOffer offer, UpdateTrust trust,
+                 ProcessControl process, QWidget* parent = nullptr);
     // Cancels a running download and waits for its worker.
     ~UpdateWindow() override;
 
@@ -37,8 +37,8 @@ public slots:
 signals:
     // The download failed and its partial file is gone; the user is asked whether to try again.
     void downloadFailed();
-    // An UpdateOutcome, just before the client ends.
-    void updateFinished(int outcome);
+    // Just before the client ends.
+    void updateFinished(orvane::UpdateOutcome outcome);
 
 private:
     void startDownload();
@@ -50,8 +50,8 @@ private:
     std::unique_ptr<Ui::UpdateWindow> ui_;
     std::shared_ptr<ClientUpdate> update_; // shared with the worker, which may outlive the window
     std::int64_t totalSize_ = 0;           // set by the total-size notification; 0 until then
-    QTimer clock_;
-    BackgroundTask worker_{this}; // last: stopped when the window goes
+    std::unique_ptr<Timer> clock_;         // 时钟
+    BackgroundTask worker_{this};          // last: stopped when the window goes
 };
 
 } // namespace orvane

@@ -149,4 +149,16 @@ bool ManualClock::waitForSleepers(int count, std::chrono::milliseconds limit) co
     return changed_.wait_for(lock, limit, [&] { return sleepers_ >= count; });
 }
 
+std::chrono::system_clock::time_point ManualClock::wallTime() const
+{
+    std::lock_guard lock(mutex_);
+    return wallAtZero_ + std::chrono::milliseconds(nowMs_);
+}
+
+void ManualClock::setWallTime(std::chrono::system_clock::time_point at)
+{
+    std::lock_guard lock(mutex_);
+    wallAtZero_ = at - std::chrono::milliseconds(nowMs_);
+}
+
 } // namespace orvane

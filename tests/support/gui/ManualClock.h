@@ -25,6 +25,10 @@ public:
     // whose time has come.
     void advance(std::chrono::milliseconds duration);
     std::chrono::milliseconds now() const override;
+    // The calendar time moves with now(), from the real time when the clock was made until a test
+    // sets it.
+    std::chrono::system_clock::time_point wallTime() const override;
+    void setWallTime(std::chrono::system_clock::time_point at);
     // Number of active timers of that accuracy.
     int activeTimers(TimerAccuracy accuracy) const;
     // Number of worker threads currently inside sleepFor.
@@ -41,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable_any changed_;
     std::int64_t nowMs_ = 0;
+    std::chrono::system_clock::time_point wallAtZero_ = std::chrono::system_clock::now();
     int sleepers_ = 0;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ManualTimer*> timers_; // GUI thread only

@@ -1,4 +1,4 @@
-#include "app/StartupProbe.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QEvent>
