@@ -19,6 +19,18 @@ const char* departureName(Departure departure)
     return "released";
 }
 
+namespace {
+
+// Waiting for its code, or claimed by a release or blacklisting whose request is out or failed:
+// the number is still the account's, so the row going means it left.
+bool holdsItsNumber(const ReceiveRow& row)
+{
+    return isPolled(row) ||
+           (!row.phone.empty() && (row.status == statusReleasing() || row.status == statusReleaseFailed()));
+}
+
+} // namespace
+
 std::optional<Departure> departureByStatus(const ReceiveRow& row)
 {
     if (row.status == statusTimedOut()) {
@@ -43,7 +55,7 @@ std::vector<ListEvent> ListWatch::look(const std::vector<ReceiveRow>& rows)
         present.insert(row.id);
     }
     for (const auto& [id, before] : seen_) {
-        if (present.contains(id) || !isPolled(before)) {
+        if (present.contains(id) || !holdsItsNumber(before)) {
             continue;
         }
         const auto expected = expected_.find(id);

@@ -102,5 +102,24 @@ TEST(ListWatch, ARowTakenOutByAnOperationLeavesForTheReasonItGave)
     EXPECT_TRUE(watch.look({third}).empty());
 }
 
+TEST(ListWatch, ARowSeenWhileItsRequestWasOutStillLeavesForItsReason)
+{
+    // The operation marks its row while the request is out; a look may fall in that time, and a
+    // release that failed keeps the row, which a later pass gives back.
+    for (const std::string& between : {statusReleasing(), statusReleaseFailed()}) {
+        ListWatch watch;
+        const ReceiveRow waiting = row(1, "13800000001", kWaiting);
+        const ReceiveRow other = row(2, "13800000002", kWaiting);
+        watch.look({waiting, other});
+        watch.expect(waiting.id, Departure::Blacklisted);
+        EXPECT_TRUE(watch.look({row(1, "13800000001", between), other}).empty());
+        EXPECT_EQ(described(watch.look({other})), (std::vector<std::string>{"left 13800000001 blacklisted"}))
+            << gbkToUtf8(between);
+        EXPECT_EQ(described(watch.look({row(2, "13800000002", between)})), std::vector<std::string>{});
+        EXPECT_EQ(described(watch.look({})), (std::vector<std::string>{"left 13800000002 released"}))
+            << gbkToUtf8(between);
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -316,7 +316,8 @@ private slots:
         QCOMPARE(stateOf(numbers[1]), std::string("blacklisted"));
         QTRY_VERIFY_WITH_TIMEOUT(
             log_.seen.contains(QStringLiteral("left 1001 %1 blacklisted").arg(numbers[1])), kWaitMs);
-        QVERIFY(log_.seen.contains(QStringLiteral("left 1001 %1 released").arg(numbers[0])));
+        QVERIFY2(log_.seen.contains(QStringLiteral("left 1001 %1 released").arg(numbers[0])),
+                 qPrintable(log_.seen.join(QStringLiteral(" | "))));
         QCOMPARE(outcome(call(QStringLiteral("ReleaseNumber"), {numbers[0]})),
                  QStringLiteral("Error.NoSuchNumber: 接收列表中没有这个手机号"));
         // Release all gives back every number of the account and empties the list.
