@@ -9,6 +9,8 @@
 #include "gui/FirstFrame.h"
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
+#include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "platform/ProcessHardening.h"
 #include "protocol/Session.h"
 #include "protocol/StartupRequests.h"
@@ -274,6 +276,10 @@ void LoginWindow::finishStartUp()
 void LoginWindow::login()
 {
     if (stage_ != Stage::Ready || request_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1, ui_->编辑框2})) {
+        PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
     const std::string account = toGbk(ui_->编辑框1->text());

@@ -45,6 +45,22 @@ bool isStatusWord(std::string_view word)
 
 } // namespace
 
+std::optional<UserMessage> unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk)
+{
+    if (gbkHoldsAll(text)) {
+        return std::nullopt;
+    }
+    std::string label(labelGbk);
+    for (const std::string& colon : {utf8ToGbk("："), std::string(":")}) {
+        if (label.ends_with(colon)) {
+            label.resize(label.size() - colon.size());
+        }
+    }
+    return UserMessage{utf8ToGbk("“") + label +
+                           utf8ToGbk("”中有平台无法接收的字符（如表情符号），请删除后重试"),
+                       MessageIcon::Information};
+}
+
 std::string serverMessageText(std::string_view text)
 {
     if (looksLikePage(text)) {

@@ -1,5 +1,6 @@
 #pragma once
 // A message box the widget layer shows for an operation of the core: GBK text and its icon.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ UserMessage networkFailureMessage();
 // "服务器出错，请稍后重试"; "<br>" and "</br>" become line breaks; control characters go; a leading
 // status word and its "|" ("0|", "-1|", "yes|") goes. Every message box shows its text so.
 std::string serverMessageText(std::string_view text);
+
+// Typed text the platform cannot take (a character GBK lacks, an emoji) is refused before anything
+// is sent: the message names the box by its label (GBK, its trailing "：" dropped). nullopt when
+// GBK holds all of text.
+std::optional<UserMessage> unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk);
 
 } // namespace orvane

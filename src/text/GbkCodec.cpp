@@ -210,6 +210,20 @@ std::size_t gbkLength(std::u16string_view utf16)
     return length;
 }
 
+bool gbkHoldsAll(std::u16string_view utf16)
+{
+    const GbkTables& t = tables();
+    for (const char16_t u : utf16) {
+        if (u == 0) {
+            break;
+        }
+        if (U16_IS_SURROGATE(u) || t.fromUnicode[u] == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string utf8ToGbk(std::string_view utf8)
 {
     utf8 = untilZero(utf8);

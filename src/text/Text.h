@@ -30,6 +30,9 @@ std::u16string gbkToUtf16(std::string_view gbk);
 std::string utf16ToGbk(std::u16string_view utf16);
 // The number of bytes utf16ToGbk(utf16) gives, without building it.
 std::size_t gbkLength(std::u16string_view utf16);
+// Whether GBK holds every character of the text (up to the first zero), so that converting it
+// loses nothing: false for an emoji or a character GBK lacks.
+bool gbkHoldsAll(std::u16string_view utf16);
 
 // Which bytes the escapes stand for: the text's own bytes, or its UTF-8 form (converted from GBK
 // when encoding, back to GBK after decoding).

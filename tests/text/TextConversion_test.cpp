@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -103,4 +105,30 @@ TEST(GbkCharLength, RecognisesDoubleByteCharactersOnly)
 }
 
 } // namespace
+} // namespace orvane
+
+namespace orvane {
+
+TEST(GbkHoldsAll, TellsWhetherConvertingLosesACharacter)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {"letters, digits and Chinese", u"联系卡商 D1-66", true},
+        {"an own question mark", u"几点?", true},
+        {"empty", u"", true},
+        {"an emoji (two UTF-16 units)", u"联系\U0001F642卡商", false},
+        {"a Thai letter GBK lacks beside the euro sign it holds", u"\u20AC\u0E01", false},
+        {"a lone surrogate", std::u16string(1, char16_t(0xD800)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gbkHoldsAll(c.text), c.held) << c.name;
+        // Exactly when the conversion keeps the text's own question marks only.
+        EXPECT_EQ(gbkToUtf16(utf16ToGbk(c.text)) == c.text, c.held) << c.name;
+    }
+}
+
 } // namespace orvane

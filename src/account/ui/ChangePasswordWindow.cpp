@@ -10,6 +10,7 @@
 #include "gui/LastingOutcome.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_ChangePasswordWindow.h"
@@ -35,6 +36,10 @@ ChangePasswordWindow::~ChangePasswordWindow() = default;
 void ChangePasswordWindow::submit()
 {
     if (task_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框2, ui_->编辑框3})) {
+        messages_->show(*unsendable);
         return;
     }
     const std::string password = toGbk(ui_->编辑框2->text());

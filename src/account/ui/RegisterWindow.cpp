@@ -8,6 +8,7 @@
 #include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_RegisterWindow.h"
@@ -68,6 +69,12 @@ RegistrationForm RegisterWindow::form() const
 void RegisterWindow::submit()
 {
     if (task_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable =
+            unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6,
+                           ui_->编辑框8, ui_->编辑框7, ui_->编辑框9})) {
+        messages_->show(*unsendable);
         return;
     }
     const RegistrationForm values = form();

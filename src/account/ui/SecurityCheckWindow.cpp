@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_SecurityCheckWindow.h"
@@ -36,6 +37,10 @@ QStringList SecurityCheckWindow::questions()
 void SecurityCheckWindow::confirm()
 {
     if (task_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        messages_->show(*unsendable);
         return;
     }
     const std::string question = toGbk(ui_->组合框1->currentText());

@@ -9,6 +9,7 @@
 #include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_SecurityQuestionWindow.h"
@@ -32,6 +33,10 @@ SecurityQuestionWindow::~SecurityQuestionWindow() = default;
 void SecurityQuestionWindow::submit()
 {
     if (task_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        messages_->show(*unsendable);
         return;
     }
     const std::string question = toGbk(ui_->组合框1->currentText());

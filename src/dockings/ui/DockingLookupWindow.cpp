@@ -4,6 +4,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_DockingLookupWindow.h"
@@ -28,6 +29,10 @@ DockingLookupWindow::~DockingLookupWindow() = default;
 
 void DockingLookupWindow::lookUp()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        PageMessages(context_.messages, this).show(*unsendable);
+        return;
+    }
     const std::string phone = toGbk(ui_->编辑框1->text().trimmed());
     if (phone.empty()) {
         PageMessages(context_.messages, this).say(QStringLiteral("请输入你获取到的手机号"));

@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_DockingRemarkWindow.h"
@@ -33,6 +34,10 @@ DockingRemarkWindow::~DockingRemarkWindow() = default;
 
 void DockingRemarkWindow::change()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        PageMessages(context_.messages, this).show(*unsendable);
+        return;
+    }
     const QString remark = ui_->编辑框1->text();
     if (remark.isEmpty()) {
         PageMessages(context_.messages, this).say(QStringLiteral("请输入要备注的内容"));

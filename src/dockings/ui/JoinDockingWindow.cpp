@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_JoinDockingWindow.h"
@@ -32,6 +33,10 @@ JoinDockingWindow::~JoinDockingWindow() = default;
 void JoinDockingWindow::joinClicked()
 {
     if (join_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
     const std::string code = toGbk(ui_->编辑框1->text().trimmed());

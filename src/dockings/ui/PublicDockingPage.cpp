@@ -10,6 +10,7 @@
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
+#include "gui/SendableText.h"
 
 #include "ui_PublicDockingPage.h"
 
@@ -100,6 +101,10 @@ void PublicDockingPage::query()
 void PublicDockingPage::startQuery(bool fromButton)
 {
     if (query_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->公开对接_项目ID})) {
+        PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
     const std::string page = toGbk(ui_->公开对接_页数->text());

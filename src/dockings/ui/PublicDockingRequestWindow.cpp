@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 #include "protocol/ProjectChoice.h"
 
@@ -65,6 +66,10 @@ void PublicDockingRequestWindow::showUserPrice()
 
 void PublicDockingRequestWindow::search()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->项目关键词})) {
+        PageMessages(context_.messages, this).show(*unsendable);
+        return;
+    }
     const std::string keyword = toGbk(ui_->项目关键词->text());
     if (keyword.empty()) {
         PageMessages(context_.messages, this).say(QStringLiteral("请输入项目关键词！"));

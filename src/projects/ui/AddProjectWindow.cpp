@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/MessageService.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
 
 #include "ui_AddProjectWindow.h"
@@ -126,6 +127,13 @@ SubmissionForm AddProjectWindow::form() const
 void AddProjectWindow::submit()
 {
     if (submission_.isRunning()) {
+        return;
+    }
+    if (const std::optional<UserMessage> unsendable =
+            unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框_项目名称, ui_->编辑框_APP名称,
+                           ui_->编辑框_完整短信, ui_->编辑框_特征码, ui_->编辑框_验证码前,
+                           ui_->编辑框_验证码后, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6, ui_->编辑框7})) {
+        PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
     const SubmissionForm submission = form();

@@ -8,6 +8,7 @@
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
+#include "gui/SendableText.h"
 #include "projects/ProjectChoices.h"
 #include "projects/ProjectRequests.h"
 #include "protocol/UserMessage.h"
@@ -82,6 +83,10 @@ QList<QWidget*> ProjectListPage::controls() const
 
 void ProjectListPage::search()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框5})) {
+        PageMessages(context_.messages, this).show(*unsendable);
+        return;
+    }
     const std::string keyword = toGbk(ui_->编辑框5->text());
     if (keyword.empty()) {
         context_.messages.say(this, fromGbk(emptyKeywordMessage()));

@@ -10,6 +10,7 @@
 #include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 #include "platform/gui/Clipboard.h"
 #include "protocol/ProjectChoice.h"
 #include "receive/Acquisition.h"
@@ -418,6 +419,10 @@ void ReceivePage::showOutcome(const AcquisitionOutcome& outcome, const TaskHold&
 
 void ReceivePage::obtainParticularNumber()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+        messages_->show(*unsendable);
+        return;
+    }
     const std::string phone = toGbk(ui_->编辑框1->text());
     const std::string project = gbkText(*ui_->收码_项目);
     if (const std::optional<UserMessage> refusal = checkParticularNumber(phone, project)) {
