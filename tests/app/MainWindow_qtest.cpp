@@ -148,6 +148,16 @@ private slots:
         }
     }
 
+    void theKeyboardStartsInTheReceiveTabsProjectBox()
+    {
+        FrameFixture fixture;
+        MainWindow* window = fixture.open();
+        // The notice opens over the window; the window's own focus waits in its project box.
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->focusWidget() != nullptr);
+        QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("收码_项目"));
+    }
+
     void statusBarSignsWhileThePlatformFailsUntilItAnswersAgain()
     {
         std::atomic<int> status = 502;

@@ -75,6 +75,8 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
       messages_(std::make_unique<PageMessages>(context.messages, this))
 {
     ui_->setupUi(this);
+    // The page is entered at its project box: pick a project, then 获取号码.
+    setFocusProxy(ui_->收码_项目);
     // The journal lives beside the settings file.
     journal_ = std::make_shared<NumberJournal>(
         std::filesystem::path(context_.store.path()).parent_path().string(), wallSeconds(context_.clock));
