@@ -18,6 +18,7 @@
 #include "app/LoadingWindow.h"
 #include "app/NoticeWindow.h"
 #include "gui/GbkText.h"
+#include "protocol/PlatformReach.h"
 #include "protocol/StartupRequests.h"
 #include "settings/ui/SettingsPage.h"
 #include "support/RecordingServer.h"
@@ -166,6 +167,8 @@ private slots:
                                  : support::Reply::answer(status, "Bad Gateway", "<html>502</html>");
         });
         FrameFixture fixture("开发用户", test::endpointsAt(server.url("")));
+        // The last request is the process's: earlier tests here left theirs unanswered.
+        notePlatformStatus(200);
         MainWindow* window = fixture.open();
         auto* sign = control<QLabel>(window, "状态条1_连接");
         QVERIFY(sign != nullptr);
@@ -174,10 +177,9 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 fixture.clock.advance(milliseconds(1000));
-                return sign->isVisible();
+                return sign->isVisible() && sign->text() == QStringLiteral("⚠ 服务器出错");
             },
             kWaitMs));
-        QCOMPARE(sign->text(), QStringLiteral("⚠ 服务器出错"));
 
         status = 200;
         QVERIFY(QTest::qWaitFor(
