@@ -64,12 +64,22 @@ PublicPage parsePublicList(std::string_view answer)
         page.rows.push_back({std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]),
                              std::move(f[4]), std::move(f[5])});
     }
+    if (!page.empty && page.rows.empty()) {
+        page.failure = malformedAnswerMessage(); // text, but not one row: not a page of the list
+    }
     return page;
 }
 
 PublicPage requestPublicList(const PlatformClient& client, std::string_view projectId, std::string_view page)
 {
-    return parsePublicList(client.sealed(RequestKind::ReadOnly, publicListParams(client, projectId, page)));
+    const std::optional<std::string> answer =
+        client.sealedAnswered(RequestKind::ReadOnly, publicListParams(client, projectId, page));
+    if (!answer) {
+        PublicPage failed;
+        failed.failure = networkFailureMessage();
+        return failed;
+    }
+    return parsePublicList(*answer);
 }
 
 PublicPageStep previousPublicPage(std::string_view pageText)

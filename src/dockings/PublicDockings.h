@@ -30,6 +30,9 @@ struct PublicDockingRow {
 struct PublicPage {
     bool empty = true;
     std::vector<PublicDockingRow> rows;
+    // Set when the query failed (no answer, a server error, or an answer none of whose lines is a
+    // row): the list keeps what it shows and the user is told this.
+    std::optional<UserMessage> failure;
 };
 
 // Sealed "u=vip1": with a project id (sent as escapes of its UTF-8 bytes) only that project's

@@ -18,6 +18,8 @@ struct UserMessage {
 // What a command says when its request got no answer (server stopped, hung, unreachable), or
 // "服务器出错，请稍后重试" when the calling thread's last request got a server error.
 UserMessage networkFailureMessage();
+// What a command says when the answer came but has not the form its request expects.
+UserMessage malformedAnswerMessage();
 
 // A text of the server as a message box shows it (GBK): a whole HTML page becomes
 // "服务器出错，请稍后重试"; "<br>" and "</br>" become line breaks; control characters go; a leading

@@ -256,6 +256,20 @@ private slots:
         QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("网络连接失败，请检查网络后重试"));
     }
 
+    void aFailedQueryIsSaidAndTheListKeepsItsRows()
+    {
+        QVERIFY(query());
+        const QStringList shown = codes();
+        QVERIFY(!shown.isEmpty());
+        const std::size_t boxes = fixture_->messages.shown().size();
+        sandbox_->stop();
+        QVERIFY(query());
+        QCOMPARE(fixture_->messages.shown().size(), boxes + 1);
+        QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("网络连接失败，请检查网络后重试"));
+        QCOMPARE(codes(), shown);
+        QCOMPARE(pageBox()->text(), QStringLiteral("1"));
+    }
+
     void withoutARuleNothingIsSent()
     {
         sandbox_->stop();

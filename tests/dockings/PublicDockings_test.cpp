@@ -63,10 +63,17 @@ TEST(PublicList, RowsNeedSixFieldsAndAnEmptyAnswerIsEmpty)
     EXPECT_EQ(page.rows[0].code, "1001-PUB01");
     EXPECT_EQ(page.rows[0].created, "2024-03-15 14:05:33");
 
+    EXPECT_FALSE(page.failure);
+
+    // Text without one row is not a page of the list: a failure, and the list keeps its rows.
     const PublicPage onlyShort = parsePublicList(five);
     EXPECT_FALSE(onlyShort.empty);
     EXPECT_TRUE(onlyShort.rows.empty());
+    ASSERT_TRUE(onlyShort.failure);
+    EXPECT_EQ(onlyShort.failure->text, gbk("服务器返回的内容无法识别，请稍后重试"));
+    EXPECT_TRUE(parsePublicList("((((((((<html>").failure);
     EXPECT_TRUE(parsePublicList("").empty);
+    EXPECT_FALSE(parsePublicList("").failure);
 }
 
 TEST(PublicList, SendsTheProjectIdAsUtf8EscapesOnlyWhenGiven)

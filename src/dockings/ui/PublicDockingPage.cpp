@@ -119,7 +119,12 @@ void PublicDockingPage::startQuery(bool fromButton)
         [this, projectId = toGbk(ui_->公开对接_项目ID->text()), page](TaskRun& run) {
             const PlatformClient& client = run.client();
             PublicPage answer = requestPublicList(client, projectId, page);
-            run.post([this, answer = std::move(answer), page] {
+            run.post([this, answer = std::move(answer), page, hold = run.hold()] {
+                if (answer.failure) {
+                    // The list keeps what it showed.
+                    PageMessages(context_.messages, this).show(*answer.failure, hold);
+                    return;
+                }
                 if (answer.empty) {
                     // The rows of the page before stay; the page box steps back to them.
                     ui_->公开对接_页数->setText(fromGbk(pageAfterEmptyAnswer(page)));
