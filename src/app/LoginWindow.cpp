@@ -312,7 +312,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
         context_.messages.say(this, refusalText(result.outcome));
         return;
     }
-    if (fromGbk(session->login.userType) == QStringLiteral("卡商用户")) {
+    if (session->login.userType == UserType::Dealer) {
         // Refused after the server said yes: the answer's fields and base stay until the next
         // login replaces them, but the account is not taken and nothing is stored.
         Session answered = *session;

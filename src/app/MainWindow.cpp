@@ -45,10 +45,15 @@ namespace orvane {
 
 namespace {
 
+std::size_t slotOf(PageHost::Page page)
+{
+    return static_cast<std::size_t>(page);
+}
+
 const QString kPlatformNotice = QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务");
 
 // Captions of the tab control's pages, in order.
-const std::array<QString, MainWindow::kPageCount> kPageTitles = {
+const std::array<QString, PageHost::kPageCount> kPageTitles = {
     QStringLiteral("接收短信"), QStringLiteral("项目列表"), QStringLiteral("专属对接"),
     QStringLiteral("资金明细"), QStringLiteral("短信记录"), QStringLiteral("收支明细"),
     QStringLiteral("提现记录"), QStringLiteral("公开对接"), QStringLiteral("扫码充值"),
@@ -59,11 +64,6 @@ QString aboutText()
 {
     return QStringLiteral("Orvane用户端 %1\n短信验证码接收平台的桌面客户端。")
         .arg(QString::fromLatin1(build::kVersion));
-}
-
-bool isUserType(const std::string& userTypeGbk, const QString& type)
-{
-    return fromGbk(userTypeGbk) == type;
 }
 
 } // namespace
@@ -87,11 +87,11 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connect(memberWindows_.get(), &MemberWindows::balanceMayHaveChanged, this,
             &MainWindow::refreshSummaryOnce);
 
-    if (isUserType(context_.login.userType, QStringLiteral("普通用户"))) {
+    if (context_.login.userType == UserType::Ordinary) {
         ui_->工具_提现->setVisible(false);
     }
-    showPage(PageHost::ReceivePage);
-    setStatusText(0, fromGbk(context_.login.account));
+    showPage(PageHost::Page::Receive);
+    setStatusText(PageHost::StatusPart::Notice, fromGbk(context_.login.account));
     // A stored "前端置顶显示" puts the window on top from the start, as the menu check shows.
     if (context_.preferences.options().alwaysOnTop.value_or(false)) {
         ui_->菜单_前端显示->setChecked(true);
@@ -122,30 +122,27 @@ void MainWindow::createPages()
         ui_->高级选择夹2->addTab(slot, kPageTitles[static_cast<std::size_t>(index)]);
     }
     // The project list answers the receive tab's project search and rebuilds its project box.
-    auto* receive = qobject_cast<orvane::ReceivePage*>(page(PageHost::ReceivePage));
-    auto* projects = qobject_cast<orvane::ProjectListPage*>(page(PageHost::ProjectListPage));
+    auto* receive = qobject_cast<orvane::ReceivePage*>(page(PageHost::Page::Receive));
+    auto* projects = qobject_cast<orvane::ProjectListPage*>(page(PageHost::Page::ProjectList));
     connect(receive, &ReceivePage::projectSearchRequested, projects, &ProjectListPage::rebuildChoices);
     connect(projects, &ProjectListPage::choicesRebuilt, receive, &ReceivePage::showProjectChoices);
     connect(projects, &ProjectListPage::favouriteChoicesStale, receive, &ReceivePage::reloadProjectChoices);
     // A corrected code's rule shows in the settings page's rule list (read from the file when the
     // page is built later).
     connect(receive, &ReceivePage::rulesChanged, this, [this] {
-        if (auto* settings = qobject_cast<orvane::SettingsPage*>(pages_[PageHost::SettingsPage])) {
+        if (auto* settings = qobject_cast<orvane::SettingsPage*>(pages_[slotOf(Page::Settings)])) {
             settings->ruleEditor()->reloadRules();
         }
     });
     connect(ui_->高级选择夹2, &QTabWidget::currentChanged, this, &MainWindow::pageEntered);
 }
 
-MainPage* MainWindow::page(int index)
+MainPage* MainWindow::page(Page which)
 {
-    if (index < 0 || index >= kPageCount) {
-        return nullptr;
-    }
-    MainPage*& built = pages_[static_cast<std::size_t>(index)];
+    MainPage*& built = pages_[slotOf(which)];
     if (built == nullptr) {
-        built = buildPage(index);
-        pageSlots_[static_cast<std::size_t>(index)]->layout()->addWidget(built);
+        built = buildPage(which);
+        pageSlots_[slotOf(which)]->layout()->addWidget(built);
         // What the pages built with the window were told, this one learns now.
         if (context_.settings) {
             built->applySettings(*context_.settings);
@@ -160,12 +157,12 @@ MainPage* MainWindow::page(int index)
     return built;
 }
 
-MainPage* MainWindow::buildPage(int index)
+MainPage* MainWindow::buildPage(Page which)
 {
-    switch (index) {
-    case PageHost::ReceivePage:
+    switch (which) {
+    case PageHost::Page::Receive:
         return new orvane::ReceivePage(context_, *this);
-    case PageHost::ProjectListPage: {
+    case PageHost::Page::ProjectList: {
         auto* projects = new orvane::ProjectListPage(context_, *this);
         connect(projects, &ProjectListPage::addProjectRequested, this, [this] {
             if (addProjectWindow_.raiseOpen()) {
@@ -178,31 +175,31 @@ MainPage* MainWindow::buildPage(int index)
         });
         return projects;
     }
-    case PageHost::SettingsPage: {
+    case PageHost::Page::Settings: {
         auto* settings = new orvane::SettingsPage(context_, *this);
         // The box "前端置顶显示" and the menu check "前端显示" show one state: the window's.
         connect(settings, &SettingsPage::alwaysOnTopToggled, ui_->菜单_前端显示, &QAction::setChecked);
         connect(ui_->菜单_前端显示, &QAction::toggled, settings, &SettingsPage::showAlwaysOnTop);
         return settings;
     }
-    case PageHost::RechargePage: {
+    case PageHost::Page::Recharge: {
         auto* recharge = new orvane::RechargePage(context_, *this);
         connect(recharge, &RechargePage::paid, this, &MainWindow::refreshSummaryOnce);
         return recharge;
     }
-    case PageHost::MemberPage: {
+    case PageHost::Page::Member: {
         auto* member = new orvane::MemberPage(context_, *this);
         connect(member, &MemberPage::apiAccountRequested, this,
                 [this] { memberWindows_->openApiAccount(true); });
         return member;
     }
-    case PageHost::DockingPage:
+    case PageHost::Page::Docking:
         return new orvane::DockingPage(context_, *this);
-    case PageHost::PublicDockingPage: {
+    case PageHost::Page::PublicDocking: {
         auto* publicDockings = new orvane::PublicDockingPage(context_, *this);
         // Joining a public docking reloads the exclusive docking list (building it if need be).
         connect(publicDockings, &PublicDockingPage::dockingJoined, this, [this] {
-            if (auto* dockings = qobject_cast<orvane::DockingPage*>(page(PageHost::DockingPage))) {
+            if (auto* dockings = qobject_cast<orvane::DockingPage*>(page(PageHost::Page::Docking))) {
                 dockings->reload();
             }
         });
@@ -211,14 +208,15 @@ MainPage* MainWindow::buildPage(int index)
     default:
         break;
     }
-    if (MainPage* records = createRecordPage(context_, *this, index); records != nullptr) {
-        if (index == PageHost::ReferralPage) {
+    if (MainPage* records = createRecordPage(context_, *this, which); records != nullptr) {
+        if (which == Page::Referral) {
             addReferralLinkPanel(records);
         }
         if (auto* sms = qobject_cast<orvane::SmsRecordsPage*>(records)) {
             connect(sms, &SmsRecordsPage::codeCorrectionRequested, this,
                     [this](const QString& phone, const QString& projectName, const QString& message) {
-                        if (auto* receive = qobject_cast<orvane::ReceivePage*>(page(PageHost::ReceivePage))) {
+                        if (auto* receive =
+                                qobject_cast<orvane::ReceivePage*>(page(PageHost::Page::Receive))) {
                             receive->correctRecordedCode(phone, projectName, message);
                         }
                     });
@@ -328,18 +326,18 @@ void MainWindow::setIcons()
 
 void MainWindow::connectToolbar()
 {
-    connect(ui_->工具_发码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
-    connect(ui_->工具_收码项目, &QAction::triggered, this, [this] { showPage(PageHost::ReceivePage); });
-    connect(ui_->工具_项目列表, &QAction::triggered, this, [this] { showPage(PageHost::ProjectListPage); });
+    connect(ui_->工具_发码项目, &QAction::triggered, this, [this] { showPage(PageHost::Page::Receive); });
+    connect(ui_->工具_收码项目, &QAction::triggered, this, [this] { showPage(PageHost::Page::Receive); });
+    connect(ui_->工具_项目列表, &QAction::triggered, this, [this] { showPage(PageHost::Page::ProjectList); });
     connect(ui_->工具_专属对接, &QAction::triggered, this,
-            [this] { openPageCommand(PageHost::DockingPage); });
+            [this] { openPageCommand(PageHost::Page::Docking); });
     connect(ui_->工具_公开对接, &QAction::triggered, this,
-            [this] { openPageCommand(PageHost::PublicDockingPage); });
+            [this] { openPageCommand(PageHost::Page::PublicDocking); });
 
     attachMenu(ui_->工具_明细统计, ui_->明细, true);
     attachMenu(ui_->工具_安全中心, ui_->安全, true);
     attachMenu(ui_->工具_充值, ui_->充值, true);
-    attachMenu(ui_->工具_提现, ui_->资金, isUserType(context_.login.userType, QStringLiteral("开发用户")));
+    attachMenu(ui_->工具_提现, ui_->资金, context_.login.userType == UserType::Developer);
     attachMenu(ui_->工具_设置, ui_->设置, true);
     attachMenu(ui_->工具_退出, ui_->退出, true);
 }
@@ -347,29 +345,29 @@ void MainWindow::connectToolbar()
 void MainWindow::connectMenus()
 {
     // An entry named otherwise than the tab it opens names the tab in its status tip.
-    const auto namePage = [](QAction* item, int index) {
-        item->setStatusTip(QStringLiteral("打开“%1”页").arg(kPageTitles[static_cast<std::size_t>(index)]));
+    const auto namePage = [](QAction* item, Page which) {
+        item->setStatusTip(QStringLiteral("打开“%1”页").arg(kPageTitles[slotOf(which)]));
     };
-    const auto toPage = [this, namePage](QAction* item, int index) {
-        namePage(item, index);
-        connect(item, &QAction::triggered, this, [this, index] { showPage(index); });
+    const auto toPage = [this, namePage](QAction* item, Page which) {
+        namePage(item, which);
+        connect(item, &QAction::triggered, this, [this, which] { showPage(which); });
     };
-    const auto toPageCommand = [this, namePage](QAction* item, int index) {
-        namePage(item, index);
-        connect(item, &QAction::triggered, this, [this, index] { openPageCommand(index); });
+    const auto toPageCommand = [this, namePage](QAction* item, Page which) {
+        namePage(item, which);
+        connect(item, &QAction::triggered, this, [this, which] { openPageCommand(which); });
     };
 
-    toPage(ui_->菜单_资金明细, PageHost::FundsPage);
-    toPage(ui_->菜单_短信记录, PageHost::SmsRecordsPage);
-    toPage(ui_->菜单_收支统计, PageHost::StatisticsPage);
-    toPageCommand(ui_->菜单_会员中心, PageHost::MemberPage);
+    toPage(ui_->菜单_资金明细, PageHost::Page::Funds);
+    toPage(ui_->菜单_短信记录, PageHost::Page::SmsRecords);
+    toPage(ui_->菜单_收支统计, PageHost::Page::Statistics);
+    toPageCommand(ui_->菜单_会员中心, PageHost::Page::Member);
     // The windows behind the security check.
     connectAccountSecurity();
     connect(ui_->菜单_查看API账号名, &QAction::triggered, this,
             [this] { memberWindows_->openApiAccount(false); });
-    toPageCommand(ui_->菜单_扫码充值, PageHost::RechargePage);
-    toPageCommand(ui_->菜单_查看邀请链接, PageHost::ReferralPage);
-    toPage(ui_->菜单_设置中心, PageHost::SettingsPage);
+    toPageCommand(ui_->菜单_扫码充值, PageHost::Page::Recharge);
+    toPageCommand(ui_->菜单_查看邀请链接, PageHost::Page::Referral);
+    toPage(ui_->菜单_设置中心, PageHost::Page::Settings);
     connect(ui_->菜单_前端显示, &QAction::toggled, this, &MainWindow::toggleOnTop);
     connect(ui_->菜单_API对接文档, &QAction::triggered, this,
             [this] { memberWindows_->openApiDocumentation(); });
@@ -387,7 +385,7 @@ void MainWindow::connectMenus()
                                QStringLiteral("关于Orvane用户端"));
     });
     connect(ui_->菜单_提现, &QAction::triggered, this, [this] { memberWindows_->openWithdrawal(); });
-    toPage(ui_->菜单_提现查询, PageHost::WithdrawalsPage);
+    toPage(ui_->菜单_提现查询, PageHost::Page::Withdrawals);
     connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);
     connect(ui_->菜单_注销账号, &QAction::triggered, this, &MainWindow::logOut);
 }
@@ -406,41 +404,41 @@ void MainWindow::connectAccountSecurity()
     });
 }
 
-void MainWindow::showPage(int index)
+void MainWindow::showPage(Page which)
 {
-    ui_->高级选择夹2->setCurrentIndex(index);
+    ui_->高级选择夹2->setCurrentIndex(static_cast<int>(which));
 }
 
-void MainWindow::openPageCommand(int index)
+void MainWindow::openPageCommand(Page which)
 {
     enteringByCommand_ = true;
-    showPage(index);
+    showPage(which);
     enteringByCommand_ = false;
-    page(index)->startEntryCommand();
+    page(which)->startEntryCommand();
 }
 
 void MainWindow::pageEntered(int index)
 {
-    MainPage* entered = page(index);
+    if (index < 0 || index >= kPageCount) {
+        return; // no tab is current
+    }
+    const auto which = static_cast<Page>(index);
+    MainPage* entered = page(which);
     // The pages that show what their entry command fetches show it when their tab is clicked too.
-    const bool showsFetchedData =
-        index == PageHost::MemberPage || index == PageHost::RechargePage || index == PageHost::ReferralPage;
-    if (entered != nullptr && showsFetchedData && !enteringByCommand_) {
+    const bool showsFetchedData = which == Page::Member || which == Page::Recharge || which == Page::Referral;
+    if (showsFetchedData && !enteringByCommand_) {
         entered->startEntryCommand();
     }
 }
 
-void MainWindow::setStatusText(int part, const QString& text)
+void MainWindow::setStatusText(StatusPart part, const QString& text)
 {
-    if (part >= 0 && part < kStatusParts) {
-        statusParts_[static_cast<std::size_t>(part)]->setText(text);
-    }
+    statusParts_[static_cast<std::size_t>(part)]->setText(text);
 }
 
-QString MainWindow::statusText(int part) const
+QString MainWindow::statusText(StatusPart part) const
 {
-    return part >= 0 && part < kStatusParts ? statusParts_[static_cast<std::size_t>(part)]->text()
-                                            : QString();
+    return statusParts_[static_cast<std::size_t>(part)]->text();
 }
 
 LoadingWindow* MainWindow::loadingWindow() const
@@ -495,9 +493,9 @@ void MainWindow::credentialsChanged()
 
 void MainWindow::summaryArrived(const AccountSummary& summary)
 {
-    setStatusText(1, QStringLiteral("余额：") + fromGbk(summary.balance));
-    setStatusText(2, QStringLiteral("等级：") + fromGbk(summary.level));
-    setStatusText(0, kPlatformNotice);
+    setStatusText(PageHost::StatusPart::Balance, QStringLiteral("余额：") + fromGbk(summary.balance));
+    setStatusText(PageHost::StatusPart::Level, QStringLiteral("等级：") + fromGbk(summary.level));
+    setStatusText(PageHost::StatusPart::Notice, kPlatformNotice);
     memberWindows_->summaryArrived(summary);
     lastSummary_ = std::make_unique<AccountSummary>(summary);
     for (MainPage* page : pages_) {
@@ -512,8 +510,8 @@ void MainWindow::uptimeTick()
     if (uptime_.tick()) {
         startSummaryRefresher();
     }
-    setStatusText(3, QStringLiteral("账号：") + fromGbk(context_.login.account));
-    setStatusText(4, uptime_.text());
+    setStatusText(PageHost::StatusPart::Account, QStringLiteral("账号：") + fromGbk(context_.login.account));
+    setStatusText(PageHost::StatusPart::Uptime, uptime_.text());
     showPlatformReach();
 }
 

@@ -36,22 +36,19 @@ struct AccountSummary;
 class MainWindow final : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
-    static constexpr int kPageCount = 12;
-    static constexpr int kStatusParts = 5;
-
     explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // PageHost
-    void showPage(int index) override;
-    void setStatusText(int part, const QString& text) override;
+    void showPage(Page page) override;
+    void setStatusText(StatusPart part, const QString& text) override;
     void setLoading(bool on) override;
     void startSummaryRefresher() override;
     void credentialsChanged() override;
 
-    // The page, built now if it has not been yet; nullptr for an index out of range.
-    MainPage* page(int index);
-    QString statusText(int part) const;
+    // The page, built now if it has not been yet.
+    MainPage* page(Page which);
+    QString statusText(StatusPart part) const;
     LoadingWindow* loadingWindow() const;
     NoticeWindow* noticeWindow() const;
     const UptimeCounter& uptime() const { return uptime_; }
@@ -62,7 +59,7 @@ protected:
 
 private:
     void createPages();
-    MainPage* buildPage(int index);
+    MainPage* buildPage(Page which);
     void createStatusBar();
     void connectToolbar();
     void connectMenus();
@@ -70,7 +67,7 @@ private:
     void setIcons();
     void attachMenu(QAction* button, QMenu* menu, bool arrowOpensMenu);
     // Switches to the page and runs its entry command.
-    void openPageCommand(int index);
+    void openPageCommand(Page which);
     // The tab control shows the page: built if need be, and for some pages their entry command.
     void pageEntered(int index);
     void toggleOnTop(bool onTop);

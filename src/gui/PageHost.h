@@ -14,26 +14,36 @@ public:
 
 class PageHost : public LoadingSwitch {
 public:
-    // Page indexes of the tab control 高级选择夹2.
-    enum Page {
-        ReceivePage = 0,       // 接收短信
-        ProjectListPage = 1,   // 项目列表
-        DockingPage = 2,       // 专属对接
-        FundsPage = 3,         // 资金明细
-        SmsRecordsPage = 4,    // 短信记录
-        StatisticsPage = 5,    // 收支明细
-        WithdrawalsPage = 6,   // 提现记录
-        PublicDockingPage = 7, // 公开对接
-        RechargePage = 8,      // 扫码充值
-        ReferralPage = 9,      // 邀请链接
-        SettingsPage = 10,     // 系统设置
-        MemberPage = 11,       // 会员中心
+    // The pages of the tab control 高级选择夹2, in the order of its tabs.
+    enum class Page {
+        Receive,       // 接收短信
+        ProjectList,   // 项目列表
+        Docking,       // 专属对接
+        Funds,         // 资金明细
+        SmsRecords,    // 短信记录
+        Statistics,    // 收支明细
+        Withdrawals,   // 提现记录
+        PublicDocking, // 公开对接
+        Recharge,      // 扫码充值
+        Referral,      // 邀请链接
+        Settings,      // 系统设置
+        Member,        // 会员中心
     };
+    static constexpr int kPageCount = 12;
+
+    // The five parts of the status bar 状态条1, from the left.
+    enum class StatusPart {
+        Notice,  // the account at first, then the platform's notice and passing notes
+        Balance, // 余额：
+        Level,   // 等级：
+        Account, // 账号：
+        Uptime,  // 已运行：
+    };
+    static constexpr int kStatusParts = 5;
 
     // Switches the tab control to the page.
-    virtual void showPage(int index) = 0;
-    // Writes one of the five parts of the status bar 状态条1 (0 to 4).
-    virtual void setStatusText(int part, const QString& text) = 0;
+    virtual void showPage(Page page) = 0;
+    virtual void setStatusText(StatusPart part, const QString& text) = 0;
     // Starts one more summary refresher (the recharge does after a payment).
     virtual void startSummaryRefresher() = 0;
     // Call after replacing the token in AppContext::login: running refreshers take the new one.

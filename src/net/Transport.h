@@ -42,6 +42,15 @@ public:
     virtual bool write(std::string_view piece) = 0;
 };
 
+// Whether the cookies that answers set join the request's list after the call. The two transports
+// that read it differ in what it means for the cookies of a redirect:
+//   SessionTransport: Merged also sends them with the redirect's next hop; Unchanged sends none.
+//   InetTransport: Merged leaves the next hop to the caller's list; Unchanged lets its stack carry them.
+enum class CookieList { Unchanged, Merged };
+
+// Whom a request object's proxy credentials (proxyUser, proxyPassword) are for.
+enum class ProxyCredentials { ForServer, ForProxy };
+
 // The one request type, from the wrapper to libcurl. Each transport reads the fields it has.
 struct HttpRequest {
     std::string url;
@@ -50,12 +59,12 @@ struct HttpRequest {
     std::string body;      // form body text
     std::string bodyBytes; // raw body; wins over body when non-empty
     std::string cookies;   // "Cookie" header value sent; updated by the merge after the call
-    bool mergeCookies = false;
+    CookieList cookieList = CookieList::Unchanged;
     std::string headers; // extra request header lines, CR LF separated
     bool noRedirect = false;
     std::string serverUser, serverPassword; // SessionTransport Basic credentials
     std::string proxy, proxyUser, proxyPassword;
-    int proxyCredentialFlag = 1;
+    ProxyCredentials proxyCredentials = ProxyCredentials::ForProxy; // RequestObjectTransport
     int timeoutSeconds = 0; // see each transport for what 0 and negative values mean; InetTransport
                             // takes a positive value for both phases (tests), else 60 s / 30 s
     std::optional<PhaseTimeouts> phaseTimeouts; // when set, the time-outs instead of timeoutSeconds'

@@ -77,9 +77,9 @@ ExchangeFailure requestObjectHop(const HttpRequest& request, Hop& hop)
     }
     setHeaderLines(hop.headers, requestObjectHeaders(request)); // lines without a name are left out
     if (!request.proxy.empty() && !request.proxyUser.empty()) {
-        // The credential flag names whom the credentials are for: 0 the server, otherwise the proxy.
-        std::string& user = request.proxyCredentialFlag == 0 ? hop.serverUser : hop.proxyUser;
-        std::string& password = request.proxyCredentialFlag == 0 ? hop.serverPassword : hop.proxyPassword;
+        const bool forServer = request.proxyCredentials == ProxyCredentials::ForServer;
+        std::string& user = forServer ? hop.serverUser : hop.proxyUser;
+        std::string& password = forServer ? hop.serverPassword : hop.proxyPassword;
         user = request.proxyUser;
         password = request.proxyPassword;
     }
@@ -184,10 +184,10 @@ ExchangeFailure sessionHop(const HttpRequest& request, Hop& hop)
     return ExchangeFailure::None;
 }
 
-// The merge flag keeps the stack's own cookie handling on.
+// The session stack carries a redirect's cookies to the next hop when they join the list.
 bool sessionCarriesCookies(const HttpRequest& request)
 {
-    return request.mergeCookies;
+    return request.cookieList == CookieList::Merged;
 }
 
 HttpResponse sessionResult(const HttpRequest& request, HttpResponse answer)
@@ -204,7 +204,7 @@ HttpResponse sessionResult(const HttpRequest& request, HttpResponse answer)
     response.status = answer.status;
     response.statusText = answer.statusLine.size() > 9 ? answer.statusLine.substr(9) : std::string();
     response.receivedCookies = gatherReceivedCookies(response.headers);
-    if (request.mergeCookies) {
+    if (request.cookieList == CookieList::Merged) {
         mergeCookies(response.cookies, response.receivedCookies);
     }
     for (const std::string& line : splitText(response.headers, "\r\n")) {
@@ -262,10 +262,10 @@ ExchangeFailure inetHop(const HttpRequest& request, Hop& hop)
     return ExchangeFailure::None;
 }
 
-// The merge flag switches the stack's cookies off.
+// The inet stack carries a redirect's cookies itself only while the list stays unchanged.
 bool inetCarriesCookies(const HttpRequest& request)
 {
-    return !request.mergeCookies;
+    return request.cookieList == CookieList::Unchanged;
 }
 
 HttpResponse inetResult(const HttpRequest& request, HttpResponse answer)
@@ -281,7 +281,7 @@ HttpResponse inetResult(const HttpRequest& request, HttpResponse answer)
     response.headers = normalizeSetCookie(answer.rawHead().substr(0, kInetHeaderTextLimit));
     response.status = answer.status;
     response.receivedCookies = gatherReceivedCookies(response.headers);
-    if (request.mergeCookies) {
+    if (request.cookieList == CookieList::Merged) {
         mergeCookies(response.cookies, response.receivedCookies);
     }
     return response;

@@ -1,5 +1,7 @@
 #pragma once
 // The logged-in account, filled by the login and read by every request afterwards. Texts are GBK.
+#include "protocol/UserType.h"
+
 #include <string>
 
 namespace orvane {
@@ -9,7 +11,7 @@ struct LoginState {
     std::string password; // in memory only; the settings file keeps it protected
     std::string apiAccount;
     std::string token;
-    std::string userType; // "普通用户", "开发用户", "卡商用户" ... (GBK)
+    UserType userType = UserType::Other;
     std::string securityQuestion;
     std::string securityAnswer;
     // Texts a question change stored travel as typed from then on; those of a security check

@@ -13,7 +13,7 @@ std::optional<Session> sessionOf(const LoginResult& answer, std::string_view acc
     session.login.password = password;
     session.login.apiAccount = answer.apiAccount;
     session.login.token = answer.token;
-    session.login.userType = answer.userType;
+    session.login.userType = userTypeOf(answer.userType);
     session.endpoints = endpoints;
     applyLoginBase(session.endpoints, answer);
     return session;

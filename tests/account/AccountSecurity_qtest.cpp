@@ -204,7 +204,7 @@ private slots:
 
         QTest::mouseClick(button(login, "按钮1"), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return topLevel<MainWindow>() != nullptr; }, kWaitMs));
-        QCOMPARE(gbkToUtf8(fixture.context.login.userType), std::string("开发用户"));
+        QCOMPARE(fixture.context.login.userType, UserType::Developer);
     }
 
     void automaticLoginWaitsWhileRegistering()
@@ -387,7 +387,7 @@ private slots:
             return call.name == "?t=Securityvalidation" ? "yes|验证成功" : "1|修改成功";
         });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login = {"user01", "secret", "", test::kTestToken, "", "", "", false};
+        fixture.context.login = {"user01", "secret", "", test::kTestToken, UserType::Other, "", "", false};
         QWidget parent;
         auto* check =
             static_cast<SecurityCheckWindow*>(openAfterSecurityCheck(fixture.context, &parent, [] {}));

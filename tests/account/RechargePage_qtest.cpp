@@ -106,7 +106,7 @@ class RechargePageTest : public QObject {
         opened.window->setAttribute(Qt::WA_DeleteOnClose);
         opened.window->show();
         opened.window->findChild<QAction*>(QStringLiteral("菜单_扫码充值"))->trigger();
-        opened.page = qobject_cast<RechargePage*>(opened.window->page(PageHost::RechargePage));
+        opened.page = qobject_cast<RechargePage*>(opened.window->page(PageHost::Page::Recharge));
         return opened;
     }
 
@@ -242,7 +242,8 @@ private slots:
         QVERIFY(sandbox_->balance("demo01") != balanceBefore);
         const QString expected =
             QStringLiteral("余额：") + QString::fromStdString(sandbox_->balance("demo01"));
-        QVERIFY(opened.waitFor([&] { return opened.window->statusText(1) == expected; }));
+        QVERIFY(opened.waitFor(
+            [&] { return opened.window->statusText(PageHost::StatusPart::Balance) == expected; }));
     }
 
     void paymentOnTheLastTickIsAPayment()

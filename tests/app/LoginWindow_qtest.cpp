@@ -564,7 +564,7 @@ private slots:
         QCOMPARE(login.password, std::string("demo123456"));
         QVERIFY(!login.token.empty());
         QVERIFY(!login.apiAccount.empty());
-        QCOMPARE(fromGbk(login.userType), QStringLiteral("开发用户"));
+        QCOMPARE(login.userType, UserType::Developer);
         QVERIFY(fixture.messages.shown().empty());
         // The remember and auto-login boxes were off.
         const Settings stored = storedSettings(fixture.store);
@@ -603,8 +603,11 @@ private slots:
         }
         // The first tick of the uptime clock starts the summary, which goes to the new base.
         fixture.clock.advance(std::chrono::milliseconds(1000));
-        QVERIFY(QTest::qWaitFor([&] { return mainWindow->statusText(1) == QStringLiteral("余额：88.50"); },
-                                kWaitMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return mainWindow->statusText(PageHost::StatusPart::Balance) == QStringLiteral("余额：88.50");
+            },
+            kWaitMs));
         QCOMPARE(moved.lastRequest().target(), std::string("/api/?action=getSummary&token=tok01"));
     }
 
@@ -622,7 +625,7 @@ private slots:
         QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
         QVERIFY(window && window->isVisible());
         QVERIFY(test::topLevel<MainWindow>() == nullptr);
-        QCOMPARE(fromGbk(fixture.context.login.userType), QStringLiteral("卡商用户"));
+        QCOMPARE(fixture.context.login.userType, UserType::Dealer);
         QVERIFY(fixture.context.login.account.empty());
         const Settings stored = storedSettings(fixture.store);
         QCOMPARE(stored.account, std::string("demo01"));

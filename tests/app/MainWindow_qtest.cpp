@@ -124,10 +124,10 @@ private slots:
         // Pages other than the receive tab and the project list are built when first asked for,
         // inside their tab, and once.
         QVERIFY(window->findChild<SettingsPage*>() == nullptr);
-        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        auto* settings = qobject_cast<SettingsPage*>(window->page(PageHost::Page::Settings));
         QVERIFY(settings != nullptr);
         QVERIFY(pages->widget(10)->isAncestorOf(settings));
-        QCOMPARE(window->page(10), settings);
+        QCOMPARE(window->page(PageHost::Page::Settings), settings);
 
         const auto menu = [&](const char* name) {
             return texts(control<QMenu>(window, name)->actions());
@@ -143,8 +143,10 @@ private slots:
         QVERIFY(!action(window, "菜单_前端显示")->isChecked());
 
         QVERIFY(control<QStatusBar>(window, "状态条1") != nullptr);
-        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
-        for (int part = 1; part < 5; ++part) {
+        QCOMPARE(window->statusText(PageHost::StatusPart::Notice), QStringLiteral("demo01"));
+        for (const PageHost::StatusPart part :
+             {PageHost::StatusPart::Balance, PageHost::StatusPart::Level, PageHost::StatusPart::Account,
+              PageHost::StatusPart::Uptime}) {
             QVERIFY(window->statusText(part).isEmpty());
         }
     }
@@ -300,10 +302,10 @@ private slots:
         QFETCH(QString, status);
         FrameFixture fixture;
         MainWindow* window = fixture.open();
-        window->showPage(10);
+        window->showPage(PageHost::Page::Settings);
         action(window, entry.toUtf8().constData())->trigger();
         QCOMPARE(tabs(window)->currentIndex(), page);
-        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Notice), QStringLiteral("demo01"));
         QCOMPARE(window->findChild<QStatusBar*>(QStringLiteral("状态条1"))->currentMessage(), status);
         QVERIFY(fixture.exitCodes.empty());
         QVERIFY(fixture.messages.shown().empty());
@@ -346,7 +348,7 @@ private slots:
         apiAccount->close();
 
         // The member centre's link opens it modally.
-        window->showPage(PageHost::MemberPage);
+        window->showPage(PageHost::Page::Member);
         emit control<QLabel>(window, "超级链接框5")->linkActivated(QStringLiteral("#"));
         QTRY_COMPARE(visible("orvane::ApiAccountWindow"), 1);
         QCOMPARE(shown("orvane::ApiAccountWindow").front()->windowModality(), Qt::ApplicationModal);
@@ -376,7 +378,7 @@ private slots:
             const char* className;
             std::function<void()> click;
         };
-        const auto clickButton = [window](int page, const char* name) {
+        const auto clickButton = [window](PageHost::Page page, const char* name) {
             return [window, page, name] {
                 window->showPage(page);
                 QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton);
@@ -391,8 +393,8 @@ private slots:
              [window] {
                  action(window, "菜单_查看API账号名")->trigger();
              }},
-            {"orvane::AddProjectWindow", clickButton(PageHost::ProjectListPage, "按钮10")},
-            {"orvane::JoinDockingWindow", clickButton(PageHost::DockingPage, "按钮14")},
+            {"orvane::AddProjectWindow", clickButton(PageHost::Page::ProjectList, "按钮10")},
+            {"orvane::JoinDockingWindow", clickButton(PageHost::Page::Docking, "按钮14")},
         };
         // The notice of the start would take the activation.
         QTRY_COMPARE(shown("orvane::NoticeWindow").size(), 1);
@@ -408,7 +410,7 @@ private slots:
             QCOMPARE(shown(item.className).front(), first.data());
             QTRY_COMPARE(QApplication::activeWindow(), first.data());
             if (std::string(item.className) == "orvane::ApiAccountWindow") {
-                window->showPage(PageHost::MemberPage);
+                window->showPage(PageHost::Page::Member);
                 emit control<QLabel>(window, "超级链接框5")->linkActivated(QStringLiteral("#"));
                 QCOMPARE(shown(item.className).size(), 1);
             }
@@ -438,7 +440,7 @@ private slots:
         QCOMPARE(fixture.storedColumn("Highest"), std::string("0"));
 
         // The settings box "前端置顶显示" and the menu check show the same state, either way.
-        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        auto* settings = qobject_cast<SettingsPage*>(window->page(PageHost::Page::Settings));
         auto* box = control<QCheckBox>(settings, "选择框_置顶显示");
         QVERIFY(!box->isChecked());
         box->setChecked(true);
@@ -459,7 +461,7 @@ private slots:
         MainWindow* window = fixture.open();
         QVERIFY(action(window, "菜单_前端显示")->isChecked());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        auto* settings = qobject_cast<SettingsPage*>(window->page(10));
+        auto* settings = qobject_cast<SettingsPage*>(window->page(PageHost::Page::Settings));
         QVERIFY(control<QCheckBox>(settings, "选择框_置顶显示")->isChecked());
     }
 
@@ -493,17 +495,17 @@ private slots:
     {
         FrameFixture fixture;
         MainWindow* window = fixture.open();
-        QVERIFY(window->statusText(4).isEmpty());
+        QVERIFY(window->statusText(PageHost::StatusPart::Uptime).isEmpty());
         fixture.clock.advance(milliseconds(1000));
-        QCOMPARE(window->statusText(3), QStringLiteral("账号：demo01"));
-        QCOMPARE(window->statusText(4), QStringLiteral("已运行：00:00:01"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Account), QStringLiteral("账号：demo01"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Uptime), QStringLiteral("已运行：00:00:01"));
         fixture.clock.advance(milliseconds(3598 * 1000));
-        QCOMPARE(window->statusText(4), QStringLiteral("已运行：00:59:59"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Uptime), QStringLiteral("已运行：00:59:59"));
         fixture.clock.advance(milliseconds(1000));
-        QCOMPARE(window->statusText(4), QStringLiteral("已运行：01:00:00"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Uptime), QStringLiteral("已运行：01:00:00"));
         QCOMPARE(window->uptime().ticks(), 3600);
         // No summary came from the closed port: the account stays in part 0.
-        QCOMPARE(window->statusText(0), QStringLiteral("demo01"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Notice), QStringLiteral("demo01"));
     }
 
     void summaryRefresherShowsBalanceAndLevel()
@@ -516,11 +518,13 @@ private slots:
 
         // The first tick of the uptime clock starts the refresher.
         fixture.clock.advance(milliseconds(1000));
-        QVERIFY(QTest::qWaitFor([&] { return !window->statusText(1).isEmpty(); }, kWaitMs));
-        QCOMPARE(window->statusText(0),
+        QVERIFY(QTest::qWaitFor([&] { return !window->statusText(PageHost::StatusPart::Balance).isEmpty(); },
+                                kWaitMs));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Notice),
                  QStringLiteral("平台公告：平台禁止做京东 淘宝 支付宝 微信 政务 等业务"));
-        QCOMPARE(window->statusText(1), QStringLiteral("余额：") + fromGbk(sandbox.balance("demo01")));
-        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Balance),
+                 QStringLiteral("余额：") + fromGbk(sandbox.balance("demo01")));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Level), QStringLiteral("等级：VIP2"));
     }
 
     // 会员中心, 扫码充值 and 邀请链接 entered by a click on their tab show what their menu entries
@@ -535,23 +539,24 @@ private slots:
         fixture.context.serverConfig.rechargeNotice = toGbk(QStringLiteral("充值须知"));
         MainWindow* window = fixture.open();
         QTabBar* bar = tabs(window)->tabBar();
-        const auto clickTab = [&](int index) {
+        const auto clickTab = [&](PageHost::Page page) {
+            const int index = static_cast<int>(page);
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
             QCOMPARE(tabs(window)->currentIndex(), index);
         };
 
-        clickTab(PageHost::MemberPage);
+        clickTab(PageHost::Page::Member);
         auto* balance = control<QLabel>(window, "标签_用户余额");
         QTRY_COMPARE(control<QLabel>(window, "标签_用户名")->text(), QStringLiteral("demo01"));
         QTRY_COMPARE(balance->text(), fromGbk(sandbox.balance("demo01")));
-        clickTab(PageHost::RechargePage);
+        clickTab(PageHost::Page::Recharge);
         QCOMPARE(control<QLabel>(window, "充值_公告")->text(), QStringLiteral("充值须知"));
-        clickTab(PageHost::ReferralPage);
+        clickTab(PageHost::Page::Referral);
         QTRY_VERIFY(
             control<QLineEdit>(window, "编辑框_邀请链接")->text().startsWith(QStringLiteral("http://")));
 
         // No summary has come yet (the uptime clock stands); closing the withdrawal window asks.
-        QCOMPARE(window->statusText(1), QString());
+        QCOMPARE(window->statusText(PageHost::StatusPart::Balance), QString());
         balance->setText(QStringLiteral("0.01"));
         fixture.context.securityCheckPassed = true;
         action(window, "菜单_提现")->trigger();
@@ -564,7 +569,7 @@ private slots:
         QVERIFY(withdraw != nullptr);
         withdraw->close();
         const QString shown = fromGbk(sandbox.balance("demo01"));
-        QTRY_COMPARE(window->statusText(1), QStringLiteral("余额：") + shown);
+        QTRY_COMPARE(window->statusText(PageHost::StatusPart::Balance), QStringLiteral("余额：") + shown);
         QCOMPARE(balance->text(), shown);
     }
 
@@ -593,8 +598,11 @@ private slots:
 
         fixture.clock.advance(milliseconds(1000));
         QVERIFY(fixture.clock.waitForSleepers(1));
-        QVERIFY(
-            QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：10.00"); }, kWaitMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return window->statusText(PageHost::StatusPart::Balance) == QStringLiteral("余额：10.00");
+            },
+            kWaitMs));
         {
             std::lock_guard lock(mutex);
             QCOMPARE(lastSummary, std::string("/api/?action=getSummary&token=token01"));
@@ -606,13 +614,16 @@ private slots:
         fixture.clock.advance(milliseconds(1));
         QVERIFY(QTest::qWaitFor([&] { return passes() == 2 && fixture.clock.sleepers() == 1; }, kWaitMs));
         QTest::qWait(0);
-        QCOMPARE(window->statusText(1), QStringLiteral("余额：10.00"));
-        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP1"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Balance), QStringLiteral("余额：10.00"));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Level), QStringLiteral("等级：VIP1"));
 
         fixture.clock.advance(milliseconds(20000));
-        QVERIFY(
-            QTest::qWaitFor([&] { return window->statusText(1) == QStringLiteral("余额：12.50"); }, kWaitMs));
-        QCOMPARE(window->statusText(2), QStringLiteral("等级：VIP2"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return window->statusText(PageHost::StatusPart::Balance) == QStringLiteral("余额：12.50");
+            },
+            kWaitMs));
+        QCOMPARE(window->statusText(PageHost::StatusPart::Level), QStringLiteral("等级：VIP2"));
         // The window closes while the refresher sleeps: it ends at once.
     }
 
@@ -749,7 +760,7 @@ private slots:
     {
         FrameFixture fixture;
         MainWindow* window = fixture.open();
-        window->showPage(PageHost::SettingsPage); // built when first shown
+        window->showPage(PageHost::Page::Settings); // built when first shown
         QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("10"));
@@ -772,7 +783,7 @@ private slots:
         FrameFixture fixture;
         fixture.context.settings.reset();
         MainWindow* window = fixture.open();
-        window->showPage(PageHost::SettingsPage);
+        window->showPage(PageHost::Page::Settings);
         QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信间隔")->text(), QStringLiteral("8"));
         QCOMPARE(control<QLineEdit>(window, "编辑框_短信超时")->text(), QStringLiteral("5"));
@@ -785,7 +796,7 @@ private slots:
         FrameFixture fixture;
         {
             MainWindow* window = fixture.open();
-            window->showPage(PageHost::SettingsPage);
+            window->showPage(PageHost::Page::Settings);
             control<QCheckBox>(window, "选择框_复制验证码")->setChecked(false);
             control<QCheckBox>(window, "选择框_播放声音")->setChecked(true);
             control<QLineEdit>(window, "编辑框_短信间隔")->setText(QStringLiteral("12"));
@@ -810,7 +821,7 @@ private slots:
         ClientFixture::deleteWindows();
         fixture.context.settings = stored;
         MainWindow* next = fixture.open();
-        next->showPage(PageHost::SettingsPage);
+        next->showPage(PageHost::Page::Settings);
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信间隔")->text(), QStringLiteral("12"));
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信超时")->text(), QStringLiteral("25"));
         QCOMPARE(control<QLineEdit>(next, "编辑框_余额刷新")->text(), QStringLiteral("30"));

@@ -149,7 +149,9 @@ TEST(TransportRedirects, AnotherOriginLearnsNoneOfTheCallersCookiesCredentialsOr
         }};
         for (const auto& [name, bodyOf] : kBodyOf) {
             HttpRequest request = withCallerLines(origin.url("/from"));
-            request.mergeCookies = std::string_view(name) == "session"; // the session stack carries cookies
+            // the session stack carries cookies
+            request.cookieList =
+                std::string_view(name) == "session" ? CookieList::Merged : CookieList::Unchanged;
             EXPECT_EQ(bodyOf(request), "landed") << name << " to " << target;
             const RecordedRequest seen = landing.lastRequest();
             EXPECT_EQ(seen.headerCount("Cookie"), 0u) << name << " to " << target;

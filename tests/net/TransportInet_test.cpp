@@ -92,7 +92,7 @@ TEST(InetTransport, CookiesAreMergedWithTheMergeFlag)
         HttpRequest request;
         request.url = server.url("/i");
         request.cookies = "p=1";
-        request.mergeCookies = merge;
+        request.cookieList = merge ? CookieList::Merged : CookieList::Unchanged;
         const HttpResponse response = inetTransport(request);
         EXPECT_EQ(response.receivedCookies, "q=7");
         EXPECT_EQ(response.cookies, merge ? "p=1;q=7;" : "p=1");

@@ -128,15 +128,16 @@ TEST(RequestObjectTransport, UnreachableServerGivesEmptyBytes)
 TEST(RequestObjectTransport, ProxyCredentialsGoToTheProxyOrWithFlagZeroToTheServer)
 {
     struct Case {
-        int flag;
+        ProxyCredentials credentials;
         Reply challenge;
         std::string answerHeader;
     };
     const std::vector<Case> cases = {
-        {1,
+        {ProxyCredentials::ForProxy,
          Reply::answer(407, "Proxy Authentication Required", "", {"Proxy-Authenticate: Basic realm=\"p\""}),
          "Proxy-Authorization"},
-        {0, Reply::answer(401, "Unauthorized", "", {"WWW-Authenticate: Basic realm=\"s\""}), "Authorization"},
+        {ProxyCredentials::ForServer,
+         Reply::answer(401, "Unauthorized", "", {"WWW-Authenticate: Basic realm=\"s\""}), "Authorization"},
     };
     for (const Case& c : cases) {
         RecordingServer proxy{[&c](const RecordedRequest& seen) {
@@ -147,14 +148,14 @@ TEST(RequestObjectTransport, ProxyCredentialsGoToTheProxyOrWithFlagZeroToTheServ
         request.proxy = "127.0.0.1:" + std::to_string(proxy.port());
         request.proxyUser = "user";
         request.proxyPassword = "pw";
-        request.proxyCredentialFlag = c.flag;
+        request.proxyCredentials = c.credentials;
 
-        EXPECT_EQ(requestObjectTransport(request).body, "through") << c.flag;
+        EXPECT_EQ(requestObjectTransport(request).body, "through") << static_cast<int>(c.credentials);
 
         const RecordedRequest seen = proxy.lastRequest();
         EXPECT_EQ(seen.requestLine, "GET http://orvane.invalid/a?b=1 HTTP/1.1");
         EXPECT_EQ(seen.header("Host"), "orvane.invalid");
-        EXPECT_EQ(seen.header(c.answerHeader), "Basic dXNlcjpwdw==") << c.flag;
+        EXPECT_EQ(seen.header(c.answerHeader), "Basic dXNlcjpwdw==") << static_cast<int>(c.credentials);
     }
 }
 

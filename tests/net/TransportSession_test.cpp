@@ -173,7 +173,7 @@ TEST(SessionTransport, CookiesAreMergedOnlyWithTheMergeFlag)
         HttpRequest request;
         request.url = server.url("/c");
         request.cookies = "a=1; b=2";
-        request.mergeCookies = merge;
+        request.cookieList = merge ? CookieList::Merged : CookieList::Unchanged;
         const HttpResponse response = sessionTransport(request);
         EXPECT_EQ(response.receivedCookies, "b=3; c=4");
         EXPECT_EQ(response.cookies, merge ? "a=1;b=3;c=4;" : "a=1; b=2");
@@ -191,7 +191,7 @@ TEST(SessionTransport, WithTheMergeFlagCookiesOfARedirectGoWithTheNextRequest)
     for (const bool merge : {false, true}) {
         HttpRequest request;
         request.url = server.url("/login");
-        request.mergeCookies = merge;
+        request.cookieList = merge ? CookieList::Merged : CookieList::Unchanged;
         EXPECT_EQ(sessionTransport(request).text, "home");
         const RecordedRequest seen = server.lastRequest();
         EXPECT_EQ(seen.target(), "/home");

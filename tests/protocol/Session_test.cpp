@@ -12,7 +12,7 @@
 namespace orvane {
 namespace {
 
-const std::string kChinese = "\xD6\xD0\xCE\xC4"; // "中文" in GBK
+const std::string kDeveloper = "\xBF\xAA\xB7\xA2\xD3\xC3\xBB\xA7"; // "开发用户" in GBK
 const ApiEndpoints kOld{"http://old/api/", "http://old/api/cv1/"};
 
 TEST(SessionOf, AcceptedAnswerGivesTheWholeSession)
@@ -22,9 +22,9 @@ TEST(SessionOf, AcceptedAnswerGivesTheWholeSession)
         std::string accountBase;
     };
     const std::vector<Case> cases = {
-        {"yes</br>api01</br>tok123</br>" + kChinese + "</br>x</br>http://moved/api/", "http://moved/api/"},
-        {"yes</br>api01</br>tok123</br>" + kChinese + "</br>x</br>abcdef", kOld.accountBase},
-        {"yes</br>api01</br>tok123</br>" + kChinese, kOld.accountBase},
+        {"yes</br>api01</br>tok123</br>" + kDeveloper + "</br>x</br>http://moved/api/", "http://moved/api/"},
+        {"yes</br>api01</br>tok123</br>" + kDeveloper + "</br>x</br>abcdef", kOld.accountBase},
+        {"yes</br>api01</br>tok123</br>" + kDeveloper, kOld.accountBase},
     };
     for (const Case& c : cases) {
         const std::optional<Session> session = sessionOf(parseLoginAnswer(c.answer), "user01", "pa&ss", kOld);
@@ -33,7 +33,7 @@ TEST(SessionOf, AcceptedAnswerGivesTheWholeSession)
         EXPECT_EQ(session->login.password, "pa&ss");
         EXPECT_EQ(session->login.apiAccount, "api01");
         EXPECT_EQ(session->login.token, "tok123");
-        EXPECT_EQ(session->login.userType, kChinese);
+        EXPECT_EQ(session->login.userType, UserType::Developer);
         EXPECT_EQ(session->endpoints.accountBase, c.accountBase) << c.answer;
         EXPECT_EQ(session->endpoints.codeBase, kOld.codeBase);
         EXPECT_EQ(session->credentials().token, "tok123");

@@ -229,7 +229,8 @@ private slots:
         // The row shows the code at once, and it is on the clipboard.
         QTRY_COMPARE_WITH_TIMEOUT(cell(0, ReceiveColumn::Code), QStringLiteral("583920"), kWaitMs);
         QCOMPARE(fixture_->clipboard.copied.last(), QStringLiteral("583920"));
-        QCOMPARE(fixture_->host.status[0], QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
+        QCOMPARE(fixture_->host.status[PageHost::StatusPart::Notice],
+                 QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
     }
 
     void aRowWithoutAMessageOffersNoCorrection()

@@ -488,7 +488,8 @@ private slots:
 
         menuEntry("复制所有手机号")->trigger();
         QCOMPARE(fixture_->clipboard.text(), numbers[0] + "\r\n" + numbers[1] + "\r\n" + numbers[2] + "\r\n");
-        QCOMPARE(fixture_->host.status[0], QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
+        QCOMPARE(fixture_->host.status[PageHost::StatusPart::Notice],
+                 QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
         menuEntry("复制验证码")->trigger();
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("你没有选中手机号或还没有获取到验证码呢"));
 

@@ -49,11 +49,11 @@ private slots:
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
 
-        QVERIFY(qobject_cast<FundsPage*>(window->page(PageHost::FundsPage)) != nullptr);
-        QVERIFY(qobject_cast<SmsRecordsPage*>(window->page(PageHost::SmsRecordsPage)) != nullptr);
-        QVERIFY(qobject_cast<StatisticsPage*>(window->page(PageHost::StatisticsPage)) != nullptr);
-        QVERIFY(qobject_cast<WithdrawalsPage*>(window->page(PageHost::WithdrawalsPage)) != nullptr);
-        QVERIFY(qobject_cast<ReferralPage*>(window->page(PageHost::ReferralPage)) != nullptr);
+        QVERIFY(qobject_cast<FundsPage*>(window->page(PageHost::Page::Funds)) != nullptr);
+        QVERIFY(qobject_cast<SmsRecordsPage*>(window->page(PageHost::Page::SmsRecords)) != nullptr);
+        QVERIFY(qobject_cast<StatisticsPage*>(window->page(PageHost::Page::Statistics)) != nullptr);
+        QVERIFY(qobject_cast<WithdrawalsPage*>(window->page(PageHost::Page::Withdrawals)) != nullptr);
+        QVERIFY(qobject_cast<ReferralPage*>(window->page(PageHost::Page::Referral)) != nullptr);
         for (const char* box : {"日期框1", "日期框2", "日期框3", "日期框4"}) {
             QCOMPARE(test::child<QDateEdit>(window, box)->date(), QDate::currentDate());
         }
@@ -95,7 +95,7 @@ private slots:
         auto* window = new MainWindow(fixture.context);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        auto* records = qobject_cast<SmsRecordsPage*>(window->page(PageHost::SmsRecordsPage));
+        auto* records = qobject_cast<SmsRecordsPage*>(window->page(PageHost::Page::SmsRecords));
         QTest::mouseClick(test::child<QPushButton>(records, "使用查询"), Qt::LeftButton);
         auto* list = test::child<QTableView>(records, "超级列表框7");
         QTRY_COMPARE_WITH_TIMEOUT(test::rowCount(list), 1, test::kWaitMs);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(rules.size(), std::size_t(1));
         QCOMPARE(rules[0].sid, std::string("1001"));
         QCOMPARE(fixture.clipboard.copied.last(), QStringLiteral("771204"));
-        auto* ruleList = test::child<QTableView>(window->page(PageHost::SettingsPage), "超级列表框11");
+        auto* ruleList = test::child<QTableView>(window->page(PageHost::Page::Settings), "超级列表框11");
         QCOMPARE(test::rowCount(ruleList), 1);
         QCOMPARE(test::cellText(ruleList, 0, 1), QStringLiteral("1001"));
 

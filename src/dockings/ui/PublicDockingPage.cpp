@@ -89,17 +89,18 @@ bool PublicDockingPage::eventFilter(QObject* watched, QEvent* event)
 
 bool PublicDockingPage::startEntryCommand()
 {
-    startQuery(false);
+    startQuery(QueryStart::OnOpening);
     return true;
 }
 
 void PublicDockingPage::query()
 {
-    startQuery(true);
+    startQuery(QueryStart::ByButton);
 }
 
-void PublicDockingPage::startQuery(bool fromButton)
+void PublicDockingPage::startQuery(QueryStart start)
 {
+    const bool fromButton = start == QueryStart::ByButton;
     if (query_.isRunning()) {
         return;
     }

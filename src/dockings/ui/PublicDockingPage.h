@@ -41,7 +41,10 @@ protected:
 private:
     // "查询": the list query for the page in the page box.
     void query();
-    void startQuery(bool fromButton);
+    // Who asked: the 查询 button shows the page it asks for and is disabled meanwhile; opening the
+    // page queries quietly.
+    enum class QueryStart { OnOpening, ByButton };
+    void startQuery(QueryStart start);
     void previousPublicPage();
     void nextPublicPage();
     void joinSelected();

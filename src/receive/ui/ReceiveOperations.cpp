@@ -84,7 +84,7 @@ void ReceiveOperations::carryOut(const CopyOutcome& outcome)
         context_.clipboard.setText(fromGbk(*outcome.clipboard));
     }
     if (outcome.statusBar) {
-        host_.setStatusText(0, fromGbk(*outcome.statusBar));
+        host_.setStatusText(PageHost::StatusPart::Notice, fromGbk(*outcome.statusBar));
     }
     if (outcome.message) {
         messages_.show(*outcome.message);
@@ -160,7 +160,7 @@ bool ReceiveOperations::actOn(BackgroundTask& task, QAction* entry, const std::o
                 blacklist ? blacklistOne(client, *list, row) : releaseOne(client, *list, row);
             run.post([this, ended, note = numberActionNote(blacklist, result, row.phone)] {
                 if (!note.empty()) {
-                    host_.setStatusText(0, fromGbk(note));
+                    host_.setStatusText(PageHost::StatusPart::Notice, fromGbk(note));
                 }
                 ended(std::nullopt);
             });

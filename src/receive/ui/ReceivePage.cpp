@@ -254,7 +254,7 @@ void ReceivePage::openCodeCorrection(const std::string& projectId, const std::st
             list_->setCell(*row, ReceiveColumn::Code, toGbk(code));
         }
         context_.clipboard.setText(code);
-        host_.setStatusText(0, QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
+        host_.setStatusText(PageHost::StatusPart::Notice, QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
     });
     connect(window, &CodeCorrectionWindow::rulesChanged, this, &ReceivePage::rulesChanged);
     window->show();

@@ -9,18 +9,18 @@
 
 namespace orvane {
 
-MainPage* createRecordPage(AppContext& context, PageHost& host, int index)
+MainPage* createRecordPage(AppContext& context, PageHost& host, PageHost::Page page)
 {
-    switch (index) {
-    case PageHost::FundsPage:
+    switch (page) {
+    case PageHost::Page::Funds:
         return new FundsPage(context, host);
-    case PageHost::SmsRecordsPage:
+    case PageHost::Page::SmsRecords:
         return new SmsRecordsPage(context, host);
-    case PageHost::StatisticsPage:
+    case PageHost::Page::Statistics:
         return new StatisticsPage(context, host);
-    case PageHost::WithdrawalsPage:
+    case PageHost::Page::Withdrawals:
         return new WithdrawalsPage(context, host);
-    case PageHost::ReferralPage:
+    case PageHost::Page::Referral:
         return new ReferralPage(context, host);
     default:
         return nullptr;

@@ -1,13 +1,14 @@
 #pragma once
-// The main window's record pages by their index in the tab control.
+// The main window's record pages by their tab.
+#include "gui/PageHost.h"
+
 namespace orvane {
 
 class AppContext;
 class MainPage;
-class PageHost;
 
 // Fund details, SMS records, statistics, withdrawals and the "邀请链接" page; nullptr for any
-// other index.
-MainPage* createRecordPage(AppContext& context, PageHost& host, int index);
+// other page.
+MainPage* createRecordPage(AppContext& context, PageHost& host, PageHost::Page page);
 
 } // namespace orvane

@@ -90,14 +90,14 @@ public:
         loading = on;
         loadingShown += on ? 1 : 0;
     }
-    void showPage(int) override {}
-    void setStatusText(int part, const QString& text) override { status[part] = text; }
+    void showPage(Page) override {}
+    void setStatusText(StatusPart part, const QString& text) override { status[part] = text; }
     void startSummaryRefresher() override {}
     void credentialsChanged() override {}
 
     bool loading = false;
     int loadingShown = 0;
-    std::map<int, QString> status;
+    std::map<StatusPart, QString> status;
 };
 
 // The platform settings that point the client at a server on this machine.
