@@ -2,6 +2,8 @@
 
 #include "text/Text.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -71,7 +73,9 @@ std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteS
     std::vector<ProjectRow> rows;
     for (const std::string& line : splitText(answer, "<br>")) {
         std::vector<std::string> fields = splitText(line, "|");
-        if (fields.size() < kCatalogueFields) {
+        // A line whose id is no number is no project (a page of the server's, garbage).
+        if (fields.size() < kCatalogueFields || fields[0].empty() ||
+            !std::all_of(fields[0].begin(), fields[0].end(), [](char c) { return c >= '0' && c <= '9'; })) {
             continue;
         }
         std::string mark = favouriteMark(favourites, fields[0]);

@@ -54,7 +54,9 @@ ChoiceItems parseFavouriteChoices(std::string_view answer)
     std::vector<std::string> found;
     for (const std::string& line : splitText(answer, "<br>")) {
         std::vector<std::string> fields = splitText(line, "|");
-        if (fields.size() == kChoiceFields && fields[1] == receiveProjectType()) {
+        // A choice carries its project id between "[" and "]"; other text is no choice.
+        if (fields.size() == kChoiceFields && fields[1] == receiveProjectType() &&
+            !projectIdOf(fields[0]).empty()) {
             found.push_back(std::move(fields[0]));
         }
     }

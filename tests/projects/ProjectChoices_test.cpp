@@ -72,7 +72,8 @@ TEST(ChoiceRebuild, WithoutKeywordListsReceiveFavourites)
 TEST(ChoiceReload, ListsReceiveChoicesInReverseAnswerOrder)
 {
     const std::string answer = gbk("[1001]淘金商城(0.5)|收验证码<br>[2001]群发(0.05)|发短信<br>"
-                                   "[1009]三个|收验证码|x<br>[1005]GameHub(0.8)|收验证码<br>");
+                                   "[1009]三个|收验证码|x<br>((((((((<html>|收验证码<br>"
+                                   "[1005]GameHub(0.8)|收验证码<br>");
     const ChoiceItems choices = parseFavouriteChoices(answer);
     EXPECT_EQ(choices.items, (std::vector<std::string>{gbk("您共收藏了（2)个项目"), "[1005]GameHub(0.8)",
                                                        gbk("[1001]淘金商城(0.5)")}));

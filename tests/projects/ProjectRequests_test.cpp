@@ -164,5 +164,15 @@ TEST_F(ProjectRequestsTest, FavouriteChoicesRequestIsSealed)
     EXPECT_EQ(call.names(), (std::vector<std::string>{"u", "zh", "mm", "key"}));
 }
 
+TEST(Catalogue, ALineWhoseIdIsNoNumberIsNoProject)
+{
+    FavouriteSet favourites;
+    const std::string answer =
+        gbk("((((((((<html>|a|b|c|d<br>|空|0.5|收验证码|x<br>14|淘金商城|0.5|收验证码|说明");
+    const std::vector<ProjectRow> rows = parseCatalogue(answer, favourites);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, "14");
+}
+
 } // namespace
 } // namespace orvane
