@@ -530,7 +530,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        page(PageHost::ReceivePage)->setFocus(); // the keyboard starts in the receive tab's project box
+        page(PageHost::Page::Receive)->setFocus(); // the keyboard starts in the receive tab's project box
         // After the events pending now, as the window has finished appearing.
         QMetaObject::invokeMethod(this, &MainWindow::frameShown, Qt::QueuedConnection);
     }
