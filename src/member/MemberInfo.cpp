@@ -1,6 +1,7 @@
 #include "member/MemberInfo.h"
 
 #include "member/NetworkFailure.h"
+#include "text/Money.h"
 #include "text/Text.h"
 
 namespace orvane {
@@ -38,6 +39,10 @@ MemberInfoOutcome parseMemberInfo(std::string_view answer)
     if (fields.size() < kMemberFields && !fields.empty() && fields.front() == "0") {
         const std::size_t bar = answer.find('|');
         return {std::nullopt, UserMessage{std::string(answer.substr(bar + 1))}};
+    }
+    // Text whose balance is no amount (an answer that did not decipher) fills no label.
+    if (fields.size() < 2 || !parseSignedMoney(fields[1])) {
+        return {std::nullopt, malformedAnswerMessage()};
     }
     fields.resize(kMemberFields);
     return {MemberInfo{fields[0], fields[1], levelWithDiscount(fields[2], fields[6]), fields[3], fields[4],

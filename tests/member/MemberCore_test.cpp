@@ -63,6 +63,15 @@ TEST(MemberInfo, RefusalAndTransportFailureChangeNoLabel)
     ASSERT_TRUE(refused.message);
     EXPECT_EQ(refused.message->text, gbk("身份验证失败，请重新登录"));
 
+    // An answer that did not decipher is no member information.
+    for (const std::string junk :
+         {std::string("\x8f\x13\xe2junk"), gbk("开发用户|abc|VIP2"), std::string("<html>")}) {
+        const MemberInfoOutcome malformed = parseMemberInfo(junk);
+        EXPECT_FALSE(malformed.info) << junk;
+        ASSERT_TRUE(malformed.message);
+        EXPECT_EQ(malformed.message->text, gbk("服务器返回的内容无法识别，请稍后重试"));
+    }
+
     const MemberInfoOutcome failed = parseMemberInfo("");
     EXPECT_FALSE(failed.info);
     ASSERT_TRUE(failed.message);
