@@ -4,6 +4,7 @@
 // reload button while it reloads.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -198,6 +199,27 @@ private slots:
         fixture_->clock.advance(kInterval);
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 0, kWaitMs);
         QCOMPARE(releases(), 2);
+    }
+
+    void aReleaseTheServerDidNotAnswerKeepsTheRowAndSaysSo()
+    {
+        releaseHeldAnswer();
+        QVERIFY(obtain(1));
+        serverGoesAway();
+        list()->selectRow(0);
+        QAction* release = nullptr;
+        for (QAction* action : child<QMenu>(page_.get(), "收码操作")->actions()) {
+            if (action->text() == QStringLiteral("释放手机号")) {
+                release = action;
+            }
+        }
+        QVERIFY(release != nullptr);
+        release->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->host.status[PageHost::StatusPart::Notice],
+                                  QStringLiteral("释放失败：13900000001，网络连接失败，请检查网络后重试"),
+                                  kWaitMs);
+        QCOMPARE(rowCount(list()), 1);
+        QCOMPARE(cell(0, ReceiveColumn::Status), QStringLiteral("释放失败"));
     }
 
     void closingWithReleaseKeepsTheNumbersItCouldNotGiveBack()

@@ -499,11 +499,14 @@ private slots:
         QCOMPARE(phone(0), numbers[1]);
         QCOMPARE(stateOf(numbers[0]), std::string("released"));
         QTRY_VERIFY_WITH_TIMEOUT(menuEntry("释放手机号")->isEnabled(), kWaitMs);
+        QCOMPARE(fixture_->host.status[PageHost::StatusPart::Notice], QStringLiteral("已释放 ") + numbers[0]);
 
         list()->selectRow(0);
         menuEntry("加入黑名单")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(list()), 1, kWaitMs);
         QCOMPARE(stateOf(numbers[1]), std::string("blacklisted"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_->host.status[PageHost::StatusPart::Notice],
+                                  QStringLiteral("已加入黑名单 ") + numbers[1], kWaitMs);
 
         // A code that arrived protects its row from blacklist all.
         QVERIFY(deliver(0, "验证码：5566，请勿泄露"));
