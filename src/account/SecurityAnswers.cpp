@@ -46,9 +46,4 @@ std::optional<UserMessage> checkSecurityChange(std::string_view newQuestion, std
     return std::nullopt;
 }
 
-std::optional<UserMessage> checkPasswordChange(std::string_view password, std::string_view confirmation)
-{
-    return checkNewPassword(password, confirmation);
-}
-
 } // namespace orvane

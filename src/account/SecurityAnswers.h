@@ -26,8 +26,8 @@ struct ChangeResult {
 // anywhere outside a negative code; anything else (an empty answer too) "未知错误".
 ChangeResult changeResult(std::string_view answer);
 
-// The checks of the two change forms, in their order; nullopt when the form may be sent.
+// The checks of the security-question change form, in their order; nullopt when the form may be
+// sent. The password change form is checked as a new password is (checkNewPassword).
 std::optional<UserMessage> checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer);
-std::optional<UserMessage> checkPasswordChange(std::string_view password, std::string_view confirmation);
 
 } // namespace orvane

@@ -131,14 +131,14 @@ DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_
     return joinDocking(client, code);
 }
 
-std::string nextDockingState(std::string_view currentState)
+DockingState nextDockingState(std::string_view currentStateText)
 {
-    return currentState == utf8ToGbk("已对接") ? "0" : "1";
+    return currentStateText == utf8ToGbk("已对接") ? DockingState::Paused : DockingState::Running;
 }
 
-std::string dockingStateText(std::string_view newState)
+std::string dockingStateText(DockingState state)
 {
-    return utf8ToGbk(newState == "1" ? "已对接" : "已暂停");
+    return utf8ToGbk(state == DockingState::Running ? "已对接" : "已暂停");
 }
 
 DockingOutcome judgeChangeAnswer(std::string_view answer)
@@ -149,14 +149,15 @@ DockingOutcome judgeChangeAnswer(std::string_view answer)
     return {false, changeFailureText()};
 }
 
-DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, std::string_view newState)
+DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState)
 {
     if (code.empty()) {
         return {false, emptyCodeText()};
     }
     return judgeChangeAnswer(
         client.form(RequestKind::Changing, "?u=xg_vip",
-                    keyedParams(client, {{"djm", std::string(code)}}, {{"zt", std::string(newState)}})));
+                    keyedParams(client, {{"djm", std::string(code)}},
+                                {{"zt", newState == DockingState::Running ? "1" : "0"}})));
 }
 
 DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code)

@@ -56,16 +56,18 @@ bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix
 // the user was told before choosing.
 DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers);
 
-// "1" resumes a row that is not "已对接", "0" pauses one that is.
-std::string nextDockingState(std::string_view currentState);
-// The state column after a successful change to newState.
-std::string dockingStateText(std::string_view newState);
+// The state a docking is set to; the platform is sent "1" for Running, "0" for Paused.
+enum class DockingState { Running, Paused };
+
+// A row that shows "已对接" is paused, any other resumed.
+DockingState nextDockingState(std::string_view currentStateText);
+// The state column after a successful change: "已对接" or "已暂停".
+std::string dockingStateText(DockingState state);
 
 // The answer rule of "?u=xg_vip", "?u=delvip" and "?u=bz_vip": a "1" succeeds unless the answer is
 // a negative code; the failure text is "服务器响应超时！可能你收藏项目超过服务器储存！".
 DockingOutcome judgeChangeAnswer(std::string_view answer);
-DockingOutcome setDockingState(const PlatformClient& client, std::string_view code,
-                               std::string_view newState);
+DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState);
 DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code);
 DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark);
 

@@ -23,6 +23,17 @@ Money ruleAmount(std::string_view text)
     return parseSignedMoney(trim(text)).value_or(Money());
 }
 
+MarkupMode markupModeOf(std::string_view text)
+{
+    if (text == "0") {
+        return MarkupMode::Percentage;
+    }
+    if (text == "1") {
+        return MarkupMode::Addend;
+    }
+    return text == "2" ? MarkupMode::FromThreshold : MarkupMode::Unknown;
+}
+
 // 128 bits: both factors of a percentage may have twelve whole digits.
 __extension__ using Wide = __int128;
 
@@ -119,7 +130,8 @@ std::optional<MarkupRule> parseMarkupRule(std::string_view answer)
     if (pieces.size() < kMarkupPieces) {
         return std::nullopt;
     }
-    return MarkupRule{std::move(pieces[1]), std::move(pieces[2]), std::move(pieces[3]), std::move(pieces[4])};
+    return MarkupRule{markupModeOf(pieces[1]), ruleAmount(pieces[2]), ruleAmount(pieces[3]),
+                      ruleAmount(pieces[4])};
 }
 
 std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const SignatureRule& rule,
@@ -133,16 +145,17 @@ std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const 
 
 std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount)
 {
-    const Money byPercent = dealerAmount + percentOf(dealerAmount, ruleAmount(rule.percentage));
-    const Money byAddend = dealerAmount + ruleAmount(rule.addend);
-    if (rule.mode == "0") {
+    const Money byPercent = dealerAmount + percentOf(dealerAmount, rule.percentage);
+    const Money byAddend = dealerAmount + rule.addend;
+    switch (rule.mode) {
+    case MarkupMode::Percentage:
         return byPercent;
-    }
-    if (rule.mode == "1") {
+    case MarkupMode::Addend:
         return byAddend;
-    }
-    if (rule.mode == "2") {
-        return dealerAmount >= ruleAmount(rule.threshold) ? byPercent : byAddend;
+    case MarkupMode::FromThreshold:
+        return dealerAmount >= rule.threshold ? byPercent : byAddend;
+    case MarkupMode::Unknown:
+        break;
     }
     return std::nullopt;
 }

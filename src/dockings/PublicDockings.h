@@ -55,24 +55,31 @@ bool previousPageEnabled(std::string_view pageText);
 // "第 " + page + " 页".
 std::string pageLabelText(std::string_view pageText);
 
-// The platform's markup rule: mode "0" percentage, "1" fixed addend, "2" percentage from the
-// threshold on and the addend below it. Kept as the texts the platform sent.
+// How the platform's markup rule prices a dealer amount; the platform sends "0", "1" and "2".
+enum class MarkupMode {
+    Percentage,    // "0": the percentage added
+    Addend,        // "1": the fixed addend added
+    FromThreshold, // "2": the percentage from the threshold on, the addend below it
+    Unknown,       // any other text: no price
+};
+
 struct MarkupRule {
-    std::string mode;
-    std::string addend;
-    std::string percentage;
-    std::string threshold;
+    MarkupMode mode = MarkupMode::Unknown;
+    Money addend;
+    Money percentage; // in percent: 20 adds a fifth
+    Money threshold;
 
     bool operator==(const MarkupRule&) const = default;
 };
 
-// "?s=getxp": pieces separated by "</br>", pieces 1 to 4; nullopt with fewer than 5 pieces.
+// "?s=getxp": pieces separated by "</br>", pieces 1 to 4 (mode, addend, percentage, threshold);
+// nullopt with fewer than 5 pieces. An amount text that is no amount counts as 0.
 std::optional<MarkupRule> parseMarkupRule(std::string_view answer);
 std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const SignatureRule& rule,
                                             std::string_view signatureKey);
 
 // The amount the user pays for a dealer amount, to four decimals (rounded half up); nullopt when
-// the mode is none of the three. A rule text that is no amount counts as 0.
+// the mode is none of the three.
 std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount);
 
 // "?s=shop": the project box's items, header first.

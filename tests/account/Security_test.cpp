@@ -1,5 +1,6 @@
 // The security check and the two changes it guards, read as the client reads them, against the
 // sandbox.
+#include "account/AccountRules.h"
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
 #include "support/SandboxProcess.h"
@@ -52,9 +53,9 @@ TEST(SecurityAnswers, FormChecks)
     EXPECT_EQ(gbkToUtf8(checkSecurityChange("", "x")->text), "新的密保问题格式错误");
     EXPECT_EQ(gbkToUtf8(checkSecurityChange("q", "")->text), "新的密保答案格式错误");
     EXPECT_FALSE(checkSecurityChange("q", "a"));
-    EXPECT_EQ(gbkToUtf8(checkPasswordChange("12345", "12345")->text), "用户密码最少不能低于6位");
-    EXPECT_EQ(gbkToUtf8(checkPasswordChange("123456", "123457")->text), "两次的密码不一致");
-    EXPECT_FALSE(checkPasswordChange(utf8ToGbk("新密码"), utf8ToGbk("新密码")));
+    EXPECT_EQ(gbkToUtf8(checkNewPassword("12345", "12345")->text), "用户密码最少不能低于6位");
+    EXPECT_EQ(gbkToUtf8(checkNewPassword("123456", "123457")->text), "两次的密码不一致");
+    EXPECT_FALSE(checkNewPassword(utf8ToGbk("新密码"), utf8ToGbk("新密码")));
 }
 
 class SecurityAtSandbox : public ::testing::Test {

@@ -23,7 +23,7 @@ TEST(DockingRequests, EachRequestSendsItsPairsInOrder)
     listDockings(client);
     joinDocking(client, "1001-EXA001");
     pauseDockingsOfPrefix(client, "1001");
-    setDockingState(client, "1001-EXA001", "0");
+    setDockingState(client, "1001-EXA001", DockingState::Paused);
     deleteDocking(client, "1001-EXA001");
     setDockingRemark(client, "1001-EXA001", gbk("卡商微信 a&b=c"));
     findDockingOfNumber(client, "14781000001");
@@ -68,7 +68,7 @@ TEST(DockingRequests, AnEmptyCodeFailsAtOnceAndSendsNothing)
     const PlatformClient client = platform.client();
     const DockingOutcome expected{false, gbk("请输入对接码！")};
     EXPECT_EQ(joinDocking(client, ""), expected);
-    EXPECT_EQ(setDockingState(client, "", "1"), expected);
+    EXPECT_EQ(setDockingState(client, "", DockingState::Running), expected);
     EXPECT_EQ(deleteDocking(client, ""), expected);
     EXPECT_EQ(setDockingRemark(client, "", "x"), expected);
     EXPECT_FALSE(pauseDockingsOfPrefix(client, ""));
@@ -128,11 +128,11 @@ TEST(DockingRequests, CodePrefixAndStates)
 {
     EXPECT_EQ(dockingCodePrefix("1001-EXA-1"), "1001");
     EXPECT_EQ(dockingCodePrefix("NODASH"), "");
-    EXPECT_EQ(nextDockingState(gbk("已对接")), "0");
-    EXPECT_EQ(nextDockingState(gbk("已暂停")), "1");
-    EXPECT_EQ(nextDockingState(""), "1");
-    EXPECT_EQ(dockingStateText("0"), gbk("已暂停"));
-    EXPECT_EQ(dockingStateText("1"), gbk("已对接"));
+    EXPECT_EQ(nextDockingState(gbk("已对接")), DockingState::Paused);
+    EXPECT_EQ(nextDockingState(gbk("已暂停")), DockingState::Running);
+    EXPECT_EQ(nextDockingState(""), DockingState::Running);
+    EXPECT_EQ(dockingStateText(DockingState::Paused), gbk("已暂停"));
+    EXPECT_EQ(dockingStateText(DockingState::Running), gbk("已对接"));
 }
 
 TEST(DockingRequests, LookupAnswerIsACodeOnlyWhenItLooksLikeOne)

@@ -77,7 +77,7 @@ TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
     ASSERT_TRUE(platform.hasNumber) << platform.numberOrMessage;
     EXPECT_NE(platform.numberOrMessage.substr(3, 2), "83");
 
-    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", "1").ok);
+    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", DockingState::Running).ok);
     EXPECT_EQ(rowOf(listDockings(demo_).value(), "1005-EXC003")->state, gbk("已对接"));
     EXPECT_EQ(joinDocking(demo_, "1005-EXC003").failure, gbk("你已经添加了该专属对接，无需再次添加！"));
 }
@@ -92,7 +92,7 @@ TEST_F(DockingsSandbox, JoiningWithPauseLeavesOnlyTheNewDockingOfTheProjectRunni
 
     // The pause goes first, so a refused join leaves the earlier dockings paused, as the
     // question before it said.
-    ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", "1").ok);
+    ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", DockingState::Running).ok);
     EXPECT_EQ(joinDockingExclusively(demo_, "1001-NOSUCH", true).failure,
               gbk("对接码不存在，或者作者已经删除了！"));
     EXPECT_EQ(rowOf(listDockings(demo_).value(), "1001-EXA001")->state, gbk("已暂停"));
@@ -107,7 +107,7 @@ TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)
     EXPECT_TRUE(deleteDocking(demo_, "1003-EXB002").ok);
     EXPECT_EQ(rowOf(listDockings(demo_).value(), "1003-EXB002"), nullptr);
     EXPECT_FALSE(deleteDocking(demo_, "1003-EXB002").ok);
-    EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", "1").ok);
+    EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", DockingState::Running).ok);
     EXPECT_EQ(findDockingOfNumber(demo_, "13800000000"), std::nullopt);
     EXPECT_EQ(joinDocking(sandbox_->client("demo01", "wrong"), "1003-EXB002").failure,
               gbk("登录超时，请重新登录！"));
@@ -132,7 +132,9 @@ TEST_F(DockingsSandbox, MarkupSearchAndDockingRequest)
 {
     const PlatformConfig& config = sandbox_->platform();
     const SignatureRule rule = signatureRuleOf(config);
-    EXPECT_EQ(requestMarkupRule(demo_, rule, config.publicSignatureKey), (MarkupRule{"2", "1", "20", "10"}));
+    EXPECT_EQ(requestMarkupRule(demo_, rule, config.publicSignatureKey),
+              (MarkupRule{MarkupMode::FromThreshold, Money::fromYuan(1), Money::fromYuan(20),
+                          Money::fromYuan(10)}));
     EXPECT_EQ(requestMarkupRule(demo_, SignatureRule{"WrongSalt1234567", 5, 12}, config.publicSignatureKey),
               std::nullopt);
 

@@ -10,6 +10,22 @@
 namespace orvane {
 namespace {
 
+Money yuan(const std::string& text)
+{
+    return parseMoney(text).value();
+}
+
+// A "?s=getxp" answer carrying the rule's four texts (and a fifth piece, so that an empty
+// threshold is a piece of its own).
+std::string markupAnswer(const std::vector<std::string>& texts)
+{
+    std::string answer = "1";
+    for (const std::string& text : texts) {
+        answer += "</br>" + text;
+    }
+    return answer + "</br>end";
+}
+
 using test::gbk;
 using test::PlatformCall;
 using test::ScriptedPlatform;
@@ -118,7 +134,11 @@ TEST(PublicList, PagingSteps)
 
 TEST(MarkupRule, NeedsFivePieces)
 {
-    EXPECT_EQ(parseMarkupRule("1</br>2</br>1</br>20</br>10"), (MarkupRule{"2", "1", "20", "10"}));
+    EXPECT_EQ(parseMarkupRule("1</br>2</br>1</br>20</br>10"),
+              (MarkupRule{MarkupMode::FromThreshold, yuan("1"), yuan("20"), yuan("10")}));
+    EXPECT_EQ(parseMarkupRule("1</br>0</br> 0.25 </br>x</br>y"),
+              (MarkupRule{MarkupMode::Percentage, yuan("0.25"), Money(), Money()}));
+    EXPECT_EQ(parseMarkupRule("1</br>02</br>1</br>20</br>10")->mode, MarkupMode::Unknown);
     EXPECT_EQ(parseMarkupRule("0|" + gbk("签名验证失败")), std::nullopt);
     EXPECT_EQ(parseMarkupRule("1</br>2</br>1</br>20"), std::nullopt);
 }
@@ -126,7 +146,7 @@ TEST(MarkupRule, NeedsFivePieces)
 TEST(MarkupRule, UserPriceOfEachMode)
 {
     struct Case {
-        MarkupRule rule;
+        std::vector<std::string> ruleTexts; // mode, addend, percentage, threshold as sent
         std::string dealer;
         std::optional<std::string> user;
     };
@@ -144,8 +164,10 @@ TEST(MarkupRule, UserPriceOfEachMode)
         {{"", "", "", ""}, "5", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rule.mode + " " + c.dealer);
-        const std::optional<Money> price = userPrice(c.rule, parseMoney(c.dealer).value());
+        SCOPED_TRACE(c.ruleTexts[0] + " " + c.dealer);
+        const std::optional<MarkupRule> rule = parseMarkupRule(markupAnswer(c.ruleTexts));
+        ASSERT_TRUE(rule.has_value());
+        const std::optional<Money> price = userPrice(*rule, parseMoney(c.dealer).value());
         EXPECT_EQ(price ? std::optional<std::string>(price->text()) : std::nullopt, c.user);
     }
 }
@@ -178,7 +200,7 @@ TEST(ProjectSearch, SendsKeywordAndAccountUnderTheSignature)
 
 TEST(DockingRequest, ChecksTheAmountThatIsSent)
 {
-    const MarkupRule rule{"2", "1", "20", "10"};
+    const MarkupRule rule{MarkupMode::FromThreshold, yuan("1"), yuan("20"), yuan("10")};
     struct Case {
         std::optional<MarkupRule> rule;
         std::string amount;
@@ -195,7 +217,7 @@ TEST(DockingRequest, ChecksTheAmountThatIsSent)
         {rule, "1.23456", true},
         {rule, "1&rmb=9", true},
         {std::nullopt, "5", true},
-        {MarkupRule{"9", "", "", ""}, "5", true},
+        {MarkupRule{MarkupMode::Unknown, Money(), Money(), Money()}, "5", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkDockingRequest(c.rule, c.amount).has_value(), c.refused) << c.amount;

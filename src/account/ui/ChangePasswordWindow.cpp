@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "account/AccountRules.h"
 #include "account/PasswordChange.h"
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
@@ -44,7 +45,7 @@ void ChangePasswordWindow::submit()
     }
     const std::string password = toGbk(ui_->编辑框2->text());
     const std::string confirmation = toGbk(ui_->编辑框3->text());
-    if (const std::optional<UserMessage> refused = checkPasswordChange(password, confirmation)) {
+    if (const std::optional<UserMessage> refused = checkNewPassword(password, confirmation)) {
         messages_->show(*refused);
         return;
     }

@@ -117,8 +117,9 @@ void DockingPage::updateButtons()
     ui_->按钮12->setEnabled(usable && !delete_.isRunning());
     ui_->按钮13->setEnabled(usable && !stateChange_.isRunning());
     if (usable) {
-        ui_->按钮13->setText(nextDockingState(row->state) == "1" ? QStringLiteral("恢复对接")
-                                                                 : QStringLiteral("暂停对接"));
+        ui_->按钮13->setText(nextDockingState(row->state) == DockingState::Running
+                                 ? QStringLiteral("恢复对接")
+                                 : QStringLiteral("暂停对接"));
     }
 }
 
@@ -188,28 +189,34 @@ void DockingPage::askDelete()
     context_.messages.open(
         this, QStringLiteral("你确认要删除？"), MessageIcon::None, MessageButtons::OkCancel,
         [this, code = row->code](MessageAnswer answer) {
-            if (answer != MessageAnswer::Ok) {
-                return;
+            if (answer == MessageAnswer::Ok) {
+                startDelete(code);
             }
-            delete_.start(
-                [this, code](TaskRun& run) {
-                    const PlatformClient& client = run.client();
-                    const DockingOutcome outcome = deleteDocking(client, code);
-                    run.post([this, outcome, code, hold = run.hold()] {
-                        if (!outcome.ok) {
-                            PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
-                            return;
-                        }
-                        if (const auto index =
-                                dockings_->indexWhere([&](const DockingRow& r) { return r.code == code; })) {
-                            dockings_->removeAt(*index);
-                        }
-                    });
-                    run.then([this] { updateButtons(); });
-                },
-                {{ui_->按钮12}});
         },
         kWarningTitle);
+}
+
+void DockingPage::startDelete(const std::string& code)
+{
+    delete_.start(
+        [this, code](TaskRun& run) {
+            const DockingOutcome outcome = deleteDocking(run.client(), code);
+            run.post([this, outcome, code, hold = run.hold()] { deleteAnswered(code, outcome, hold); });
+            run.then([this] { updateButtons(); });
+        },
+        {{ui_->按钮12}});
+}
+
+void DockingPage::deleteAnswered(const std::string& code, const DockingOutcome& outcome, const TaskHold& hold)
+{
+    if (!outcome.ok) {
+        PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+        return;
+    }
+    // Found again by its code: the list may have been reloaded meanwhile.
+    if (const auto index = dockings_->indexWhere([&](const DockingRow& r) { return r.code == code; })) {
+        dockings_->removeAt(*index);
+    }
 }
 
 void DockingPage::openLookupWindow()
@@ -268,18 +275,21 @@ void DockingPage::askRelease()
         this, QStringLiteral("你确认释放该对接下面全部号码？释放后操作过的号码，又可以获取到操作相同项目！"),
         MessageIcon::None, MessageButtons::OkCancel,
         [this, code = row->code](MessageAnswer answer) {
-            if (answer != MessageAnswer::Ok) {
-                return;
+            if (answer == MessageAnswer::Ok) {
+                startRelease(code);
             }
-            release_.start([this, code](TaskRun& run) {
-                const PlatformClient& client = run.client();
-                const std::string answerText = releaseDockingNumbers(client, code);
-                run.post([this, answerText, hold = run.hold()] {
-                    PageMessages(context_.messages, this).say(fromGbk(answerText), hold);
-                });
-            });
         },
         kWarningTitle);
+}
+
+void DockingPage::startRelease(const std::string& code)
+{
+    release_.start([this, code](TaskRun& run) {
+        const std::string answerText = releaseDockingNumbers(run.client(), code);
+        run.post([this, answerText, hold = run.hold()] {
+            PageMessages(context_.messages, this).say(fromGbk(answerText), hold);
+        });
+    });
 }
 
 void DockingPage::takeCardToggled(bool checked)
@@ -314,7 +324,7 @@ void DockingPage::showMenu(const QPoint& position)
     if (!list->indexAt(position).isValid() || row == nullptr || row->code.empty()) {
         return;
     }
-    const bool running = nextDockingState(row->state) == "0";
+    const bool running = nextDockingState(row->state) == DockingState::Paused;
     pauseEntry_->setVisible(running);
     resumeEntry_->setVisible(!running);
     menu_->popup(list->viewport()->mapToGlobal(position));

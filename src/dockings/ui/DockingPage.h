@@ -43,11 +43,16 @@ private:
     void updateButtons();
     void openJoinWindow();
     void changeState();
+    // Asks, then deletes the docking of that code and takes its row out.
     void askDelete();
+    void startDelete(const std::string& code);
+    void deleteAnswered(const std::string& code, const DockingOutcome& outcome, const TaskHold& hold);
     void openLookupWindow();
     void openRemarkWindow();
     void copyCode();
+    // Asks, then releases every number taken through the docking of that code.
     void askRelease();
+    void startRelease(const std::string& code);
     // The box was ticked or unticked by the user (mouse, keyboard or an assistive tool).
     void takeCardToggled(bool checked);
     // Sets the box without sending anything.
