@@ -1,5 +1,6 @@
 // Typed text the platform cannot take: a form whose box holds a character GBK lacks (an emoji)
-// sends nothing and names the box, in every kind of form that sends typed text.
+// sends nothing and names the box, in every kind of form that sends typed text (a window, a
+// page, a record filter).
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "dockings/ui/DockingRemarkWindow.h"
 #include "dockings/ui/JoinDockingWindow.h"
 #include "projects/ui/ProjectListPage.h"
+#include "records/ui/SmsRecordsPage.h"
 #include "support/ScriptedPlatform.h"
 #include "support/gui/ClientFixture.h"
 
@@ -44,6 +46,9 @@ std::vector<FormCase> formCases()
          "按钮1", QStringLiteral("请输入手机号")},
         {"password", [](test::PageFixture& f, QWidget& o) { return new ChangePasswordWindow(f.context, &o); },
          "编辑框2", "按钮1", QStringLiteral("平台密码")},
+        {"record filter",
+         [](test::PageFixture& f, QWidget&) { return new SmsRecordsPage(f.context, f.host); }, "编辑框6",
+         "使用查询", QStringLiteral("手机号")},
         {"keyword", [](test::PageFixture& f, QWidget&) { return new ProjectListPage(f.context, f.host); },
          "编辑框5", "按钮11", QStringLiteral("关键词")},
     };

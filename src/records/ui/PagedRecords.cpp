@@ -10,6 +10,7 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/PageMessages.h"
+#include "gui/SendableText.h"
 
 namespace orvane {
 
@@ -59,6 +60,10 @@ PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, 
 
 void PagedRecords::query()
 {
+    if (const std::optional<UserMessage> unsendable = unsendableBox({controls_.typed})) {
+        PageMessages(context_.messages, &page_).show(*unsendable);
+        return;
+    }
     RecordFilters filters = readFilters_();
     filters.page = toGbk(controls_.pageBox->text());
     const bool started = task_.start(

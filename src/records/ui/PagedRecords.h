@@ -31,6 +31,7 @@ struct PagedControls {
     QAbstractButton* previous;
     QAbstractButton* next;
     QAbstractButton* query;
+    QWidget* typed = nullptr; // a box whose typed text the query sends, checked before it goes
 };
 
 class PagedRecords {

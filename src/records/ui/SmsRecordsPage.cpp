@@ -33,10 +33,11 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
     ui_->使用统计统计2->setVisible(false);
     ui_->标签_导出进度->setVisible(false);
     ui_->按钮_取消导出->setVisible(false);
-    records_ = std::make_unique<PagedRecords>(
-        *this, context_, RecordKind::SmsRecords, kSmsRecordColumns,
-        PagedControls{ui_->超级列表框7, ui_->编辑框页数2, ui_->透明标签14, ui_->透明标签15, ui_->使用查询},
-        [this] { return filters(); });
+    records_ =
+        std::make_unique<PagedRecords>(*this, context_, RecordKind::SmsRecords, kSmsRecordColumns,
+                                       PagedControls{ui_->超级列表框7, ui_->编辑框页数2, ui_->透明标签14,
+                                                     ui_->透明标签15, ui_->使用查询, ui_->编辑框6},
+                                       [this] { return filters(); });
     connect(ui_->日期框5, &QDateEdit::dateChanged, this, [this] { records_->resetPage(); });
     connect(ui_->日期框6, &QDateEdit::dateChanged, this, [this] { records_->resetPage(); });
     connect(ui_->编辑框6, &QLineEdit::textChanged, this, [this] { records_->resetPage(); });
