@@ -45,6 +45,7 @@ public:
     void setLoading(bool on) override;
     void startSummaryRefresher() override;
     void credentialsChanged() override;
+    void refreshSummary() override { refreshSummaryOnce(); }
 
     // The page, built now if it has not been yet.
     MainPage* page(Page which);

@@ -48,6 +48,8 @@ public:
     virtual void startSummaryRefresher() = 0;
     // Call after replacing the token in AppContext::login: running refreshers take the new one.
     virtual void credentialsChanged() = 0;
+    // Asks for the account summary once now (balance and level), after money has moved.
+    virtual void refreshSummary() = 0;
 };
 
 } // namespace orvane

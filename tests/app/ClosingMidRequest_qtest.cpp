@@ -150,9 +150,7 @@ std::vector<WindowCase> windowCases()
              type(w, "编辑框1", QStringLiteral("10"));
              click(w, "按钮1");
          },
-         "-1",
-         true,
-         {}},
+         "1|yes", true, QStringLiteral("操作成功！申请提现金额为：10元 \n\n后台会在1-5分钟内进行提现处理！")},
         {"password change",
          [](AppContext& c, QWidget& o, std::optional<MarkupRule>&) {
              return new ChangePasswordWindow(c, &o);
@@ -201,6 +199,7 @@ private slots:
         });
         auto fixture = std::make_unique<test::PageFixture>(platform.endpoints());
         fixture->context.login = {"user01", "secret", "api_user01", "tok", {}, "q", "a"};
+        fixture->context.mainHost = &fixture->host;
         SettingsUpdate remembered;
         remembered.login = RememberedLogin{"user01", "secret", true};
         fixture->store.saveSettings(remembered);
@@ -236,6 +235,9 @@ private slots:
             // The next request proves itself with the new password, and so does the next login.
             QCOMPARE(fixture->context.login.password, std::string("newpass99"));
             QCOMPARE(fixture->store.loadSettings()->password, std::string("newpass99"));
+        }
+        if (QString::fromUtf8(c.name) == QStringLiteral("withdrawal")) {
+            QCOMPARE(fixture->host.summaryRefreshes, 1); // the balance is asked for again
         }
         if (QString::fromUtf8(c.name) == QStringLiteral("security question change")) {
             QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("李四"));

@@ -6,6 +6,7 @@
 #include "gui/GbkText.h"
 #include "gui/LastingOutcome.h"
 #include "gui/MessageService.h"
+#include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/PngPicture.h"
 #include "gui/WindowKeys.h"
@@ -64,10 +65,14 @@ void WithdrawWindow::withdraw(const WithdrawalRequest& request)
     // shown over the main window.
     QWidget* holder = outcomeHolder(context_, this);
     withdrawal_.start(
-        [&messages = context_.messages, window = QPointer<WithdrawWindow>(this),
-         holder = QPointer<QWidget>(holder), request](TaskRun& run) {
+        [&context = context_, window = QPointer<WithdrawWindow>(this), holder = QPointer<QWidget>(holder),
+         request](TaskRun& run) {
             WithdrawalOutcome outcome = requestWithdrawal(run.client(), request);
-            run.post([&messages, window, holder, outcome = std::move(outcome), hold = run.hold()] {
+            run.post([&context, window, holder, outcome = std::move(outcome), hold = run.hold()] {
+                MessageService& messages = context.messages;
+                if (outcome.succeeded && context.mainHost != nullptr) {
+                    context.mainHost->refreshSummary(); // the balance has changed
+                }
                 if (!window) {
                     PageMessages(messages, holder).show(outcome.message, hold);
                     return;

@@ -94,9 +94,11 @@ public:
     void setStatusText(StatusPart part, const QString& text) override { status[part] = text; }
     void startSummaryRefresher() override {}
     void credentialsChanged() override {}
+    void refreshSummary() override { ++summaryRefreshes; }
 
     bool loading = false;
     int loadingShown = 0;
+    int summaryRefreshes = 0;
     std::map<StatusPart, QString> status;
 };
 
