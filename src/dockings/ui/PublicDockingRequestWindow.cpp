@@ -38,8 +38,8 @@ void PublicDockingRequestWindow::fetchMarkupRule()
     markup_.start(
         [this, rule = signatureRuleOf(config), key = config.publicSignatureKey](TaskRun& run) {
             const PlatformClient& client = run.client();
-            std::optional<MarkupRule> markup = requestMarkupRule(client, rule, key);
-            run.post([this, markup = std::move(markup)] {
+            const std::optional<MarkupRule> markup = requestMarkupRule(client, rule, key);
+            run.post([this, markup] {
                 // An answer without a rule keeps the one from before.
                 if (markup) {
                     markupRule_ = markup;
