@@ -64,7 +64,7 @@ TEST(MemberInfo, RefusalAndTransportFailureChangeNoLabel)
     EXPECT_EQ(refused.message->text, gbk("身份验证失败，请重新登录"));
 
     // An answer that did not decipher is no member information.
-    for (const std::string junk :
+    for (const std::string& junk :
          {std::string("\x8f\x13\xe2junk"), gbk("开发用户|abc|VIP2"), std::string("<html>")}) {
         const MemberInfoOutcome malformed = parseMemberInfo(junk);
         EXPECT_FALSE(malformed.info) << junk;
