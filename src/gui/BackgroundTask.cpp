@@ -1,6 +1,7 @@
 #include "gui/BackgroundTask.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,21 @@ void endCommand(detail::TaskState& state)
     }
 }
 
+// Runs step on the GUI thread, then whether the owner still lives. The owner may be destroyed on
+// the GUI thread at any moment, so a worker never looks at it: the event goes to the application
+// object, and the owner is looked at there.
+void taskStepOnGuiThread(const std::shared_ptr<detail::TaskState>& state,
+                         std::function<void(bool ownerLives)> step)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        state->finished = true; // the process is ending: nothing is left to update
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [state, step = std::move(step)] { step(!state->owner.isNull()); }, Qt::QueuedConnection);
+}
+
 // Held by the work while it runs and by every TaskHold; the last one to go ends the command. The
 // busy flag is cleared on the GUI thread too, so a new start never overtakes the work's updates.
 struct EndTicket {
@@ -68,13 +84,13 @@ struct EndTicket {
     EndTicket& operator=(const EndTicket&) = delete;
     ~EndTicket()
     {
-        QObject* owner = state->owner.data();
-        if (owner == nullptr) {
-            state->finished = true; // released after the owner went: nothing left to restore
-            return;
-        }
-        QMetaObject::invokeMethod(
-            owner, [state = state] { endCommand(*state); }, Qt::QueuedConnection);
+        taskStepOnGuiThread(state, [state = state](bool ownerLives) {
+            if (ownerLives) {
+                endCommand(*state);
+            } else {
+                state->finished = true; // ended after the owner went: nothing left to restore
+            }
+        });
     }
 
     std::shared_ptr<detail::TaskState> state;
@@ -89,9 +105,11 @@ TaskRun::TaskRun(std::shared_ptr<detail::TaskState> state, std::shared_ptr<const
 
 void TaskRun::post(std::function<void()> update) const
 {
-    if (QObject* owner = state_->owner.data()) {
-        QMetaObject::invokeMethod(owner, std::move(update), Qt::QueuedConnection);
-    }
+    taskStepOnGuiThread(state_, [update = std::move(update)](bool ownerLives) {
+        if (ownerLives) {
+            update();
+        }
+    });
 }
 
 void TaskRun::then(std::function<void()> next)
