@@ -47,7 +47,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300
 
 # The core alone (no GUI, no unity batches) with clang and ThreadSanitizer, in a folder of its own:
-# workers, transfers and the sandbox's server threads share state. Reports of every process, the
+# workers, transfers and the sandbox's server threads share state. To keep the whole script within
+# 25 minutes on two cores it builds and runs the tests labelled "threads" (the folders net, protocol,
+# receive and sandbox); ORVANE_TSAN_ALL=1 takes every core test. Reports of every process, the
 # sandboxes the tests start included, go to files; any report fails the run.
 tsan=${ORVANE_TSAN:-0}
 [ "${CI:-}" = "true" ] && tsan=${ORVANE_TSAN:-1}
@@ -57,12 +59,18 @@ if [ "$tsan" = "1" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$test_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$test_flags" \
     -DORVANE_BUILD_GUI=OFF -DORVANE_UNITY_BUILD=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_TSAN=ON "${extra[@]}"
-  cmake --build "$tsan_dir" -j"$(nproc)"
+  tsan_label=threads
+  tsan_targets=(--target net_tests protocol_tests receive_tests sandbox_tests orvane-sandbox)
+  if [ "${ORVANE_TSAN_ALL:-0}" = "1" ]; then
+    tsan_label=core
+    tsan_targets=()
+  fi
+  cmake --build "$tsan_dir" -j"$(nproc)" "${tsan_targets[@]}"
   reports="$PWD/$tsan_dir/tsan-reports"
   rm -rf "$reports" && mkdir -p "$reports"
   status=0
   TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1:log_path=$reports/report" \
-    ctest --test-dir "$tsan_dir" -L core --output-on-failure -j2 --timeout 300 || status=$?
+    ctest --test-dir "$tsan_dir" -L "$tsan_label" --output-on-failure -j2 --timeout 300 || status=$?
   if compgen -G "$reports/report.*" >/dev/null; then
     cat "$reports"/report.*
     echo "ThreadSanitizer reported the races above" >&2
