@@ -42,7 +42,4 @@ HttpResponse failedExchange(ExchangeFailure failure);
 // True once the caller or cancelAllTransfers asked the exchange to end.
 bool exchangeCancelled(const std::stop_token& stop);
 
-// The method's name in the request line.
-const char* methodName(HttpMethod method);
-
 } // namespace orvane

@@ -16,6 +16,8 @@ inline constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
 // PUT is SessionTransport's only; the other two send a GET instead.
 enum class HttpMethod { Get, Post, Head, Put };
+// The method's name in the request line: "GET", "POST", "HEAD", "PUT".
+const char* methodName(HttpMethod method);
 
 // Whether a request changes something on the server, and so which connection it may travel on.
 // A read-only request may take a connection an earlier call left open, and goes once more on a

@@ -1,5 +1,6 @@
 #include "platform/ClientLog.h"
 
+#include "net/Transport.h"
 #include "platform/RunDirectory.h"
 
 #include <execinfo.h>
@@ -109,21 +110,6 @@ std::string logTimeStamp()
     return stamp;
 }
 
-const char* logMethodName(HttpMethod method)
-{
-    switch (method) {
-    case HttpMethod::Get:
-        return "GET";
-    case HttpMethod::Post:
-        return "POST";
-    case HttpMethod::Head:
-        return "HEAD";
-    case HttpMethod::Put:
-        return "PUT";
-    }
-    return "GET";
-}
-
 bool isPlainOperationWord(std::string_view text)
 {
     if (text.empty() || text.size() > kLongestOperationWord) {
@@ -211,7 +197,7 @@ std::string operationName(HttpMethod method, std::string_view url)
 {
     const LoggedUrlParts parts = loggedUrlParts(url);
     std::string name =
-        std::string(logMethodName(method)) + " " + std::string(parts.path.empty() ? "/" : parts.path);
+        std::string(methodName(method)) + " " + std::string(parts.path.empty() ? "/" : parts.path);
     const std::string_view firstPair =
         parts.query.substr(0, std::min(parts.query.find('&'), parts.query.size()));
     const std::size_t equals = firstPair.find('=');

@@ -55,8 +55,8 @@ HttpResponse noted(HttpResponse response, const std::stop_token& stop)
     return response;
 }
 
-HttpResponse onRequestObject(RequestKind kind, std::string url, HttpMethod method, std::string body,
-                             const std::stop_token& stop)
+HttpResponse onTransport(HttpResponse (*transport)(const HttpRequest&), RequestKind kind, std::string url,
+                         HttpMethod method, std::string body, const std::stop_token& stop)
 {
     HttpRequest request;
     request.url = std::move(url);
@@ -64,19 +64,19 @@ HttpResponse onRequestObject(RequestKind kind, std::string url, HttpMethod metho
     request.method = method;
     request.body = std::move(body);
     request.stop = stop;
-    return noted(requestObjectTransport(request), stop);
+    return noted(transport(request), stop);
+}
+
+HttpResponse onRequestObject(RequestKind kind, std::string url, HttpMethod method, std::string body,
+                             const std::stop_token& stop)
+{
+    return onTransport(requestObjectTransport, kind, std::move(url), method, std::move(body), stop);
 }
 
 HttpResponse onSession(RequestKind kind, std::string url, HttpMethod method, std::string body,
                        const std::stop_token& stop)
 {
-    HttpRequest request;
-    request.url = std::move(url);
-    request.kind = kind;
-    request.method = method;
-    request.body = std::move(body);
-    request.stop = stop;
-    return noted(sessionTransport(request), stop);
+    return onTransport(sessionTransport, kind, std::move(url), method, std::move(body), stop);
 }
 
 } // namespace
