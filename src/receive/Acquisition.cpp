@@ -119,6 +119,10 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
             pauseBetweenAttempts(hooks);
         }
     }
+    // Every attempt refused for want of a free number: said once at the end, not left silent.
+    if (!outcome.message && outcome.obtained.empty() && !outcome.lastRefusal.empty()) {
+        outcome.message = UserMessage{outcome.lastRefusal, MessageIcon::Information};
+    }
     outcome.timerPeriodMs = pollingPeriodMs(input.intervalText);
     return outcome;
 }

@@ -43,7 +43,7 @@ struct AcquisitionOutcome {
     int requests = 0;                  // number requests sent
     std::vector<std::string> obtained; // the numbers added to the list, in order
     // The last refusal that was worth another attempt ("号码" in it); when every attempt ended
-    // that way the window shows nothing, a script gets this text.
+    // that way it is also the message, so that the user and a script learn why nothing came.
     std::string lastRefusal;
 };
 

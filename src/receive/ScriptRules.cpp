@@ -118,7 +118,6 @@ std::variant<ObtainedNumbers, ScriptFailure> acquisitionReply(const AcquisitionO
     if (outcome.message) {
         return refusal(*outcome.message);
     }
-    // Every attempt was refused for want of a number: the window says nothing, a script is told.
     return ScriptFailure{ScriptError::Refused,
                          outcome.lastRefusal.empty() ? utf8ToGbk("没有获取到手机号") : outcome.lastRefusal};
 }

@@ -93,11 +93,11 @@ TEST_F(AcquisitionTest, ObtainsTheCountAndStartsPolling)
     EXPECT_EQ(rows[2].position, "3");
 }
 
-TEST_F(AcquisitionTest, RefusalsAboutNumbersAreTriedNineteenTimesSilently)
+TEST_F(AcquisitionTest, RefusalsAboutNumbersAreTriedNineteenTimesThenSaid)
 {
     answerPhones({"0|暂无可用号码，请稍后再试"});
     const AcquisitionOutcome outcome = obtainNumbers(client, list, input("5"), hooks());
-    EXPECT_FALSE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message, (UserMessage{gbk("0|暂无可用号码，请稍后再试"), MessageIcon::Information}));
     EXPECT_EQ(outcome.requests, 19);
     EXPECT_EQ(phoneRequests(), 19u);
     EXPECT_EQ(pauses.size(), 18u);
@@ -112,6 +112,7 @@ TEST_F(AcquisitionTest, AttemptsCountRequestsNotNumbers)
     const AcquisitionOutcome outcome = obtainNumbers(client, list, input("10"), hooks());
     EXPECT_EQ(outcome.requests, 19);
     EXPECT_EQ(list.size(), 2u);
+    EXPECT_FALSE(outcome.message.has_value()); // some came: nothing to explain
 }
 
 TEST_F(AcquisitionTest, CountAndProjectAreCheckedBeforeAnything)
