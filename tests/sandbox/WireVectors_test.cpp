@@ -1,20 +1,15 @@
 // The sandbox's request decoding and answer encoding against the known answers of
 // tests/data/protocol-vectors.json. The sandbox reuses the client's codec, so the sandbox tests
 // alone would pass a fault that encodes and decodes alike; these bytes come from a script of their own.
+#include "RawHttp.h"
 #include "protocol/PlatformClient.h"
 #include "sandbox/Wire.h"
 #include "support/ProtocolVectors.h"
 #include "support/SandboxProcess.h"
 #include "text/Text.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,28 +75,8 @@ TEST(WireVectors, TheSandboxWritesEachAnswerInItsFamilysForm)
     EXPECT_GE(checked, 10);
 }
 
-int connectTo(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Sends the request's exact line and body on a connection of its own and returns what came back
-// until the sandbox closed it (bounded in time).
 std::string exchange(int port, const RequestVector& request)
 {
-    const int fd = connectTo(port);
-    if (fd < 0) {
-        return "(no connection)";
-    }
     std::string bytes =
         request.requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n";
     if (request.requestLine.starts_with("POST ")) {
@@ -109,23 +84,7 @@ std::string exchange(int port, const RequestVector& request)
                  std::to_string(request.body.size()) + "\r\n";
     }
     bytes += "\r\n" + request.body;
-    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd watched{fd, POLLIN, 0};
-        if (poll(&watched, 1, 500) <= 0) {
-            continue;
-        }
-        char buffer[4096];
-        const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
-        if (count <= 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(fd);
-    return answer;
+    return sandboxtest::exchange(port, bytes);
 }
 
 TEST(WireVectors, AFreshSandboxAnswersTheKnownRequestsWithTheKnownBytes)
