@@ -171,7 +171,8 @@ HttpResponse unobservedExchange(const HttpRequest& request, const TransportProfi
     hop.headers.remove("Content-Length"); // the body's framing is the exchange's own
     hop.headers.remove("Transfer-Encoding");
     hop.anyAuthScheme = profile.anyAuthScheme;
-    hop.ownConnection = request.kind == RequestKind::Changing || !profile.keepsConnections;
+    // Read-only requests may use (and leave) kept connections; a changing one takes its own.
+    hop.ownConnection = request.kind == RequestKind::Changing;
     hop.timeouts = request.phaseTimeouts.value_or(profile.timeouts(request.timeoutSeconds));
     if (exchangeCancelled(request.stop)) {
         return profile.shape(request, failedExchange(ExchangeFailure::Cancelled));

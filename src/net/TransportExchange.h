@@ -19,7 +19,6 @@ struct TransportProfile {
     PhaseTimeouts (*timeouts)(int seconds); // from the request's timeoutSeconds
     bool anyAuthScheme;                     // answer the scheme the peer asks for; otherwise Basic
     bool (*carriesCookies)(const HttpRequest& request); // cookies a redirect sets go with the next hop
-    bool keepsConnections; // read-only requests may use (and leave) kept connections
     // The result as the transport gives it, made from the exchange's answer or failure.
     HttpResponse (*shape)(const HttpRequest& request, HttpResponse answer);
 };

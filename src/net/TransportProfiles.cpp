@@ -305,31 +305,26 @@ HttpResponse downloadResult(const HttpRequest&, HttpResponse answer)
     return answer;
 }
 
-// The table of the transports. Connections may be kept by every one of them, for read-only
-// requests; a changing request always takes a connection of its own.
+// The table of the transports.
 constexpr TransportProfile kRequestObject{.firstHop = requestObjectHop,
                                           .timeouts = requestObjectTimeouts,
                                           .anyAuthScheme = true,
                                           .carriesCookies = carriesNoCookies,
-                                          .keepsConnections = true,
                                           .shape = requestObjectResult};
 constexpr TransportProfile kSession{.firstHop = sessionHop,
                                     .timeouts = sessionTimeouts,
                                     .anyAuthScheme = false,
                                     .carriesCookies = sessionCarriesCookies,
-                                    .keepsConnections = true,
                                     .shape = sessionResult};
 constexpr TransportProfile kInet{.firstHop = inetHop,
                                  .timeouts = inetTimeouts,
                                  .anyAuthScheme = false,
                                  .carriesCookies = inetCarriesCookies,
-                                 .keepsConnections = true,
                                  .shape = inetResult};
 constexpr TransportProfile kDownload{.firstHop = downloadHop,
                                      .timeouts = downloadTimeouts,
                                      .anyAuthScheme = false,
                                      .carriesCookies = carriesNoCookies,
-                                     .keepsConnections = true,
                                      .shape = downloadResult};
 
 } // namespace
