@@ -1,3 +1,4 @@
+#include "TransportLines.h"
 #include "net/Transport.h"
 #include "support/RecordingServer.h"
 
@@ -15,13 +16,9 @@ using support::RecordingServer;
 using support::Reply;
 using Lines = std::vector<std::string>;
 
-const std::string kIeAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-const std::string kFormType = "Content-Type: application/x-www-form-urlencoded";
-
-std::string hostLine(const RecordingServer& server)
-{
-    return "Host: 127.0.0.1:" + std::to_string(server.port());
-}
+using test::hostLine;
+using test::kFormType;
+using test::kIeAgent;
 
 TEST(InetTransport, GetSendsTheDefaultsThenTheUserAgent)
 {
