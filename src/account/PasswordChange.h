@@ -8,10 +8,10 @@
 
 namespace orvane {
 
-class LocalStore;
+class ClientSettings;
 
 // GUI thread. Sets the password of the login and, when the settings file remembers this account's
 // password, replaces it there. False when the settings file could not be written.
-bool takeNewPassword(LoginState& login, LocalStore& store, const std::string& newPassword);
+bool takeNewPassword(LoginState& login, ClientSettings& settings, const std::string& newPassword);
 
 } // namespace orvane

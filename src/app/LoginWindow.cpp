@@ -150,7 +150,7 @@ void LoginWindow::runBlocked(std::function<Result(const PlatformClient&)> reques
 void LoginWindow::startUp()
 {
     context_.store.prepare();
-    if (!context_.loadSettings()) {
+    if (!context_.settings().load()) {
         // Without the preferences the window stays as it is: empty, no configuration, no endpoints.
         stage_ = Stage::Ready;
         emit ready();
@@ -254,11 +254,11 @@ void LoginWindow::finishStartUp()
     }
     ui_->组合框1->setCurrentIndex(0);
 
-    Settings& settings = *context_.settings;
+    const Settings& settings = *context_.settings().stored();
     ui_->编辑框1->setText(fromGbk(settings.account));
     ui_->编辑框2->setText(fromGbk(settings.password));
     // The box holds it from now on; nothing else reads the remembered password.
-    wipeSecret(settings.password);
+    context_.settings().wipeRememberedPassword();
     if (!ui_->编辑框1->text().isEmpty() && !ui_->编辑框2->text().isEmpty()) {
         ui_->选择框1->setChecked(true);
         rememberFlag_ = true;
@@ -323,14 +323,10 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
         return;
     }
 
-    SettingsUpdate remember;
-    remember.login = rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{};
-    const bool rememberSaved = context_.store.saveSettings(remember);
-    wipeSecret(remember.login->password);
-    const std::optional<std::string> notKept = context_.store.passwordNotKept();
-    SettingsUpdate automatic;
-    automatic.autoLogin = autoLoginFlag_;
-    context_.store.saveSettings(automatic);
+    const bool rememberSaved = context_.settings().saveRememberedLogin(
+        rememberFlag_ ? RememberedLogin{account, password, true} : RememberedLogin{});
+    const std::optional<std::string> notKept = context_.settings().passwordNotKept();
+    context_.settings().saveAutoLogin(autoLoginFlag_);
 
     context_.startSession(*session);
 
@@ -339,11 +335,10 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     mainWindow->show();
     // Told on the main window: this one closes now.
     if (rememberFlag_ && (!rememberSaved || notKept)) {
-        const QString why =
-            notKept
-                ? QStringLiteral("无法创建保存密码所需的密钥文件（%1）")
-                      .arg(QString::fromLocal8Bit(notKept->c_str()))
-                : QStringLiteral("设置文件 %1 无法写入").arg(QString::fromStdString(context_.store.path()));
+        const QString why = notKept ? QStringLiteral("无法创建保存密码所需的密钥文件（%1）")
+                                          .arg(QString::fromLocal8Bit(notKept->c_str()))
+                                    : QStringLiteral("设置文件 %1 无法写入")
+                                          .arg(QString::fromStdString(context_.settings().filePath()));
         context_.messages.inform(mainWindow,
                                  QStringLiteral("密码未能记住：%1。下次启动时需要重新输入密码。").arg(why));
     }

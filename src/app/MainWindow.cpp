@@ -93,7 +93,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     showPage(PageHost::Page::Receive);
     setStatusText(PageHost::StatusPart::Notice, fromGbk(context_.login.account));
     // A stored "前端置顶显示" puts the window on top from the start, as the menu check shows.
-    if (context_.preferences.options().alwaysOnTop.value_or(false)) {
+    if (context_.settings().options().alwaysOnTop.value_or(false)) {
         ui_->菜单_前端显示->setChecked(true);
     }
 
@@ -144,8 +144,8 @@ MainPage* MainWindow::page(Page which)
         built = buildPage(which);
         pageSlots_[slotOf(which)]->layout()->addWidget(built);
         // What the pages built with the window were told, this one learns now.
-        if (context_.settings) {
-            built->applySettings(*context_.settings);
+        if (const std::optional<Settings>& stored = context_.settings().stored()) {
+            built->applySettings(*stored);
         }
         if (lastSummary_) {
             built->summaryArrived(*lastSummary_);
@@ -580,9 +580,7 @@ void MainWindow::endClient()
 
 void MainWindow::logOut()
 {
-    SettingsUpdate update;
-    update.autoLogin = false;
-    context_.store.saveSettings(update);
+    context_.settings().saveAutoLogin(false);
     restartClient(std::nullopt, context_.process, std::filesystem::path(context_.store.path()).parent_path());
 }
 

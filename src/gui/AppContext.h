@@ -13,9 +13,8 @@
 #include "protocol/PlatformConfig.h"
 #include "protocol/Session.h"
 #include "protocol/StartupRequests.h"
+#include "store/ClientSettings.h"
 #include "store/LocalStore.h"
-#include "store/OwnPreferences.h"
-#include "store/Preferences.h"
 
 #include <optional>
 
@@ -47,11 +46,7 @@ public:
     PlatformConfig config;     // built-in values, platform.ini applied
     ApiEndpoints endpoints;    // empty until the start-up sets them; the login may move the account base
     ServerConfig serverConfig; // the configuration answer of the start-up
-    std::optional<Settings> settings; // the preferences row read at start-up, never reloaded
-    Preferences preferences;          // the options as the settings page shows them
-    OwnPreferences ownPreferences;    // the file beside the settings file for options of our own
-    OwnOptions ownOptions;            // as the settings page shows them; read by loadSettings
-    LoginState login;                 // filled by the successful login
+    LoginState login;          // filled by the successful login
     bool securityCheckPassed = false; // set once the security question was answered in this run
     ProcessControl process;           // how the client ends and restarts itself; tests replace it
     FileChooser files;                // the save-file dialog; tests answer it
@@ -62,18 +57,18 @@ public:
     QWidget* mainWindow = nullptr;
     PageHost* mainHost = nullptr;
 
-    // Reads the preferences row into settings and, when it could be read, the stored options and
-    // rules into preferences; reads ownOptions from the own preferences file (without one, 智能提取
-    // is on unless code_setup holds the manual mode). False when the row could not be read.
-    bool loadSettings();
-    // Writes ownOptions to the own preferences file; false when it could not be written.
-    bool saveOwnOptions() const;
+    // The settings file's row and our own options, read at start-up (ClientSettings::load).
+    ClientSettings& settings() { return settings_; }
+    const ClientSettings& settings() const { return settings_; }
 
     // Takes over the account and endpoints of an accepted login.
     void startSession(const Session& session);
 
     // A request client for the current endpoints and account, to copy into a worker.
     PlatformClient client() const;
+
+private:
+    ClientSettings settings_;
 };
 
 } // namespace orvane

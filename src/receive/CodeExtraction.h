@@ -1,7 +1,7 @@
 #pragma once
 // Cutting the verification code out of a received SMS: automatically by a fixed digit pattern,
 // or by the project's rule (the texts standing right before and right after the code).
-#include "store/Preferences.h"
+#include "store/LocalStore.h"
 
 #include <optional>
 #include <string>

@@ -69,7 +69,7 @@ class AccountSecurityTest : public QObject {
     {
         auto fixture = std::make_unique<ClientFixture>(sandboxConfig());
         fixture->store.prepare();
-        fixture->context.loadSettings();
+        fixture->context.settings().load();
         fixture->context.endpoints = sandbox_->endpoints();
         if (!fixture->logIn(account, password)) {
             return nullptr;

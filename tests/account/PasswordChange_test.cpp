@@ -1,7 +1,7 @@
 // A changed password replaces the remembered one only where this account's password is remembered.
 #include "account/PasswordChange.h"
 
-#include "store/LocalStore.h"
+#include "store/ClientSettings.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ TEST(PasswordChange, ReplacesOnlyThisAccountsRememberedPassword)
         LoginState login;
         login.account = "demo01";
         login.password = "old123456";
-        EXPECT_TRUE(takeNewPassword(login, store, "new654321")) << item.name;
+        ClientSettings clientSettings(store);
+        EXPECT_TRUE(takeNewPassword(login, clientSettings, "new654321")) << item.name;
         EXPECT_EQ(login.password, "new654321") << item.name;
         const std::optional<Settings> settings = store.loadSettings();
         ASSERT_TRUE(settings) << item.name;

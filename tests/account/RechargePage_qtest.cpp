@@ -96,7 +96,7 @@ class RechargePageTest : public QObject {
         opened.fixture = std::make_unique<ClientFixture>(config);
         ClientFixture& fixture = *opened.fixture;
         fixture.store.prepare();
-        fixture.context.loadSettings();
+        fixture.context.settings().load();
         fixture.context.endpoints = sandbox_->endpoints();
         fixture.context.serverConfig.rechargeNotice = utf8ToGbk("充值说明<br>第二行");
         if (!fixture.logIn(account, password)) {

@@ -38,7 +38,7 @@ private slots:
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
         test::ClientFixture fixture(test::configFor(sandbox.endpoints(), sandbox.platform()));
         fixture.store.prepare();
-        fixture.context.loadSettings();
+        fixture.context.settings().load();
         fixture.context.endpoints = sandbox.endpoints();
         QVERIFY(fixture.logIn("demo01", "demo123456"));
         auto* window = new MainWindow(fixture.context);

@@ -81,7 +81,7 @@ struct FrameFixture : ClientFixture {
                               "demo01", "demo123456");
         context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
         store.prepare();
-        context.loadSettings();
+        context.settings().load();
     }
 
     MainWindow* open()
@@ -457,7 +457,7 @@ private slots:
     {
         FrameFixture fixture;
         fixture.storeSettings({.alwaysOnTop = true});
-        QVERIFY(fixture.context.loadSettings());
+        QVERIFY(fixture.context.settings().load());
         MainWindow* window = fixture.open();
         QVERIFY(action(window, "菜单_前端显示")->isChecked());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -781,7 +781,11 @@ private slots:
     void withoutAPreferencesRowTheFormKeepsItsTexts()
     {
         FrameFixture fixture;
-        fixture.context.settings.reset();
+        // A row narrower than the file's columns cannot be read.
+        QVERIFY(fixture.store.execute("drop table user_info"));
+        QVERIFY(fixture.store.execute("create table user_info (id integer)"));
+        QVERIFY(fixture.store.execute("insert into user_info values (1)"));
+        QVERIFY(!fixture.context.settings().load());
         MainWindow* window = fixture.open();
         window->showPage(PageHost::Page::Settings);
         QCOMPARE(control<QLineEdit>(window, "编辑框_余额刷新")->text(), QStringLiteral("15"));
@@ -819,7 +823,7 @@ private slots:
 
         // The next start reads them back.
         ClientFixture::deleteWindows();
-        fixture.context.settings = stored;
+        QVERIFY(fixture.context.settings().load());
         MainWindow* next = fixture.open();
         next->showPage(PageHost::Page::Settings);
         QCOMPARE(control<QLineEdit>(next, "编辑框_短信间隔")->text(), QStringLiteral("12"));

@@ -57,7 +57,7 @@ private slots:
         SettingsUpdate stored;
         stored.takeCard = true;
         fixture_->store.saveSettings(stored);
-        QVERIFY(fixture_->context.loadSettings());
+        QVERIFY(fixture_->context.settings().load());
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         window_ = new MainWindow(fixture_->context);
         window_->show();

@@ -144,7 +144,7 @@ private slots:
         connect(page_.get(), &ReceivePage::rulesChanged, rules_.get(), &RuleEditor::reloadRules);
         // The user chose the automatic pattern.
         child<QRadioButton>(rules_.get(), "单选框_自动提取")->click();
-        QCOMPARE(fixture_->context.preferences.extractionMode(), ExtractionMode::Automatic);
+        QCOMPARE(fixture_->context.settings().extractionMode(), ExtractionMode::Automatic);
     }
 
     void cleanup()
@@ -165,7 +165,7 @@ private slots:
         receiveOneCode();
         // An earlier rule of the project, which saving replaces after a question.
         fixture_->store.addRule("1001", "old", "rule");
-        fixture_->context.preferences.setRules(fixture_->store.listRules());
+        fixture_->context.settings().setRules(fixture_->store.listRules());
         rules_->reloadRules();
 
         CodeCorrectionWindow* window = openFromTheMenu();
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(stored[0].sid, std::string("1001"));
         QCOMPARE(fromGbk(stored[0].front), QStringLiteral("【淘金商城】您于2024-03-15申请登录，验证码为"));
         QCOMPARE(fromGbk(stored[0].after), QStringLiteral("，"));
-        QCOMPARE(fixture_->context.preferences.rules(), stored);
+        QCOMPARE(fixture_->context.settings().rules(), stored);
         auto* ruleList = child<QTableView>(rules_.get(), "超级列表框11");
         QCOMPARE(rowCount(ruleList), 1);
         QCOMPARE(test::cellText(ruleList, 0, 1), QStringLiteral("1001"));

@@ -112,7 +112,7 @@ private slots:
         fixture_ = std::make_unique<test::PageFixture>(sandbox_->endpoints(), sandbox_->platform());
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         settings_ = std::make_unique<SettingsPage>(fixture_->context, fixture_->host);
-        settings_->applySettings(*fixture_->context.settings);
+        settings_->applySettings(*fixture_->context.settings().stored());
         start();
     }
 
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(option->isChecked());
         option->setChecked(false);
         QTest::mouseClick(child<QPushButton>(settings_.get(), "按钮23"), Qt::LeftButton);
-        QVERIFY(!fixture_->context.ownPreferences.load().notifyCodes);
+        QVERIFY(!fixture_->context.settings().ownFile().load().notifyCodes);
         QVERIFY(obtain(QStringLiteral("1001"), 1));
         QVERIFY(activate(other));
         QVERIFY(deliver(phone(0), "验证码：1357，请勿泄露"));

@@ -103,10 +103,10 @@ private slots:
         platform_ = std::make_unique<test::ScriptedPlatform>(
             [this](const test::PlatformCall& call) { return answer(call); });
         fixture_ = std::make_unique<test::PageFixture>(platform_->endpoints());
-        SettingsUpdate options = fixture_->context.preferences.options();
+        SettingsUpdate options = fixture_->context.settings().options();
         options.copyCode = true;
         options.playSound = true;
-        fixture_->context.preferences.setOptions(options);
+        fixture_->context.settings().setOptions(options);
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
         page_->resize(1000, 600);
         page_->show();

@@ -138,7 +138,7 @@ private slots:
         fixture_ = std::make_unique<test::PageFixture>(sandbox_->endpoints(), sandbox_->platform());
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         settings_ = std::make_unique<SettingsPage>(fixture_->context, fixture_->host);
-        settings_->applySettings(*fixture_->context.settings);
+        settings_->applySettings(*fixture_->context.settings().stored());
         rules_ = settings_->ruleEditor();
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
         page_->resize(1000, 600);
@@ -255,7 +255,7 @@ private slots:
 
         clear->setChecked(true);
         QTest::mouseClick(child<QPushButton>(settings_.get(), "按钮23"), Qt::LeftButton);
-        QVERIFY(fixture_->context.ownPreferences.load().clearCopiedCode);
+        QVERIFY(fixture_->context.settings().ownFile().load().clearCopiedCode);
         QVERIFY(deliver(1, "验证码：97531，请勿泄露"));
         QVERIFY(poll()); // the code is copied 8 s into the minute
         QCOMPARE(fixture_->clipboard.text(), QStringLiteral("97531"));

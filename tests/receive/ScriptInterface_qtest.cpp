@@ -190,7 +190,7 @@ private slots:
         fixture_ = std::make_unique<test::PageFixture>(sandbox_->endpoints(), sandbox_->platform());
         QVERIFY(fixture_->logIn("demo01", "demo123456"));
         settings_ = std::make_unique<SettingsPage>(fixture_->context, fixture_->host);
-        settings_->applySettings(*fixture_->context.settings);
+        settings_->applySettings(*fixture_->context.settings().stored());
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
         page_->show();
         page_->frameShown();
@@ -210,7 +210,7 @@ private slots:
     void theSettingsBoxTurnsTheInterfaceOnAndOff()
     {
         scriptBox()->setChecked(false);
-        QVERIFY(!fixture_->context.ownOptions.scriptControl);
+        QVERIFY(!fixture_->context.settings().ownOptions().scriptControl);
         const QString off = QStringLiteral(
             "Error.Disabled: 本机脚本控制没有开启，请在系统设置中勾选“允许本机脚本控制（D-Bus）”");
         for (const QString& method : {QStringLiteral("ListNumbers"), QStringLiteral("ReleaseAll")}) {
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(outcome(call(QStringLiteral("ListNumbers"))), QStringLiteral("ok"));
         // Kept with the other options when the page saves.
         QTest::mouseClick(child<QPushButton>(settings_.get(), "按钮23"), Qt::LeftButton);
-        QVERIFY(fixture_->context.ownPreferences.load().scriptControl);
+        QVERIFY(fixture_->context.settings().ownFile().load().scriptControl);
     }
 
     void obtainedNumbersAreTheReceiveListsRows()

@@ -44,7 +44,7 @@ private slots:
                                       "yes</br>api01</br>token01</br>" + toGbk(QStringLiteral("开发用户")),
                                       "demo01", "demo123456"));
         fixture.store.prepare();
-        fixture.context.loadSettings();
+        fixture.context.settings().load();
         auto* window = new MainWindow(fixture.context);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
@@ -91,7 +91,7 @@ private slots:
             QVERIFY(id);
             QVERIFY(journal.setReceived(*id, "2024", 1'760'000'030, toGbk(sms)));
         }
-        fixture.context.loadSettings();
+        fixture.context.settings().load();
         auto* window = new MainWindow(fixture.context);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();

@@ -38,7 +38,7 @@ private:
 
     void open()
     {
-        fixture_->context.loadSettings();
+        fixture_->context.settings().load();
         editor_ = std::make_unique<RuleEditor>(fixture_->context);
         editor_->show();
     }
@@ -183,21 +183,21 @@ private slots:
         auto* smart = child<QRadioButton>(editor_.get(), "单选框_智能提取");
         smart->click();
         QVERIFY(editor_->mode() == ExtractionMode::Smart);
-        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+        QVERIFY(fixture_->context.settings().extractionMode() == ExtractionMode::Smart);
         // 智能提取 tries the project's rule first: the rules stay editable.
         QVERIFY(box("编辑框_设置_完整短信")->isEnabled());
         QVERIFY(rules()->isEnabled());
         QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"2"}}));
-        QVERIFY(fixture_->context.ownPreferences.load().smartExtraction);
+        QVERIFY(fixture_->context.settings().ownFile().load().smartExtraction);
 
         // The next start shows 智能提取, whatever code_setup says.
         open();
         QVERIFY(child<QRadioButton>(editor_.get(), "单选框_智能提取")->isChecked());
-        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+        QVERIFY(fixture_->context.settings().extractionMode() == ExtractionMode::Smart);
 
         // Choosing another mode takes 智能提取 back out of the own file.
         child<QRadioButton>(editor_.get(), "单选框_自动提取")->click();
-        QVERIFY(!fixture_->context.ownPreferences.load().smartExtraction);
+        QVERIFY(!fixture_->context.settings().ownFile().load().smartExtraction);
         QCOMPARE(fixture_->store.query("select code_setup from user_info"), (std::vector<Row>{{"1"}}));
         open();
         QVERIFY(editor_->mode() == ExtractionMode::Automatic);
@@ -231,7 +231,7 @@ private slots:
         QFETCH(int, shown);
         editor_.reset();
         fixture_ = std::make_unique<test::PageFixture>(ApiEndpoints{});
-        const std::string path = fixture_->context.ownPreferences.path();
+        const std::string path = fixture_->context.settings().ownFile().path();
         std::remove(path.c_str());
         if (prefs != QStringLiteral("-")) {
             test::writeBytes(path, prefs.toStdString());
@@ -240,21 +240,21 @@ private slots:
 
         open();
         QCOMPARE(static_cast<int>(editor_->mode()), shown);
-        QCOMPARE(static_cast<int>(fixture_->context.preferences.extractionMode()), shown);
+        QCOMPARE(static_cast<int>(fixture_->context.settings().extractionMode()), shown);
         // Starting changes neither file.
         QCOMPARE(fixture_->store.query("select code_setup from user_info"),
                  (std::vector<Row>{{codeSetup.toStdString()}}));
-        QCOMPARE(fixture_->context.ownPreferences.exists(), prefs != QStringLiteral("-"));
+        QCOMPARE(fixture_->context.settings().ownFile().exists(), prefs != QStringLiteral("-"));
     }
 
     void thePollingFollowsTheModeBeforeTheSettingsPageIsBuilt()
     {
         editor_.reset();
         fixture_ = std::make_unique<test::PageFixture>(ApiEndpoints{});
-        std::remove(fixture_->context.ownPreferences.path().c_str());
-        fixture_->context.loadSettings();
+        std::remove(fixture_->context.settings().ownFile().path().c_str());
+        fixture_->context.settings().load();
         // No editor exists: the polling reads the mode from the preferences alone.
-        QVERIFY(fixture_->context.preferences.extractionMode() == ExtractionMode::Smart);
+        QVERIFY(fixture_->context.settings().extractionMode() == ExtractionMode::Smart);
     }
 
     void theSettingsPageSaysThatSmartModeTriesTheRulesFirst()

@@ -57,10 +57,10 @@ private slots:
         QFETCH(QString, message);
         ClientFixture fixture(config());
         fixture.storeSettings({});
-        QVERIFY(fixture.context.loadSettings());
+        QVERIFY(fixture.context.settings().load());
         SettingsPage page(fixture.context, fixture.host);
-        page.applySettings(*fixture.context.settings);
-        const SettingsUpdate before = fixture.context.preferences.options();
+        page.applySettings(*fixture.context.settings().stored());
+        const SettingsUpdate before = fixture.context.settings().options();
 
         child<QLineEdit>(&page, "编辑框_短信超时")->setText(QStringLiteral("30"));
         child<QLineEdit>(&page, box.toUtf8().constData())->setText(typed);
@@ -79,7 +79,7 @@ private slots:
                                                                                  : "Refresh"))));
         QVERIFY(refused->hasFocus() || !page.isVisible());
         // The polling goes on with the last usable value of the refused box.
-        const SettingsUpdate& now = fixture.context.preferences.options();
+        const SettingsUpdate& now = fixture.context.settings().options();
         if (box == QStringLiteral("编辑框_短信间隔")) {
             QCOMPARE(now.pollIntervalSeconds, before.pollIntervalSeconds);
         }
@@ -96,9 +96,9 @@ private slots:
     {
         ClientFixture fixture(config());
         fixture.storeSettings({});
-        QVERIFY(fixture.context.loadSettings());
+        QVERIFY(fixture.context.settings().load());
         SettingsPage page(fixture.context, fixture.host);
-        page.applySettings(*fixture.context.settings);
+        page.applySettings(*fixture.context.settings().stored());
         auto* shortest = child<QLineEdit>(&page, "编辑框12");
         auto* longest = child<QLineEdit>(&page, "编辑框13");
         QCOMPARE(shortest->text(), QStringLiteral("4"));
@@ -106,7 +106,7 @@ private slots:
 
         // 12 to 9 is refused; the extraction goes on with 4 to 9 meanwhile.
         shortest->setText(QStringLiteral("12"));
-        QCOMPARE(fixture.context.preferences.options().codeMin, std::optional<int>(4));
+        QCOMPARE(fixture.context.settings().options().codeMin, std::optional<int>(4));
         save(page);
         QCOMPARE(fixture.messages.last().text, QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
         QCOMPARE(shortest->text(), QStringLiteral("4"));
@@ -114,8 +114,8 @@ private slots:
 
         shortest->setText(QStringLiteral("6"));
         longest->setText(QStringLiteral("6"));
-        QCOMPARE(fixture.context.preferences.options().codeMin, std::optional<int>(6));
-        QCOMPARE(fixture.context.preferences.options().codeMax, std::optional<int>(6));
+        QCOMPARE(fixture.context.settings().options().codeMin, std::optional<int>(6));
+        QCOMPARE(fixture.context.settings().options().codeMax, std::optional<int>(6));
         save(page);
         QCOMPARE(fixture.messages.last().text, QStringLiteral("保存成功"));
         QCOMPARE(fixture.storedColumn("code_min"), std::string("6"));
@@ -135,9 +135,9 @@ private slots:
         QCOMPARE(fixture.storedColumn("code_max"), std::string("6"));
 
         // The next start shows what was saved.
-        QVERIFY(fixture.context.loadSettings());
+        QVERIFY(fixture.context.settings().load());
         SettingsPage again(fixture.context, fixture.host);
-        again.applySettings(*fixture.context.settings);
+        again.applySettings(*fixture.context.settings().stored());
         QCOMPARE(child<QLineEdit>(&again, "编辑框12")->text(), QStringLiteral("6"));
         QCOMPARE(child<QLineEdit>(&again, "编辑框13")->text(), QStringLiteral("6"));
     }
@@ -147,22 +147,22 @@ private slots:
         ClientFixture fixture(config());
         fixture.storeSettings(
             {.pollIntervalSeconds = std::string("abc"), .timeoutMinutes = std::string("0")});
-        QVERIFY(fixture.context.loadSettings());
-        QCOMPARE(fixture.context.preferences.options().pollIntervalSeconds, std::optional<std::string>("8"));
+        QVERIFY(fixture.context.settings().load());
+        QCOMPARE(fixture.context.settings().options().pollIntervalSeconds, std::optional<std::string>("8"));
         SettingsPage page(fixture.context, fixture.host);
-        page.applySettings(*fixture.context.settings);
+        page.applySettings(*fixture.context.settings().stored());
         QCOMPARE(child<QLineEdit>(&page, "编辑框_短信间隔")->text(), QStringLiteral("8"));
         QCOMPARE(child<QLineEdit>(&page, "编辑框_短信超时")->text(), QStringLiteral("10"));
-        QCOMPARE(fixture.context.preferences.options().timeoutMinutes, std::optional<std::string>("10"));
+        QCOMPARE(fixture.context.settings().options().timeoutMinutes, std::optional<std::string>("10"));
     }
 
     void fileThatCannotBeWrittenIsReported()
     {
         ClientFixture fixture(config());
         fixture.storeSettings({});
-        QVERIFY(fixture.context.loadSettings());
+        QVERIFY(fixture.context.settings().load());
         SettingsPage page(fixture.context, fixture.host);
-        page.applySettings(*fixture.context.settings);
+        page.applySettings(*fixture.context.settings().stored());
         child<QLineEdit>(&page, "编辑框_短信间隔")->setText(QStringLiteral("20"));
 
         // Another program holds the file locked for writing.

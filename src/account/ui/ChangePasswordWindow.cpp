@@ -61,7 +61,7 @@ void ChangePasswordWindow::submit()
                 changeResult(requestPasswordChange(run.client(), proof, password, confirmation));
             run.post([&context, window, holder, result, password, hold = run.hold()]() mutable {
                 if (result.changed) {
-                    takeNewPassword(context.login, context.store, password);
+                    takeNewPassword(context.login, context.settings(), password);
                     if (context.mainHost != nullptr) {
                         context.mainHost->credentialsChanged();
                     }

@@ -301,9 +301,7 @@ void DockingPage::takeCardToggled(bool checked)
             const DockingOutcome outcome = sendTakeCardFlag(client, checked);
             run.post([this, checked, outcome, hold = run.hold()]() mutable {
                 if (outcome.ok) {
-                    SettingsUpdate update;
-                    update.takeCard = checked;
-                    context_.store.saveSettings(update);
+                    context_.settings().saveTakeCard(checked);
                     return;
                 }
                 showTakeCard(!checked);

@@ -21,7 +21,7 @@ void CodeAnnouncer::nameProject(const std::string& projectId, const std::string&
 
 void CodeAnnouncer::codeArrived(RowId id)
 {
-    if (context_.notifier == nullptr || !context_.ownOptions.notifyCodes || page_ == nullptr ||
+    if (context_.notifier == nullptr || !context_.settings().ownOptions().notifyCodes || page_ == nullptr ||
         page_->window()->isActiveWindow()) {
         return;
     }

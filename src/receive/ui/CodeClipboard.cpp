@@ -18,7 +18,7 @@ void CodeClipboard::copy(const QString& code)
     context_.clipboard.setSecret(code);
     copied_.clear();
     expiry_->stop();
-    if (!code.isEmpty() && context_.ownOptions.clearCopiedCode) {
+    if (!code.isEmpty() && context_.settings().ownOptions().clearCopiedCode) {
         copied_ = code;
         expiry_->start(kKeptMs);
     }

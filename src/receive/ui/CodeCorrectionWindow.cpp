@@ -61,7 +61,7 @@ bool isAsciiLetterOrDigit(QChar c)
 CodeCorrectionWindow::CodeCorrectionWindow(AppContext& context, std::string journalFolder,
                                            std::string projectId, std::string smsGbk, QWidget* parent)
     : QDialog(parent), context_(context), projectId_(std::move(projectId)), smsGbk_(std::move(smsGbk)),
-      mode_(context.preferences.extractionMode()), ui_(std::make_unique<Ui::CodeCorrectionWindow>())
+      mode_(context.settings().extractionMode()), ui_(std::make_unique<Ui::CodeCorrectionWindow>())
 {
     ui_->setupUi(this);
     preview_ = new RowTableModel<ReplayedMessage>(kPreviewColumns, previewText, ui_->列表_纠正预览);
@@ -83,7 +83,7 @@ void CodeCorrectionWindow::readJournal(std::string journalFolder)
 {
     // The heuristics run once per message here, on a worker; each choice then only cuts.
     reading_.start([this, folder = std::move(journalFolder), projectId = projectId_, sms = smsGbk_,
-                    mode = mode_, rules = context_.preferences.rules(),
+                    mode = mode_, rules = context_.settings().rules(),
                     now = wallSeconds(context_.clock)](TaskRun& run) {
         auto prepared = std::make_shared<const std::vector<PreparedMessage>>(prepareReplay(
             withMessage(NumberJournal(folder, now).messages(projectId), sms), mode, rules, projectId));
@@ -187,7 +187,7 @@ void CodeCorrectionWindow::save()
 
 void CodeCorrectionWindow::storeRule()
 {
-    context_.preferences.setRules(saveCorrectedRule(context_.store, projectId_, rule_->markers));
+    context_.settings().setRules(saveCorrectedRule(context_.store, projectId_, rule_->markers));
     emit rulesChanged();
     finish();
 }

@@ -62,7 +62,7 @@ void ReceiveOperations::showMenu(const QPoint& position)
 void ReceiveOperations::clicked(const QModelIndex&)
 {
     // With "号码列表点击复制" checked, a left click copies the selected number, without a word.
-    if (!context_.preferences.options().clickCopy.value_or(false)) {
+    if (!context_.settings().options().clickCopy.value_or(false)) {
         return;
     }
     if (const std::optional<std::string> phone = clickCopyText(table_.selectedRow())) {

@@ -159,7 +159,7 @@ void ReceivePage::resumeJournal()
         journalUnavailable();
         return;
     }
-    const SettingsUpdate& options = context_.preferences.options();
+    const SettingsUpdate& options = context_.settings().options();
     const std::string intervalText = options.pollIntervalSeconds.value_or("");
     const int timeoutMinutes = readInteger(options.timeoutMinutes.value_or(""));
     const RecoveryPlan plan =
@@ -334,17 +334,17 @@ bool ReceivePage::pollPassRunning() const
 PollSettings ReceivePage::pollSettings() const
 {
     // The options as the settings page shows them when the pass starts.
-    const SettingsUpdate& options = context_.preferences.options();
+    const SettingsUpdate& options = context_.settings().options();
     PollSettings settings;
     settings.intervalText = options.pollIntervalSeconds.value_or("");
     settings.timeoutText = options.timeoutMinutes.value_or("");
     settings.copyCode = options.copyCode.value_or(false);
     settings.playSound = options.playSound.value_or(false);
     settings.multiReceive = ui_->多次获取->isChecked();
-    settings.mode = context_.preferences.extractionMode();
+    settings.mode = context_.settings().extractionMode();
     settings.codeLengths = {options.codeMin.value_or(CodeLengths{}.shortest),
                             options.codeMax.value_or(CodeLengths{}.longest)};
-    settings.rules = context_.preferences.rules();
+    settings.rules = context_.settings().rules();
     return settings;
 }
 
@@ -357,7 +357,7 @@ void ReceivePage::obtainNumbers()
         gbkText(*ui_->组合框区域1),
         gbkText(*ui_->组合框筛选1),
         gbkText(*ui_->省市1),
-        context_.preferences.options().pollIntervalSeconds.value_or(""),
+        context_.settings().options().pollIntervalSeconds.value_or(""),
     };
     obtain(input,
            [this](const AcquisitionOutcome& outcome, const TaskHold& hold) { showOutcome(outcome, hold); });
@@ -405,7 +405,7 @@ void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
         polling_->setPeriod(*outcome.timerPeriodMs);
     }
     // "自动复制手机号" as the box shows it when the numbers arrive.
-    if (context_.preferences.options().copyNumber.value_or(false)) {
+    if (context_.settings().options().copyNumber.value_or(false)) {
         if (const std::optional<std::string> numbers = obtainedNumbersText(outcome.obtained)) {
             context_.clipboard.setText(fromGbk(*numbers));
         }

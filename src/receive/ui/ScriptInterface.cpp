@@ -67,7 +67,7 @@ bool ScriptInterface::publish(QDBusConnection bus)
 
 bool ScriptInterface::enabled() const
 {
-    return context_.ownOptions.scriptControl;
+    return context_.settings().ownOptions().scriptControl;
 }
 
 bool ScriptInterface::refuseCall()
@@ -117,7 +117,7 @@ QStringList ScriptInterface::ObtainNumbers(const QString& project, int count, QS
     const std::string projectId = toGbk(project);
     const AcquisitionInput input =
         scriptAcquisition(projectId, count, page_.projectChoiceFor(projectId),
-                          context_.preferences.options().pollIntervalSeconds.value_or(""));
+                          context_.settings().options().pollIntervalSeconds.value_or(""));
     const QDBusMessage call = delayReply();
     const bool started =
         page_.obtain(input, [this, call](const AcquisitionOutcome& outcome, const TaskHold&) {

@@ -75,11 +75,11 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
     // "智能提取" from our own preferences file wins over code_setup, which it leaves as it was.
     // Otherwise the stored mode, when the preferences could be read; any other value leaves both
     // unchecked.
-    if (context_.ownOptions.smartExtraction) {
+    if (context_.settings().ownOptions().smartExtraction) {
         ui_->单选框_智能提取->setChecked(true);
         showMode(ExtractionMode::Smart);
-    } else if (context_.settings) {
-        const ExtractionMode stored = context_.settings->extractionMode;
+    } else if (const std::optional<Settings>& settings = context_.settings().stored()) {
+        const ExtractionMode stored = settings->extractionMode;
         if (stored == ExtractionMode::Automatic) {
             ui_->单选框_自动提取->setChecked(true);
             showMode(stored);
@@ -88,7 +88,7 @@ RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
             showMode(stored);
         }
     }
-    context_.preferences.setExtractionMode(mode());
+    context_.settings().setExtractionMode(mode());
     fillRules();
 }
 
@@ -107,7 +107,7 @@ ExtractionMode RuleEditor::mode() const
 
 std::vector<CodeRule> RuleEditor::rules() const
 {
-    return context_.preferences.rules();
+    return context_.settings().rules();
 }
 
 void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
@@ -116,21 +116,13 @@ void RuleEditor::modeClicked(ExtractionMode mode, bool checked)
     if (!checked) {
         return;
     }
-    if (context_.ownOptions.smartExtraction != (mode == ExtractionMode::Smart)) {
-        context_.ownOptions.smartExtraction = mode == ExtractionMode::Smart;
-        context_.saveOwnOptions();
-    }
-    if (mode != ExtractionMode::Smart) {
-        SettingsUpdate update;
-        update.extractionMode = mode;
-        context_.store.saveSettings(update);
-    }
+    context_.settings().chooseExtractionMode(mode);
     showMode(mode);
 }
 
 void RuleEditor::showMode(ExtractionMode mode)
 {
-    context_.preferences.setExtractionMode(mode);
+    context_.settings().setExtractionMode(mode);
     // Automatic extraction needs no rules: the editor is greyed out. 智能提取 tries the rules first.
     const bool editing = mode == ExtractionMode::Manual || mode == ExtractionMode::Smart;
     const QColor colour = editing ? QColor(Qt::white) : palette().color(QPalette::Button);
@@ -218,8 +210,8 @@ void RuleEditor::deleteRule()
 
 void RuleEditor::fillRules()
 {
-    context_.preferences.setRules(context_.store.listRules());
-    list_->replaceRows(context_.preferences.rules());
+    context_.settings().reloadRules();
+    list_->replaceRows(context_.settings().rules());
 }
 
 } // namespace orvane

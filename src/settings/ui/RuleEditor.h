@@ -4,7 +4,7 @@
 // picked in it, and the rule list 超级列表框11, from which the polling reads its rules.
 #include <QWidget>
 
-#include "store/Preferences.h"
+#include "store/LocalStore.h"
 
 #include <memory>
 #include <string>

@@ -53,16 +53,16 @@ SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     connect(ui_->选择框_置顶显示, &QCheckBox::toggled, this, &SettingsPage::alwaysOnTopToggled);
     publish();
     // Our own options, kept in the own preferences file: followed at once, stored by 按钮23 too.
-    ui_->选择框_桌面通知->setChecked(context_.ownOptions.notifyCodes);
+    ui_->选择框_桌面通知->setChecked(context_.settings().ownOptions().notifyCodes);
     connect(ui_->选择框_桌面通知, &QCheckBox::toggled, this,
-            [this](bool checked) { context_.ownOptions.notifyCodes = checked; });
+            [this](bool checked) { context_.settings().setNotifyCodes(checked); });
     // The script interface follows the box at once too: a call after unchecking is refused.
-    ui_->选择框_脚本控制->setChecked(context_.ownOptions.scriptControl);
+    ui_->选择框_脚本控制->setChecked(context_.settings().ownOptions().scriptControl);
     connect(ui_->选择框_脚本控制, &QCheckBox::toggled, this,
-            [this](bool checked) { context_.ownOptions.scriptControl = checked; });
-    ui_->选择框_清除验证码->setChecked(context_.ownOptions.clearCopiedCode);
+            [this](bool checked) { context_.settings().setScriptControl(checked); });
+    ui_->选择框_清除验证码->setChecked(context_.settings().ownOptions().clearCopiedCode);
     connect(ui_->选择框_清除验证码, &QCheckBox::toggled, this,
-            [this](bool checked) { context_.ownOptions.clearCopiedCode = checked; });
+            [this](bool checked) { context_.settings().setClearCopiedCode(checked); });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -141,7 +141,7 @@ void SettingsPage::publish()
 {
     // A box that holds no usable number (yet) leaves the value the other pages use as it was.
     SettingsUpdate update = preferences();
-    const SettingsUpdate& before = context_.preferences.options();
+    const SettingsUpdate& before = context_.settings().options();
     for (auto [now, previous] : {std::pair{&update.pollIntervalSeconds, &before.pollIntervalSeconds},
                                  std::pair{&update.timeoutMinutes, &before.timeoutMinutes},
                                  std::pair{&update.refreshSeconds, &before.refreshSeconds}}) {
@@ -153,7 +153,7 @@ void SettingsPage::publish()
         update.codeMin = before.codeMin;
         update.codeMax = before.codeMax;
     }
-    context_.preferences.setOptions(std::move(update));
+    context_.settings().setOptions(std::move(update));
 }
 
 void SettingsPage::save()
@@ -179,12 +179,11 @@ void SettingsPage::save()
         putBackSavedNumber(shortest.edit->text() != savedNumbers_[3] ? shortest : numberBoxes()[4]);
         return;
     }
-    if (!context_.store.saveSettings(preferences())) {
+    if (!context_.settings().saveOptions(preferences())) {
         context_.messages.inform(this, QStringLiteral("保存失败：设置文件 %1 现在无法写入，设置未保存")
-                                           .arg(QString::fromStdString(context_.store.path())));
+                                           .arg(QString::fromStdString(context_.settings().filePath())));
         return;
     }
-    context_.saveOwnOptions();
     rememberSavedNumbers();
     context_.messages.inform(this, QStringLiteral("保存成功"));
 }

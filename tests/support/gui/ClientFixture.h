@@ -232,7 +232,7 @@ public:
         : ClientFixture(configFor(endpoints, platform))
     {
         store.prepare();
-        context.loadSettings();
+        context.settings().load();
         context.endpoints = endpoints;
     }
 };
