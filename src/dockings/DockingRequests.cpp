@@ -11,14 +11,21 @@ namespace {
 constexpr std::size_t kDockingFields = 8;
 constexpr int kHttpOk = 200;
 
-std::string changeFailureText()
+// Any answer that is no success, an empty one (no answer) too.
+Outcome dockingChangeFailure(std::string_view answer)
 {
-    return utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！");
+    const UserMessage text{utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
+    return trim(answer).empty() ? Outcome::unanswered(text) : Outcome::refused(text);
 }
 
-std::string emptyCodeText()
+Outcome emptyDockingCodeRefusal()
 {
-    return utf8ToGbk("请输入对接码！");
+    return Outcome::refused({utf8ToGbk("请输入对接码！")});
+}
+
+Outcome dockingRefusal(const char* textUtf8)
+{
+    return Outcome::refused({utf8ToGbk(textUtf8)});
 }
 
 // zh, mm, the pairs, key, then the pairs that follow the key.
@@ -65,13 +72,13 @@ std::vector<DockingRow> parseDockingList(std::string_view answer)
     return rows;
 }
 
-std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client)
+OutcomeWith<std::vector<DockingRow>> listDockings(const PlatformClient& client)
 {
     // With its status: a server that is down must not empty the list.
     const HttpResponse response =
         client.formResponse(RequestKind::ReadOnly, "?u=vip", keyedParams(client, {}));
     if (response.status != kHttpOk) {
-        return std::nullopt;
+        return Outcome::unanswered({networkFailureText()});
     }
     return parseDockingList(formAnswer(response.body));
 }
@@ -82,27 +89,27 @@ std::string dockingCodePrefix(std::string_view code)
     return dash == std::string_view::npos ? std::string() : std::string(code.substr(0, dash));
 }
 
-DockingOutcome judgeJoinAnswer(std::string_view answer)
+Outcome judgeJoinAnswer(std::string_view answer)
 {
     if (contains(answer, "-1")) {
-        return {false, utf8ToGbk("登录超时，请重新登录！")};
+        return dockingRefusal("登录超时，请重新登录！");
     }
     if (contains(answer, "-2")) {
-        return {false, utf8ToGbk("对接码不存在，或者作者已经删除了！")};
+        return dockingRefusal("对接码不存在，或者作者已经删除了！");
     }
     if (contains(answer, "-3")) {
-        return {false, utf8ToGbk("你已经添加了该专属对接，无需再次添加！")};
+        return dockingRefusal("你已经添加了该专属对接，无需再次添加！");
     }
     if (contains(answer, "1")) {
-        return {true, {}};
+        return Outcome::success();
     }
-    return {false, changeFailureText()};
+    return dockingChangeFailure(answer);
 }
 
-DockingOutcome joinDocking(const PlatformClient& client, std::string_view code)
+Outcome joinDocking(const PlatformClient& client, std::string_view code)
 {
     if (code.empty()) {
-        return {false, emptyCodeText()};
+        return emptyDockingCodeRefusal();
     }
     const Credentials& user = client.credentials();
     return judgeJoinAnswer(
@@ -120,10 +127,10 @@ bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix
                     "1");
 }
 
-DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers)
+Outcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers)
 {
     if (code.empty()) {
-        return {false, emptyCodeText()};
+        return emptyDockingCodeRefusal();
     }
     if (pauseOthers) {
         pauseDockingsOfPrefix(client, dockingCodePrefix(code)); // its answer is not used
@@ -141,18 +148,18 @@ std::string dockingStateText(DockingState state)
     return utf8ToGbk(state == DockingState::Running ? "已对接" : "已暂停");
 }
 
-DockingOutcome judgeChangeAnswer(std::string_view answer)
+Outcome judgeChangeAnswer(std::string_view answer)
 {
     if (contains(answer, "1") && !isNegativeCode(answer)) {
-        return {true, {}};
+        return Outcome::success();
     }
-    return {false, changeFailureText()};
+    return dockingChangeFailure(answer);
 }
 
-DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState)
+Outcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState)
 {
     if (code.empty()) {
-        return {false, emptyCodeText()};
+        return emptyDockingCodeRefusal();
     }
     return judgeChangeAnswer(
         client.form(RequestKind::Changing, "?u=xg_vip",
@@ -160,19 +167,19 @@ DockingOutcome setDockingState(const PlatformClient& client, std::string_view co
                                 {{"zt", newState == DockingState::Running ? "1" : "0"}})));
 }
 
-DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code)
+Outcome deleteDocking(const PlatformClient& client, std::string_view code)
 {
     if (code.empty()) {
-        return {false, emptyCodeText()};
+        return emptyDockingCodeRefusal();
     }
     return judgeChangeAnswer(
         client.form(RequestKind::Changing, "?u=delvip", keyedParams(client, {{"djm", std::string(code)}})));
 }
 
-DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark)
+Outcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark)
 {
     if (code.empty()) {
-        return {false, emptyCodeText()};
+        return emptyDockingCodeRefusal();
     }
     return judgeChangeAnswer(
         client.form(RequestKind::Changing, "?u=bz_vip",
@@ -195,26 +202,30 @@ std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std
                                         keyedParams(client, {{"sjh", std::string(phone)}})));
 }
 
-DockingOutcome sendTakeCardFlag(const PlatformClient& client, bool takeCard)
+Outcome sendTakeCardFlag(const PlatformClient& client, bool takeCard)
 {
     const Credentials& user = client.credentials();
     const std::string answer =
         client.form(RequestKind::Changing, "?u=newqx",
                     {{"zh", user.account}, {"mm", user.password}, {"qx", takeCard ? "1" : "0"}});
     if (contains(answer, "1") && !isNegativeCode(answer)) {
-        return {true, {}};
+        return Outcome::success();
     }
     if (trim(answer).empty()) {
-        return {false, networkFailureText()};
+        return Outcome::unanswered({networkFailureText()});
     }
-    return {false, utf8ToGbk("对接为空平台取号设置失败，请稍后重试")};
+    return dockingRefusal("对接为空平台取号设置失败，请稍后重试");
 }
 
-std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code)
+Outcome releaseDockingNumbers(const PlatformClient& client, std::string_view code)
 {
     std::string answer =
         client.action(RequestKind::Changing, "cancelAllRecvvip", {tokenSlot(), {"uid", std::string(code)}});
-    return trim(answer).empty() ? networkFailureText() : answer;
+    if (trim(answer).empty()) {
+        return Outcome::unanswered({networkFailureText()});
+    }
+    // The platform's own words, whether it released anything or not.
+    return Outcome::success(UserMessage{std::move(answer)});
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 // the remark, leaving, the docking of a phone number, the take-card flag and the release of every
 // number taken through a docking. Wrappers send one request each with the client's account and
 // return what the command needs; texts are GBK.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
 
 #include <optional>
@@ -26,35 +27,29 @@ struct DockingRow {
     bool operator==(const DockingRow&) const = default;
 };
 
-// A request that either succeeds or has a text to show.
-struct DockingOutcome {
-    bool ok = false;
-    std::string failure; // GBK, shown when not ok
-
-    bool operator==(const DockingOutcome&) const = default;
-};
-
 // Form "?u=vip": rows separated by "</br></br>", fields by "</td></td>"; rows of fewer than 8
 // fields are skipped.
 std::vector<DockingRow> parseDockingList(std::string_view answer);
-// The list, or nullopt when the platform did not answer (an account without dockings gets an
-// empty answer, which is an empty list).
-std::optional<std::vector<DockingRow>> listDockings(const PlatformClient& client);
+// The list (an account without dockings gets an empty answer, which is an empty list); without an
+// answer the network failure text, without an icon.
+OutcomeWith<std::vector<DockingRow>> listDockings(const PlatformClient& client);
 
 // The part of a code before its first "-"; empty when the code has no "-".
 std::string dockingCodePrefix(std::string_view code);
 
+// The changes below succeed silently; a failure's box has no icon.
+
 // The join answer: "-1", "-2", "-3" refuse with their texts, then a "1" succeeds.
-DockingOutcome judgeJoinAnswer(std::string_view answer);
+Outcome judgeJoinAnswer(std::string_view answer);
 // Form "?u=addvip". An empty code fails at once with "请输入对接码！" and sends nothing.
-DockingOutcome joinDocking(const PlatformClient& client, std::string_view code);
+Outcome joinDocking(const PlatformClient& client, std::string_view code);
 // Form "?u=xg_myvip" with the code's prefix: pauses every docking of the account whose code starts
 // with it. An empty prefix sends nothing and fails.
 bool pauseDockingsOfPrefix(const PlatformClient& client, std::string_view prefix);
 // When pauseOthers is set, first pauses the account's earlier dockings of the code's project
 // (nothing is sent for a code without "-"), then joins. A refused join leaves them paused, as
 // the user was told before choosing.
-DockingOutcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers);
+Outcome joinDockingExclusively(const PlatformClient& client, std::string_view code, bool pauseOthers);
 
 // The state a docking is set to; the platform is sent "1" for Running, "0" for Paused.
 enum class DockingState { Running, Paused };
@@ -65,11 +60,11 @@ DockingState nextDockingState(std::string_view currentStateText);
 std::string dockingStateText(DockingState state);
 
 // The answer rule of "?u=xg_vip", "?u=delvip" and "?u=bz_vip": a "1" succeeds unless the answer is
-// a negative code; the failure text is "服务器响应超时！可能你收藏项目超过服务器储存！".
-DockingOutcome judgeChangeAnswer(std::string_view answer);
-DockingOutcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState);
-DockingOutcome deleteDocking(const PlatformClient& client, std::string_view code);
-DockingOutcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark);
+// a negative code; the failure text, for no answer too, is "服务器响应超时！可能你收藏项目超过服务器储存！".
+Outcome judgeChangeAnswer(std::string_view answer);
+Outcome setDockingState(const PlatformClient& client, std::string_view code, DockingState newState);
+Outcome deleteDocking(const PlatformClient& client, std::string_view code);
+Outcome setDockingRemark(const PlatformClient& client, std::string_view code, std::string_view remark);
 
 // "?u=getvipid": the code of the docking through which the account took the number; nullopt
 // when the answer is no code (no "-", a negative code, a refusal text).
@@ -78,11 +73,11 @@ std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std
 
 // "?u=newqx": the account flag "对接为空平台取号". Set when the answer contains "1" outside a
 // negative code; else "对接为空平台取号设置失败，请稍后重试", or the network failure for no answer.
-DockingOutcome sendTakeCardFlag(const PlatformClient& client, bool takeCard);
+Outcome sendTakeCardFlag(const PlatformClient& client, bool takeCard);
 
 // Action "cancelAllRecvvip": the answer to show as it is, or the network failure text when none
-// came.
-std::string releaseDockingNumbers(const PlatformClient& client, std::string_view code);
+// came; neither with an icon.
+Outcome releaseDockingNumbers(const PlatformClient& client, std::string_view code);
 
 // "网络连接失败，请检查网络后重试".
 std::string networkFailureText();

@@ -76,7 +76,7 @@ PublicPage parsePublicList(std::string_view answer)
                              std::move(f[4]), std::move(f[5])});
     }
     if (!page.empty && page.rows.empty()) {
-        page.failure = malformedAnswerMessage(); // text, but not one row: not a page of the list
+        return {Outcome::malformed(), false, {}}; // text, but not one row: not a page of the list
     }
     return page;
 }
@@ -86,9 +86,7 @@ PublicPage requestPublicList(const PlatformClient& client, std::string_view proj
     const std::optional<std::string> answer =
         client.sealedAnswered(RequestKind::ReadOnly, publicListParams(client, projectId, page));
     if (!answer) {
-        PublicPage failed;
-        failed.failure = networkFailureMessage();
-        return failed;
+        return {Outcome::unanswered(), true, {}};
     }
     return parsePublicList(*answer);
 }
@@ -162,20 +160,19 @@ std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount)
 
 ProjectSearch parseProjectSearch(std::string_view answer)
 {
-    ProjectSearch search;
     if (trim(answer).empty()) {
-        search.failed = true;
-        return search;
+        return Outcome::unanswered({networkFailureText()});
     }
     const std::vector<std::string> pieces = splitText(answer, "</br></br>");
-    search.items.push_back(utf8ToGbk("找到相关项目(") +
-                           std::to_string(static_cast<long long>(pieces.size()) - 1) + utf8ToGbk(")个"));
+    std::vector<std::string> items{utf8ToGbk("找到相关项目(") +
+                                   std::to_string(static_cast<long long>(pieces.size()) - 1) +
+                                   utf8ToGbk(")个")};
     for (const std::string& piece : pieces) {
         if (piece.size() >= kShortestChoice) {
-            search.items.push_back(piece);
+            items.push_back(piece);
         }
     }
-    return search;
+    return items;
 }
 
 ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& rule,
@@ -187,8 +184,7 @@ ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& 
                                           {{"gjc", std::string(keyword)}, {"zh", account}}));
 }
 
-std::optional<UserMessage> checkDockingRequest(const std::optional<MarkupRule>& rule,
-                                               std::string_view dealerAmount)
+FormCheck checkDockingRequest(const std::optional<MarkupRule>& rule, std::string_view dealerAmount)
 {
     if (trim(dealerAmount).empty()) {
         return UserMessage{utf8ToGbk("请填入卡商实收")};
@@ -203,26 +199,26 @@ std::optional<UserMessage> checkDockingRequest(const std::optional<MarkupRule>& 
     return std::nullopt;
 }
 
-DockingRequestOutcome judgeDockingRequestAnswer(std::string_view answer)
+Outcome judgeDockingRequestAnswer(std::string_view answer)
 {
     const std::string status = trim(answer);
     if (status.empty()) {
-        return {UserMessage{networkFailureText()}, false};
+        return Outcome::unanswered({networkFailureText()});
     }
     if (status == "1") {
-        return {UserMessage{utf8ToGbk("申请成功")}, true};
+        return Outcome::success(UserMessage{utf8ToGbk("申请成功")});
     }
     if (status == "0") {
-        return {UserMessage{utf8ToGbk("项目ID不存在")}, true};
+        return Outcome::refused({utf8ToGbk("项目ID不存在")});
     }
     if (status == "-1") {
-        return {UserMessage{utf8ToGbk("该项目10分钟内已更新过，请等待卡商查看！")}, true};
+        return Outcome::refused({utf8ToGbk("该项目10分钟内已更新过，请等待卡商查看！")});
     }
-    return {std::nullopt, true};
+    return {OutcomeKind::Malformed, std::nullopt};
 }
 
-DockingRequestOutcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
-                                           std::string_view projectId)
+Outcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
+                             std::string_view projectId)
 {
     const Credentials& user = client.credentials();
     return judgeDockingRequestAnswer(client.formOnSession(RequestKind::Changing, "?s=public&type=addgk",

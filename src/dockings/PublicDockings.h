@@ -2,8 +2,8 @@
 // The public dockings: the paged public list, the markup rule and the user price it gives, the
 // project search and the docking request of the request window. Texts are GBK.
 #include "dockings/PublicSignature.h"
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 #include "text/Money.h"
 
 #include <optional>
@@ -26,13 +26,12 @@ struct PublicDockingRow {
 };
 
 // One page of the public list. An answer without any row is empty; a row of fewer than 6 fields
-// is skipped, so a page may be non-empty and still list nothing.
-struct PublicPage {
+// is skipped, so a page may be non-empty and still list nothing. The query fails on no answer, a
+// server error, or an answer none of whose lines is a row (malformed): the list keeps what it
+// shows and the user is told the outcome's message.
+struct PublicPage : Outcome {
     bool empty = true;
     std::vector<PublicDockingRow> rows;
-    // Set when the query failed (no answer, a server error, or an answer none of whose lines is a
-    // row): the list keeps what it shows and the user is told this.
-    std::optional<UserMessage> failure;
 };
 
 // Sealed "u=vip1": with a project id (sent as escapes of its UTF-8 bytes) only that project's
@@ -82,27 +81,22 @@ std::optional<MarkupRule> requestMarkupRule(const PlatformClient& client, const 
 // the mode is none of the three.
 std::optional<Money> userPrice(const MarkupRule& rule, Money dealerAmount);
 
-// "?s=shop": the project box's items, header first.
-struct ProjectSearch {
-    std::vector<std::string> items;
-    bool failed = false; // no answer came
-};
+// "?s=shop": the project box's items, header first; no answer is the network failure text, without
+// an icon.
+using ProjectSearch = OutcomeWith<std::vector<std::string>>;
 ProjectSearch parseProjectSearch(std::string_view answer);
 ProjectSearch searchProjects(const PlatformClient& client, const SignatureRule& rule,
                              std::string_view signatureKey, std::string_view keyword);
 
 // The checks of "确认申请" before anything is sent: the dealer amount must be a positive amount
-// and the markup rule known. nullopt: the request may go.
-std::optional<UserMessage> checkDockingRequest(const std::optional<MarkupRule>& rule,
-                                               std::string_view dealerAmount);
+// and the markup rule known.
+FormCheck checkDockingRequest(const std::optional<MarkupRule>& rule, std::string_view dealerAmount);
 
-// "?s=public&type=addgk" on the session transport. closeWindow is false only when no answer came.
-struct DockingRequestOutcome {
-    std::optional<UserMessage> message;
-    bool closeWindow = true;
-};
-DockingRequestOutcome judgeDockingRequestAnswer(std::string_view answer);
-DockingRequestOutcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
-                                           std::string_view projectId);
+// "?s=public&type=addgk" on the session transport: "1" succeeds, "0" and "-1" refuse, each with
+// its box; any other answer is malformed and shows none. The request window stays open only when
+// no answer came.
+Outcome judgeDockingRequestAnswer(std::string_view answer);
+Outcome requestPublicDocking(const PlatformClient& client, std::string_view dealerAmount,
+                             std::string_view projectId);
 
 } // namespace orvane

@@ -22,11 +22,10 @@ std::string favouriteMark(const FavouriteSet& favourites, const std::string& id)
     return std::string(favourites.contains(id) ? kFavouriteYes : kFavouriteNo);
 }
 
-FavouriteOutcome sendFavourite(const PlatformClient& client, std::string_view query,
-                               std::string_view projectId)
+Outcome sendFavourite(const PlatformClient& client, std::string_view query, std::string_view projectId)
 {
     if (projectId.empty()) {
-        return {false, utf8ToGbk("请输入项目iD！")};
+        return Outcome::refused({utf8ToGbk("请输入项目iD！")});
     }
     const Credentials& user = client.credentials();
     return judgeFavouriteAnswer(client.form(RequestKind::Changing, query,
@@ -135,32 +134,34 @@ std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string
     return parseFavouritesListing(requestFavouritesListing(client, keyword), favourites);
 }
 
-FavouriteOutcome judgeFavouriteAnswer(std::string_view answer)
+Outcome judgeFavouriteAnswer(std::string_view answer)
 {
     if (contains(answer, utf8ToGbk("已经存在了"))) {
-        return {false, utf8ToGbk("已经存在了，无需再次收藏！")};
+        return Outcome::refused({utf8ToGbk("已经存在了，无需再次收藏！")});
     }
     if (contains(answer, "1")) {
-        return {true, {}};
+        return Outcome::success();
     }
-    return {false, utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
+    // For no answer (an empty one) too.
+    const UserMessage failure{utf8ToGbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
+    return trim(answer).empty() ? Outcome::unanswered(failure) : Outcome::refused(failure);
 }
 
-FavouriteOutcome addFavourite(const PlatformClient& client, std::string_view projectId)
+Outcome addFavourite(const PlatformClient& client, std::string_view projectId)
 {
     return sendFavourite(client, "?u=sc_shop", projectId);
 }
 
-FavouriteOutcome removeFavourite(const PlatformClient& client, std::string_view projectId)
+Outcome removeFavourite(const PlatformClient& client, std::string_view projectId)
 {
     return sendFavourite(client, "?u=qx_shop", projectId);
 }
 
-FavouriteOutcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites,
-                                 const std::string& projectId, bool add)
+Outcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites, const std::string& projectId,
+                        bool add)
 {
-    FavouriteOutcome outcome = add ? addFavourite(client, projectId) : removeFavourite(client, projectId);
-    if (outcome.ok) {
+    Outcome outcome = add ? addFavourite(client, projectId) : removeFavourite(client, projectId);
+    if (outcome.succeeded()) {
         if (add) {
             favourites.add(projectId);
         } else {

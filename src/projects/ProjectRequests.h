@@ -3,6 +3,7 @@
 // ids and choices, adding and removing a favourite. Wrappers send one request each with the
 // client's account; parsers turn answers into rows. All texts GBK.
 #include "projects/FavouriteSet.h"
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
 #include "protocol/ProjectChoice.h"
 
@@ -50,18 +51,14 @@ std::vector<ProjectRow> parseFavouritesListing(std::string_view answer, const Fa
 std::vector<ProjectRow> listFavourites(const PlatformClient& client, std::string_view keyword,
                                        const FavouriteSet& favourites);
 
-struct FavouriteOutcome {
-    bool ok = false;
-    std::string failure; // the text to show when not ok
-};
-
-// The answer rule shared by adding and removing: "已经存在了" fails, a "1" anywhere succeeds.
-FavouriteOutcome judgeFavouriteAnswer(std::string_view answer);
+// The answer rule shared by adding and removing: "已经存在了" fails, a "1" anywhere succeeds
+// silently; the failure boxes have no icon.
+Outcome judgeFavouriteAnswer(std::string_view answer);
 // Form "?u=sc_shop" / "?u=qx_shop". An empty id fails at once and sends nothing.
-FavouriteOutcome addFavourite(const PlatformClient& client, std::string_view projectId);
-FavouriteOutcome removeFavourite(const PlatformClient& client, std::string_view projectId);
+Outcome addFavourite(const PlatformClient& client, std::string_view projectId);
+Outcome removeFavourite(const PlatformClient& client, std::string_view projectId);
 // Adds or removes and, on success, updates the set as well.
-FavouriteOutcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites,
-                                 const std::string& projectId, bool add);
+Outcome changeFavourite(const PlatformClient& client, FavouriteSet& favourites, const std::string& projectId,
+                        bool add);
 
 } // namespace orvane

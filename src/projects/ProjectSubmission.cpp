@@ -11,31 +11,31 @@ constexpr std::size_t kShortestText = 3;
 
 } // namespace
 
-std::string submissionRefusal(const SubmissionForm& form)
+FormCheck submissionRefusal(const SubmissionForm& form)
 {
     if (form.before.size() <= kShortestText && form.content.size() <= kShortestText) {
-        return utf8ToGbk("请输入正确的短信内容/发送内容，再提交");
+        return UserMessage{utf8ToGbk("请输入正确的短信内容/发送内容，再提交")};
     }
     const bool receive = form.type == SubmissionType::Receive;
     if (receive && (form.featureText == kNotFound || form.before == kNotFound || form.after == kNotFound)) {
-        return utf8ToGbk("请输入正确的短信内容，再提交");
+        return UserMessage{utf8ToGbk("请输入正确的短信内容，再提交")};
     }
     if (form.typeText.empty()) {
-        return utf8ToGbk("请选择注册类型");
+        return UserMessage{utf8ToGbk("请选择注册类型")};
     }
     if (form.name.empty()) {
-        return utf8ToGbk("请输入项目名称");
+        return UserMessage{utf8ToGbk("请输入项目名称")};
     }
     if (form.site.empty()) {
-        return utf8ToGbk("请输入网站或者APP名称或者公众号名称");
+        return UserMessage{utf8ToGbk("请输入网站或者APP名称或者公众号名称")};
     }
     if (receive && form.sms.empty()) {
-        return utf8ToGbk("请输入短信内容，最好直接复制过来，随便填写将不会通过！");
+        return UserMessage{utf8ToGbk("请输入短信内容，最好直接复制过来，随便填写将不会通过！")};
     }
     if (!receive && form.mobile.empty() && form.unicom.empty() && form.telecom.empty()) {
-        return utf8ToGbk("移动，联通，电信至少需要填写一个！");
+        return UserMessage{utf8ToGbk("移动，联通，电信至少需要填写一个！")};
     }
-    return {};
+    return std::nullopt;
 }
 
 Params submissionParams(std::string_view account, const SubmissionForm& form)
@@ -53,29 +53,30 @@ Params submissionParams(std::string_view account, const SubmissionForm& form)
     return params;
 }
 
-SubmissionOutcome submissionOutcome(SubmissionType type, std::string_view answer)
+Outcome submissionOutcome(SubmissionType type, std::string_view answer)
 {
     if (answer.empty()) {
-        return {false, utf8ToGbk("网络连接失败，请检查网络后重试")};
+        return Outcome::unanswered({utf8ToGbk("网络连接失败，请检查网络后重试")});
     }
     if (contains(answer, "-1")) {
-        return {false, utf8ToGbk("填写信息不正确，不完善！")};
+        return Outcome::refused({utf8ToGbk("填写信息不正确，不完善！")});
     }
     if (contains(answer, "-2")) {
-        return {false, utf8ToGbk("项目已经存在，无需再次申请！")};
+        return Outcome::refused({utf8ToGbk("项目已经存在，无需再次申请！")});
     }
     if (type == SubmissionType::Receive && contains(answer, "-3")) {
-        return {false, utf8ToGbk("请输入短信内容")};
+        return Outcome::refused({utf8ToGbk("请输入短信内容")});
     }
     if (contains(answer, "1|yes")) {
-        return {true, utf8ToGbk(type == SubmissionType::Receive
-                                    ? "你的申请已经提交，如果没立即显示，说明项目存在敏感词需要客服审核！"
-                                    : "你的申请已经提交，请耐心等待客服审核！")};
+        return Outcome::success(
+            UserMessage{utf8ToGbk(type == SubmissionType::Receive
+                                      ? "你的申请已经提交，如果没立即显示，说明项目存在敏感词需要客服审核！"
+                                      : "你的申请已经提交，请耐心等待客服审核！")});
     }
-    return {false, std::string(answer)};
+    return Outcome::refused({std::string(answer)});
 }
 
-SubmissionOutcome submitProject(const PlatformClient& client, const SubmissionForm& form)
+Outcome submitProject(const PlatformClient& client, const SubmissionForm& form)
 {
     return submissionOutcome(form.type, client.form(RequestKind::Changing, "?u=addshop",
                                                     submissionParams(client.credentials().account, form)));

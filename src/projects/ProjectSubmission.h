@@ -2,6 +2,7 @@
 // Submitting a new project for review ("?u=addshop"): a receive project from its sample SMS, or a
 // send project from its content and target numbers. The checks before sending and the answer rule
 // are the platform's; texts are GBK.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
 
 #include <string>
@@ -28,19 +29,15 @@ struct SubmissionForm {
     std::string telecom;
 };
 
-// Why the form is not sent, in the order the checks run; empty when it may be sent.
-std::string submissionRefusal(const SubmissionForm& form);
+// Why the form is not sent, in the order the checks run; the boxes have no icon.
+FormCheck submissionRefusal(const SubmissionForm& form);
 
 // The body's pairs in order; the receive form's feature text percent-encoded over UTF-8 with
 // letters, digits, "-" and "." kept.
 Params submissionParams(std::string_view account, const SubmissionForm& form);
 
-struct SubmissionOutcome {
-    bool success = false;
-    std::string message; // GBK: the success text or why it failed
-};
-
-SubmissionOutcome submissionOutcome(SubmissionType type, std::string_view answer);
-SubmissionOutcome submitProject(const PlatformClient& client, const SubmissionForm& form);
+// Both the success text and why it failed are shown, without an icon.
+Outcome submissionOutcome(SubmissionType type, std::string_view answer);
+Outcome submitProject(const PlatformClient& client, const SubmissionForm& form);
 
 } // namespace orvane

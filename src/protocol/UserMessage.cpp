@@ -50,7 +50,7 @@ UserMessage malformedAnswerMessage()
     return {utf8ToGbk("服务器返回的内容无法识别，请稍后重试"), MessageIcon::Information};
 }
 
-std::optional<UserMessage> unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk)
+FormCheck unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk)
 {
     if (gbkHoldsAll(text)) {
         return std::nullopt;

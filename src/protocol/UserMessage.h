@@ -15,6 +15,10 @@ struct UserMessage {
     bool operator==(const UserMessage&) const = default;
 };
 
+// What the checks of a form before its request found: nullopt when the request may go, else the
+// box that refuses it. Every form check returns one.
+using FormCheck = std::optional<UserMessage>;
+
 // What a command says when its request got no answer (server stopped, hung, unreachable), or
 // "服务器出错，请稍后重试" when the calling thread's last request got a server error.
 UserMessage networkFailureMessage();
@@ -29,6 +33,6 @@ std::string serverMessageText(std::string_view text);
 // Typed text the platform cannot take (a character GBK lacks, an emoji) is refused before anything
 // is sent: the message names the box by its label (GBK, its trailing "：" dropped). nullopt when
 // GBK holds all of text.
-std::optional<UserMessage> unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk);
+FormCheck unsendableTextRefusal(std::u16string_view text, std::string_view labelGbk);
 
 } // namespace orvane

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "编辑框3")->text(), QStringLiteral("1"));
 
         // Meanwhile the first docking goes and the list is reloaded: the row moves up.
-        QVERIFY(deleteDocking(fixture_->context.client(), "1001-EXA001").ok);
+        QVERIFY(deleteDocking(fixture_->context.client(), "1001-EXA001").succeeded());
         QVERIFY(reload());
         QCOMPARE(rowOf(QStringLiteral("1003-EXB002")), 0);
 

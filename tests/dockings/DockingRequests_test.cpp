@@ -66,7 +66,7 @@ TEST(DockingRequests, AnEmptyCodeFailsAtOnceAndSendsNothing)
 {
     ScriptedPlatform platform([](const PlatformCall&) { return "1"; });
     const PlatformClient client = platform.client();
-    const DockingOutcome expected{false, gbk("请输入对接码！")};
+    const Outcome expected = Outcome::refused({gbk("请输入对接码！")});
     EXPECT_EQ(joinDocking(client, ""), expected);
     EXPECT_EQ(setDockingState(client, "", DockingState::Running), expected);
     EXPECT_EQ(deleteDocking(client, ""), expected);
@@ -77,15 +77,15 @@ TEST(DockingRequests, AnEmptyCodeFailsAtOnceAndSendsNothing)
 
 TEST(DockingRequests, JoinAnswerRuleTakesTheFirstWordInOrder)
 {
-    const std::string timeout = gbk("服务器响应超时！可能你收藏项目超过服务器储存！");
-    const std::vector<std::pair<std::string, DockingOutcome>> cases = {
-        {"-1", {false, gbk("登录超时，请重新登录！")}},
-        {"-2", {false, gbk("对接码不存在，或者作者已经删除了！")}},
-        {"-3", {false, gbk("你已经添加了该专属对接，无需再次添加！")}},
-        {"-3 -1", {false, gbk("登录超时，请重新登录！")}},
-        {"1|" + gbk("加入成功"), {true, {}}},
-        {"0|x", {false, timeout}},
-        {"", {false, timeout}},
+    const UserMessage timeout{gbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
+    const std::vector<std::pair<std::string, Outcome>> cases = {
+        {"-1", {OutcomeKind::Refused, UserMessage{gbk("登录超时，请重新登录！")}}},
+        {"-2", {OutcomeKind::Refused, UserMessage{gbk("对接码不存在，或者作者已经删除了！")}}},
+        {"-3", {OutcomeKind::Refused, UserMessage{gbk("你已经添加了该专属对接，无需再次添加！")}}},
+        {"-3 -1", {OutcomeKind::Refused, UserMessage{gbk("登录超时，请重新登录！")}}},
+        {"1|" + gbk("加入成功"), {OutcomeKind::Success, std::nullopt}},
+        {"0|x", {OutcomeKind::Refused, timeout}},
+        {"", {OutcomeKind::NoAnswer, timeout}},
     };
     for (const auto& [answer, outcome] : cases) {
         EXPECT_EQ(judgeJoinAnswer(answer), outcome) << answer;
@@ -94,10 +94,15 @@ TEST(DockingRequests, JoinAnswerRuleTakesTheFirstWordInOrder)
 
 TEST(DockingRequests, ChangeAnswersWithANegativeCodeFail)
 {
-    const DockingOutcome failed{false, gbk("服务器响应超时！可能你收藏项目超过服务器储存！")};
-    const std::vector<std::pair<std::string, DockingOutcome>> cases = {
-        {"1|" + gbk("已暂停对接"), {true, {}}}, {"1\r\n", {true, {}}}, {"-1", failed}, {" -12\r\n", failed},
-        {"0|" + gbk("该对接不存在"), failed},   {"", failed},
+    const Outcome refused = Outcome::refused({gbk("服务器响应超时！可能你收藏项目超过服务器储存！")});
+    const Outcome unanswered{OutcomeKind::NoAnswer, refused.message};
+    const std::vector<std::pair<std::string, Outcome>> cases = {
+        {"1|" + gbk("已暂停对接"), Outcome::success()},
+        {"1\r\n", Outcome::success()},
+        {"-1", refused},
+        {" -12\r\n", refused},
+        {"0|" + gbk("该对接不存在"), refused},
+        {"", unanswered},
     };
     for (const auto& [answer, outcome] : cases) {
         EXPECT_EQ(judgeChangeAnswer(answer), outcome) << answer;
@@ -118,10 +123,13 @@ TEST(DockingRequests, ListRowsNeedEightFields)
 TEST(DockingRequests, AnEmptyListIsAnAnswerButNoAnswerIsNone)
 {
     ScriptedPlatform platform([](const PlatformCall&) { return ""; });
-    EXPECT_EQ(listDockings(platform.client()), std::vector<DockingRow>{});
+    EXPECT_EQ(listDockings(platform.client()).value, std::vector<DockingRow>{});
     const PlatformClient down({"http://127.0.0.1:1/api/", "http://127.0.0.1:1/api/cv1/"}, "582716",
                               Credentials{"user01", "secret", "tok"});
-    EXPECT_EQ(listDockings(down), std::nullopt);
+    const OutcomeWith<std::vector<DockingRow>> none = listDockings(down);
+    EXPECT_EQ(none.kind, OutcomeKind::NoAnswer);
+    EXPECT_EQ(none.value, std::nullopt);
+    EXPECT_EQ(none.message, UserMessage{gbk("网络连接失败，请检查网络后重试")});
 }
 
 TEST(DockingRequests, CodePrefixAndStates)
@@ -185,10 +193,12 @@ TEST(DockingRequests, ReleaseShowsTheAnswerOrTheNetworkFailure)
 {
     ScriptedPlatform platform(
         [](const PlatformCall&) { return "1|" + std::string("\xe9\x87\x8a\xe6\x94\xbe"); });
-    EXPECT_EQ(releaseDockingNumbers(platform.client(), "1001-EXA001"), "1|" + gbk("释放"));
+    EXPECT_EQ(releaseDockingNumbers(platform.client(), "1001-EXA001"),
+              Outcome::success(UserMessage{"1|" + gbk("释放")}));
     const PlatformClient down({"http://127.0.0.1:1/api/", "http://127.0.0.1:1/api/cv1/"}, "582716",
                               Credentials{"user01", "secret", "tok"});
-    EXPECT_EQ(releaseDockingNumbers(down, "1001-EXA001"), gbk("网络连接失败，请检查网络后重试"));
+    EXPECT_EQ(releaseDockingNumbers(down, "1001-EXA001"),
+              (Outcome{OutcomeKind::NoAnswer, UserMessage{gbk("网络连接失败，请检查网络后重试")}}));
 }
 
 } // namespace

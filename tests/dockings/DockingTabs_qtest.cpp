@@ -86,7 +86,7 @@ private slots:
 
     void toolbarEntriesReloadTheLists()
     {
-        QVERIFY(joinDocking(fixture_->context.client(), "1005-EXC003").ok);
+        QVERIFY(joinDocking(fixture_->context.client(), "1005-EXC003").succeeded());
         trigger("工具_专属对接");
         QCOMPARE(child<QTabWidget>(window_.data(), "高级选择夹2")->currentIndex(), 2);
         QVERIFY(listShows("超级列表框3", QStringLiteral("1005-EXC003")));

@@ -58,8 +58,8 @@ SandboxProcess* DockingsSandbox::sandbox_ = nullptr;
 
 TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
 {
-    ASSERT_TRUE(joinDockingExclusively(demo_, "1005-EXC003", true).ok);
-    const std::vector<DockingRow> rows = listDockings(demo_).value();
+    ASSERT_TRUE(joinDockingExclusively(demo_, "1005-EXC003", true).succeeded());
+    const std::vector<DockingRow> rows = listDockings(demo_).value.value();
     const DockingRow* row = rowOf(rows, "1005-EXC003");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->state, gbk("已对接"));
@@ -69,49 +69,49 @@ TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
     EXPECT_TRUE(dealer.numberOrMessage.substr(3, 2) == "83")
         << "dealer03's number: " << dealer.numberOrMessage;
     EXPECT_EQ(findDockingOfNumber(demo_, dealer.numberOrMessage), "1005-EXC003");
-    EXPECT_TRUE(contains(releaseDockingNumbers(demo_, "1005-EXC003"), "1"));
+    EXPECT_TRUE(contains(releaseDockingNumbers(demo_, "1005-EXC003").message->text, "1"));
 
-    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", nextDockingState(row->state)).ok);
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1005-EXC003")->state, gbk("已暂停"));
+    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", nextDockingState(row->state)).succeeded());
+    EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1005-EXC003")->state, gbk("已暂停"));
     const PhoneAnswer platform = takeNumber("1005");
     ASSERT_TRUE(platform.hasNumber) << platform.numberOrMessage;
     EXPECT_NE(platform.numberOrMessage.substr(3, 2), "83");
 
-    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", DockingState::Running).ok);
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1005-EXC003")->state, gbk("已对接"));
-    EXPECT_EQ(joinDocking(demo_, "1005-EXC003").failure, gbk("你已经添加了该专属对接，无需再次添加！"));
+    EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", DockingState::Running).succeeded());
+    EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1005-EXC003")->state, gbk("已对接"));
+    EXPECT_EQ(joinDocking(demo_, "1005-EXC003").message->text, gbk("你已经添加了该专属对接，无需再次添加！"));
 }
 
 TEST_F(DockingsSandbox, JoiningWithPauseLeavesOnlyTheNewDockingOfTheProjectRunning)
 {
-    ASSERT_TRUE(joinDocking(demo_, "1001-EXA001").ok);
-    ASSERT_TRUE(joinDockingExclusively(demo_, "1001-EXB004", true).ok);
-    const std::vector<DockingRow> rows = listDockings(demo_).value();
+    ASSERT_TRUE(joinDocking(demo_, "1001-EXA001").succeeded());
+    ASSERT_TRUE(joinDockingExclusively(demo_, "1001-EXB004", true).succeeded());
+    const std::vector<DockingRow> rows = listDockings(demo_).value.value();
     EXPECT_EQ(rowOf(rows, "1001-EXA001")->state, gbk("已暂停"));
     EXPECT_EQ(rowOf(rows, "1001-EXB004")->state, gbk("已对接"));
 
     // The pause goes first, so a refused join leaves the earlier dockings paused, as the
     // question before it said.
-    ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", DockingState::Running).ok);
-    EXPECT_EQ(joinDockingExclusively(demo_, "1001-NOSUCH", true).failure,
+    ASSERT_TRUE(setDockingState(demo_, "1001-EXA001", DockingState::Running).succeeded());
+    EXPECT_EQ(joinDockingExclusively(demo_, "1001-NOSUCH", true).message->text,
               gbk("对接码不存在，或者作者已经删除了！"));
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1001-EXA001")->state, gbk("已暂停"));
+    EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1001-EXA001")->state, gbk("已暂停"));
 }
 
 TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)
 {
-    ASSERT_TRUE(joinDocking(demo_, "1003-EXB002").ok);
+    ASSERT_TRUE(joinDocking(demo_, "1003-EXB002").succeeded());
     const std::string remark = gbk("卡商QQ 123&x=1 %20");
-    ASSERT_TRUE(setDockingRemark(demo_, "1003-EXB002", remark).ok);
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1003-EXB002")->remark, remark);
-    EXPECT_TRUE(deleteDocking(demo_, "1003-EXB002").ok);
-    EXPECT_EQ(rowOf(listDockings(demo_).value(), "1003-EXB002"), nullptr);
-    EXPECT_FALSE(deleteDocking(demo_, "1003-EXB002").ok);
-    EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", DockingState::Running).ok);
+    ASSERT_TRUE(setDockingRemark(demo_, "1003-EXB002", remark).succeeded());
+    EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1003-EXB002")->remark, remark);
+    EXPECT_TRUE(deleteDocking(demo_, "1003-EXB002").succeeded());
+    EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1003-EXB002"), nullptr);
+    EXPECT_FALSE(deleteDocking(demo_, "1003-EXB002").succeeded());
+    EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", DockingState::Running).succeeded());
     EXPECT_EQ(findDockingOfNumber(demo_, "13800000000"), std::nullopt);
-    EXPECT_EQ(joinDocking(sandbox_->client("demo01", "wrong"), "1003-EXB002").failure,
+    EXPECT_EQ(joinDocking(sandbox_->client("demo01", "wrong"), "1003-EXB002").message->text,
               gbk("登录超时，请重新登录！"));
-    EXPECT_EQ(releaseDockingNumbers(demo_, "1003-EXB002"), gbk("0|该对接不存在"));
+    EXPECT_EQ(releaseDockingNumbers(demo_, "1003-EXB002").message->text, gbk("0|该对接不存在"));
 }
 
 TEST_F(DockingsSandbox, PublicListHasThreePagesOfTen)
@@ -125,7 +125,7 @@ TEST_F(DockingsSandbox, PublicListHasThreePagesOfTen)
     for (const PublicDockingRow& row : project.rows) {
         EXPECT_EQ(row.projectId, "1001");
     }
-    EXPECT_TRUE(joinDocking(demo_, project.rows.front().code).ok);
+    EXPECT_TRUE(joinDocking(demo_, project.rows.front().code).succeeded());
 }
 
 TEST_F(DockingsSandbox, MarkupSearchAndDockingRequest)
@@ -139,9 +139,9 @@ TEST_F(DockingsSandbox, MarkupSearchAndDockingRequest)
               std::nullopt);
 
     const ProjectSearch search = searchProjects(demo_, rule, config.publicSignatureKey, "1001");
-    ASSERT_GE(search.items.size(), 2u);
-    EXPECT_EQ(search.items[0], gbk("找到相关项目(1)个"));
-    EXPECT_TRUE(search.items[1].starts_with("[1001]"));
+    ASSERT_GE(search.value.value().size(), 2u);
+    EXPECT_EQ(search.value.value()[0], gbk("找到相关项目(1)个"));
+    EXPECT_TRUE(search.value.value()[1].starts_with("[1001]"));
 
     EXPECT_EQ(requestPublicDocking(demo_, "0.5", "1002").message->text, gbk("申请成功"));
     EXPECT_EQ(requestPublicDocking(demo_, "0.5", "1002").message->text,

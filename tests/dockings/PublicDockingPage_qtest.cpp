@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(fixture_->shownTexts().last(), QStringLiteral("添加成功"));
         QCOMPARE(joined_, 1);
         bool listed = false;
-        const std::vector<DockingRow> rows = listDockings(fixture_->context.client()).value();
+        const std::vector<DockingRow> rows = listDockings(fixture_->context.client()).value.value();
         for (const DockingRow& row : rows) {
             listed = listed || fromGbk(row.code) == code;
         }

@@ -79,17 +79,18 @@ TEST(PublicList, RowsNeedSixFieldsAndAnEmptyAnswerIsEmpty)
     EXPECT_EQ(page.rows[0].code, "1001-PUB01");
     EXPECT_EQ(page.rows[0].created, "2024-03-15 14:05:33");
 
-    EXPECT_FALSE(page.failure);
+    EXPECT_TRUE(page.succeeded());
 
     // Text without one row is not a page of the list: a failure, and the list keeps its rows.
     const PublicPage onlyShort = parsePublicList(five);
     EXPECT_FALSE(onlyShort.empty);
     EXPECT_TRUE(onlyShort.rows.empty());
-    ASSERT_TRUE(onlyShort.failure);
-    EXPECT_EQ(onlyShort.failure->text, gbk("服务器返回的内容无法识别，请稍后重试"));
-    EXPECT_TRUE(parsePublicList("((((((((<html>").failure);
+    EXPECT_EQ(onlyShort.kind, OutcomeKind::Malformed);
+    ASSERT_TRUE(onlyShort.message);
+    EXPECT_EQ(onlyShort.message->text, gbk("服务器返回的内容无法识别，请稍后重试"));
+    EXPECT_EQ(parsePublicList("((((((((<html>").kind, OutcomeKind::Malformed);
     EXPECT_TRUE(parsePublicList("").empty);
-    EXPECT_FALSE(parsePublicList("").failure);
+    EXPECT_TRUE(parsePublicList("").succeeded());
 }
 
 TEST(PublicList, SendsTheProjectIdAsUtf8EscapesOnlyWhenGiven)
@@ -175,11 +176,13 @@ TEST(MarkupRule, UserPriceOfEachMode)
 TEST(ProjectSearch, HeaderCountsEveryPieceButListsOnlyLongOnes)
 {
     const ProjectSearch four = parseProjectSearch("1</br></br>[1001]a(0.5)</br></br>ab</br></br>[1002]b(1)");
-    EXPECT_EQ(four.items, (std::vector<std::string>{gbk("找到相关项目(3)个"), "[1001]a(0.5)", "[1002]b(1)"}));
+    EXPECT_EQ(four.value, (std::vector<std::string>{gbk("找到相关项目(3)个"), "[1001]a(0.5)", "[1002]b(1)"}));
     // A separator at the end adds no piece; two in a row make an empty one.
-    EXPECT_EQ(parseProjectSearch("1</br></br>[1]x(1)</br></br>").items.front(), gbk("找到相关项目(1)个"));
-    EXPECT_EQ(parseProjectSearch("1</br></br></br></br>[1]x(1)").items.front(), gbk("找到相关项目(2)个"));
-    EXPECT_TRUE(parseProjectSearch("").failed);
+    EXPECT_EQ(parseProjectSearch("1</br></br>[1]x(1)</br></br>").value->front(), gbk("找到相关项目(1)个"));
+    EXPECT_EQ(parseProjectSearch("1</br></br></br></br>[1]x(1)").value->front(), gbk("找到相关项目(2)个"));
+    const ProjectSearch none = parseProjectSearch("");
+    EXPECT_EQ(none.kind, OutcomeKind::NoAnswer);
+    EXPECT_EQ(none.message, UserMessage{gbk("网络连接失败，请检查网络后重试")});
 }
 
 TEST(ProjectSearch, SendsKeywordAndAccountUnderTheSignature)
@@ -229,24 +232,26 @@ TEST(DockingRequest, AnswersAreComparedWhole)
 {
     struct Case {
         std::string answer;
+        OutcomeKind kind;
         std::optional<std::string> message;
         bool close;
     };
     const std::vector<Case> cases = {
-        {"1", gbk("申请成功"), true},
-        {"\r\n1\r\n", gbk("申请成功"), true},
-        {"0", gbk("项目ID不存在"), true},
-        {"-1", gbk("该项目10分钟内已更新过，请等待卡商查看！"), true},
-        {"-2", std::nullopt, true},
-        {"11", std::nullopt, true},
-        {"", gbk("网络连接失败，请检查网络后重试"), false},
+        {"1", OutcomeKind::Success, gbk("申请成功"), true},
+        {"\r\n1\r\n", OutcomeKind::Success, gbk("申请成功"), true},
+        {"0", OutcomeKind::Refused, gbk("项目ID不存在"), true},
+        {"-1", OutcomeKind::Refused, gbk("该项目10分钟内已更新过，请等待卡商查看！"), true},
+        {"-2", OutcomeKind::Malformed, std::nullopt, true},
+        {"11", OutcomeKind::Malformed, std::nullopt, true},
+        {"", OutcomeKind::NoAnswer, gbk("网络连接失败，请检查网络后重试"), false},
     };
     for (const Case& c : cases) {
-        const DockingRequestOutcome outcome = judgeDockingRequestAnswer(c.answer);
+        const Outcome outcome = judgeDockingRequestAnswer(c.answer);
+        EXPECT_EQ(outcome.kind, c.kind) << c.answer;
         EXPECT_EQ(outcome.message ? std::optional<std::string>(outcome.message->text) : std::nullopt,
                   c.message)
             << c.answer;
-        EXPECT_EQ(outcome.closeWindow, c.close) << c.answer;
+        EXPECT_EQ(outcome.answered(), c.close) << c.answer;
     }
 }
 

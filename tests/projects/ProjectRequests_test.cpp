@@ -46,20 +46,22 @@ TEST(FavouriteAnswer, ExistingFailsAndAOneAnywhereSucceeds)
 {
     struct Case {
         const char* answer;
-        bool ok;
-        const char* failure;
+        OutcomeKind kind;
+        std::optional<std::string> failure;
     };
     const std::vector<Case> cases = {
-        {"1", true, ""},
-        {"收藏成功1次", true, ""},
-        {"1|已经存在了", false, "已经存在了，无需再次收藏！"},
-        {"-0", false, "服务器响应超时！可能你收藏项目超过服务器储存！"},
-        {"", false, "服务器响应超时！可能你收藏项目超过服务器储存！"},
+        {"1", OutcomeKind::Success, std::nullopt},
+        {"收藏成功1次", OutcomeKind::Success, std::nullopt},
+        {"1|已经存在了", OutcomeKind::Refused, "已经存在了，无需再次收藏！"},
+        {"-0", OutcomeKind::Refused, "服务器响应超时！可能你收藏项目超过服务器储存！"},
+        {"", OutcomeKind::NoAnswer, "服务器响应超时！可能你收藏项目超过服务器储存！"},
     };
     for (const Case& c : cases) {
-        const FavouriteOutcome outcome = judgeFavouriteAnswer(gbk(c.answer));
-        EXPECT_EQ(outcome.ok, c.ok) << c.answer;
-        EXPECT_EQ(outcome.failure, gbk(c.failure)) << c.answer;
+        const Outcome outcome = judgeFavouriteAnswer(gbk(c.answer));
+        EXPECT_EQ(outcome.kind, c.kind) << c.answer;
+        EXPECT_EQ(outcome.message,
+                  c.failure ? std::optional<UserMessage>(UserMessage{gbk(*c.failure)}) : std::nullopt)
+            << c.answer;
     }
 }
 
@@ -123,16 +125,16 @@ TEST_F(ProjectRequestsTest, FavouritesListingSendsTheAccountAndTheKeyword)
 TEST_F(ProjectRequestsTest, AddAndRemoveSendTheProjectAndUpdateTheSetOnSuccess)
 {
     FavouriteSet favourites;
-    EXPECT_TRUE(changeFavourite(client, favourites, "1001", true).ok);
+    EXPECT_TRUE(changeFavourite(client, favourites, "1001", true).succeeded());
     EXPECT_TRUE(favourites.contains("1001"));
 
     favouriteAnswer = "0";
-    const FavouriteOutcome failed = changeFavourite(client, favourites, "1001", false);
-    EXPECT_FALSE(failed.ok);
+    const Outcome failed = changeFavourite(client, favourites, "1001", false);
+    EXPECT_FALSE(failed.succeeded());
     EXPECT_TRUE(favourites.contains("1001"));
 
     favouriteAnswer = "1";
-    EXPECT_TRUE(changeFavourite(client, favourites, "1001", false).ok);
+    EXPECT_TRUE(changeFavourite(client, favourites, "1001", false).succeeded());
     EXPECT_FALSE(favourites.contains("1001"));
 
     const std::vector<PlatformCall> calls = platform.calls();
@@ -148,10 +150,9 @@ TEST_F(ProjectRequestsTest, AddAndRemoveSendTheProjectAndUpdateTheSetOnSuccess)
 TEST_F(ProjectRequestsTest, EmptyProjectIdFailsWithoutSending)
 {
     FavouriteSet favourites;
-    const FavouriteOutcome outcome = changeFavourite(client, favourites, "", true);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.failure, gbk("请输入项目iD！"));
-    EXPECT_FALSE(removeFavourite(client, "").ok);
+    const Outcome outcome = changeFavourite(client, favourites, "", true);
+    EXPECT_EQ(outcome, Outcome::refused({gbk("请输入项目iD！")}));
+    EXPECT_FALSE(removeFavourite(client, "").succeeded());
     EXPECT_TRUE(platform.calls().empty());
 }
 

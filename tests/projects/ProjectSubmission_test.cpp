@@ -127,7 +127,9 @@ TEST(ProjectSubmission, ChecksInOrder)
     sendWithHash.featureText = "#";
     cases.push_back({"send ignores #", sendWithHash, ""});
     for (const Case& c : cases) {
-        EXPECT_EQ(submissionRefusal(c.form), gbk(c.refusal)) << c.name;
+        const FormCheck refusal = submissionRefusal(c.form);
+        EXPECT_EQ(refusal ? refusal->text : std::string(), gbk(c.refusal)) << c.name;
+        EXPECT_EQ(refusal ? refusal->icon : MessageIcon::None, MessageIcon::None) << c.name;
     }
 }
 
@@ -136,25 +138,25 @@ TEST(ProjectSubmission, AnswerRule)
     struct Case {
         SubmissionType type;
         const char* answer;
-        bool success;
+        OutcomeKind kind;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {SubmissionType::Receive, "xx1|yesyy", true,
+        {SubmissionType::Receive, "xx1|yesyy", OutcomeKind::Success,
          "你的申请已经提交，如果没立即显示，说明项目存在敏感词需要客服审核！"},
-        {SubmissionType::Send, "1|yes", true, "你的申请已经提交，请耐心等待客服审核！"},
-        {SubmissionType::Receive, "1", false, "1"},
-        {SubmissionType::Receive, "-1|yes", false, "填写信息不正确，不完善！"},
-        {SubmissionType::Send, "-2", false, "项目已经存在，无需再次申请！"},
-        {SubmissionType::Receive, "-3", false, "请输入短信内容"},
-        {SubmissionType::Send, "-3", false, "-3"},
-        {SubmissionType::Send, "0|账号不存在", false, "0|账号不存在"},
-        {SubmissionType::Send, "", false, "网络连接失败，请检查网络后重试"},
+        {SubmissionType::Send, "1|yes", OutcomeKind::Success, "你的申请已经提交，请耐心等待客服审核！"},
+        {SubmissionType::Receive, "1", OutcomeKind::Refused, "1"},
+        {SubmissionType::Receive, "-1|yes", OutcomeKind::Refused, "填写信息不正确，不完善！"},
+        {SubmissionType::Send, "-2", OutcomeKind::Refused, "项目已经存在，无需再次申请！"},
+        {SubmissionType::Receive, "-3", OutcomeKind::Refused, "请输入短信内容"},
+        {SubmissionType::Send, "-3", OutcomeKind::Refused, "-3"},
+        {SubmissionType::Send, "0|账号不存在", OutcomeKind::Refused, "0|账号不存在"},
+        {SubmissionType::Send, "", OutcomeKind::NoAnswer, "网络连接失败，请检查网络后重试"},
     };
     for (const Case& c : cases) {
-        const SubmissionOutcome outcome = submissionOutcome(c.type, gbk(c.answer));
-        EXPECT_EQ(outcome.success, c.success) << c.answer;
-        EXPECT_EQ(outcome.message, gbk(c.message)) << c.answer;
+        const Outcome outcome = submissionOutcome(c.type, gbk(c.answer));
+        EXPECT_EQ(outcome.kind, c.kind) << c.answer;
+        EXPECT_EQ(outcome.message, UserMessage{gbk(c.message)}) << c.answer;
     }
 }
 
@@ -162,10 +164,10 @@ TEST(ProjectSubmission, BodiesInOrder)
 {
     test::ScriptedPlatform platform([](const test::PlatformCall&) { return "1|yes"; });
     const PlatformClient client = platform.client("user01", "secret");
-    EXPECT_TRUE(submitProject(client, receiveForm()).success);
+    EXPECT_TRUE(submitProject(client, receiveForm()).succeeded());
     SubmissionForm send = sendForm();
     send.unicom = "a&b";
-    EXPECT_TRUE(submitProject(client, send).success);
+    EXPECT_TRUE(submitProject(client, send).succeeded());
     const auto calls = platform.calls();
     ASSERT_EQ(calls.size(), 2U);
     EXPECT_EQ(calls[0].name, "?u=addshop");

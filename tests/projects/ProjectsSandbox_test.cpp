@@ -66,13 +66,12 @@ TEST_F(ProjectsSandboxTest, FavouritesListingAndChoicesComeFromTheAccount)
 
 TEST_F(ProjectsSandboxTest, AddingAndRemovingAFavouriteShowsInTheNextSearch)
 {
-    ASSERT_TRUE(changeFavourite(client, favourites, "1003", true).ok);
-    const FavouriteOutcome twice = changeFavourite(client, favourites, "1003", true);
-    EXPECT_FALSE(twice.ok);
-    EXPECT_EQ(twice.failure, gbk("已经存在了，无需再次收藏！"));
+    ASSERT_TRUE(changeFavourite(client, favourites, "1003", true).succeeded());
+    const Outcome twice = changeFavourite(client, favourites, "1003", true);
+    EXPECT_EQ(twice, Outcome::refused({gbk("已经存在了，无需再次收藏！")}));
     EXPECT_EQ(searchCatalogue(client, "1003", favourites)->front().favourite, "YES");
 
-    ASSERT_TRUE(changeFavourite(client, favourites, "1002", false).ok);
+    ASSERT_TRUE(changeFavourite(client, favourites, "1002", false).succeeded());
     EXPECT_FALSE(favourites.contains("1002"));
     EXPECT_TRUE(favourites.contains("1001"));
     EXPECT_EQ(searchCatalogue(client, "1002", favourites)->front().favourite, "NO");
@@ -87,7 +86,7 @@ TEST_F(ProjectsSandboxTest, WrongPasswordLoadsNoFavourites)
     EXPECT_TRUE(favourites.ids().empty());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].favourite, "NO");
-    EXPECT_FALSE(addFavourite(stranger, "1003").ok);
+    EXPECT_FALSE(addFavourite(stranger, "1003").succeeded());
 }
 
 } // namespace

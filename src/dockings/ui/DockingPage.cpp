@@ -128,14 +128,14 @@ void DockingPage::reload()
     reload_.start(
         [this](TaskRun& run) {
             const PlatformClient& client = run.client();
-            std::optional<std::vector<DockingRow>> rows = listDockings(client);
-            run.post([this, rows = std::move(rows), hold = run.hold()] {
-                if (!rows) {
+            OutcomeWith<std::vector<DockingRow>> listed = listDockings(client);
+            run.post([this, listed = std::move(listed), hold = run.hold()] {
+                if (!listed.succeeded()) {
                     // The rows shown stay.
-                    PageMessages(context_.messages, this).say(fromGbk(networkFailureText()), hold);
+                    PageMessages(context_.messages, this).show(*listed.message, hold);
                     return;
                 }
-                dockings_->replaceRows(*rows);
+                dockings_->replaceRows(*listed.value);
             });
         },
         {{ui_->按钮15}, &host_});
@@ -164,10 +164,10 @@ void DockingPage::changeState()
     stateChange_.start(
         [this, code = row->code, state = nextDockingState(row->state)](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const DockingOutcome outcome = setDockingState(client, code, state);
+            const Outcome outcome = setDockingState(client, code, state);
             run.post([this, outcome, code, state, hold = run.hold()] {
-                if (!outcome.ok) {
-                    PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+                if (!outcome.succeeded()) {
+                    PageMessages(context_.messages, this).show(*outcome.message, hold);
                     return;
                 }
                 // Found again by its code: the list may have been reloaded meanwhile.
@@ -200,17 +200,17 @@ void DockingPage::startDelete(const std::string& code)
 {
     delete_.start(
         [this, code](TaskRun& run) {
-            const DockingOutcome outcome = deleteDocking(run.client(), code);
+            const Outcome outcome = deleteDocking(run.client(), code);
             run.post([this, outcome, code, hold = run.hold()] { deleteAnswered(code, outcome, hold); });
             run.then([this] { updateButtons(); });
         },
         {{ui_->按钮12}});
 }
 
-void DockingPage::deleteAnswered(const std::string& code, const DockingOutcome& outcome, const TaskHold& hold)
+void DockingPage::deleteAnswered(const std::string& code, const Outcome& outcome, const TaskHold& hold)
 {
-    if (!outcome.ok) {
-        PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+    if (!outcome.succeeded()) {
+        PageMessages(context_.messages, this).show(*outcome.message, hold);
         return;
     }
     // Found again by its code: the list may have been reloaded meanwhile.
@@ -285,9 +285,9 @@ void DockingPage::askRelease()
 void DockingPage::startRelease(const std::string& code)
 {
     release_.start([this, code](TaskRun& run) {
-        const std::string answerText = releaseDockingNumbers(run.client(), code);
-        run.post([this, answerText, hold = run.hold()] {
-            PageMessages(context_.messages, this).say(fromGbk(answerText), hold);
+        const Outcome outcome = releaseDockingNumbers(run.client(), code);
+        run.post([this, outcome, hold = run.hold()] {
+            PageMessages(context_.messages, this).show(*outcome.message, hold);
         });
     });
 }
@@ -298,14 +298,14 @@ void DockingPage::takeCardToggled(bool checked)
     const bool started = takeCard_.start(
         [this, checked](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const DockingOutcome outcome = sendTakeCardFlag(client, checked);
+            const Outcome outcome = sendTakeCardFlag(client, checked);
             run.post([this, checked, outcome, hold = run.hold()]() mutable {
-                if (outcome.ok) {
+                if (outcome.succeeded()) {
                     context_.settings().saveTakeCard(checked);
                     return;
                 }
                 showTakeCard(!checked);
-                PageMessages(context_.messages, this).say(fromGbk(outcome.failure), std::move(hold));
+                PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
             });
         },
         {{ui_->选择框_缺卡暂停}});

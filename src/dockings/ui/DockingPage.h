@@ -46,7 +46,7 @@ private:
     // Asks, then deletes the docking of that code and takes its row out.
     void askDelete();
     void startDelete(const std::string& code);
-    void deleteAnswered(const std::string& code, const DockingOutcome& outcome, const TaskHold& hold);
+    void deleteAnswered(const std::string& code, const Outcome& outcome, const TaskHold& hold);
     void openLookupWindow();
     void openRemarkWindow();
     void copyCode();

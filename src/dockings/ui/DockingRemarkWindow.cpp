@@ -49,11 +49,10 @@ void DockingRemarkWindow::change()
         [&messages = context_.messages, window = QPointer<DockingRemarkWindow>(this),
          page = QPointer<QWidget>(parentWidget()), onRemarked = onRemarked_, codeGbk = toGbk(code),
          remarkGbk = toGbk(remark)](TaskRun& run) {
-            const DockingOutcome outcome = setDockingRemark(run.client(), codeGbk, remarkGbk);
+            const Outcome outcome = setDockingRemark(run.client(), codeGbk, remarkGbk);
             run.post([&messages, window, page, onRemarked, outcome, codeGbk, remarkGbk, hold = run.hold()] {
-                if (!outcome.ok) {
-                    PageMessages(messages, window ? window.data() : page.data())
-                        .say(fromGbk(outcome.failure), hold);
+                if (!outcome.succeeded()) {
+                    PageMessages(messages, window ? window.data() : page.data()).show(*outcome.message, hold);
                     return;
                 }
                 if (page && onRemarked) {

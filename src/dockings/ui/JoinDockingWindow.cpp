@@ -62,11 +62,10 @@ void JoinDockingWindow::startJoin(const std::string& code, bool pauseOthers)
     join_.start(
         [&messages = context_.messages, window = QPointer<JoinDockingWindow>(this),
          page = QPointer<QWidget>(parentWidget()), onJoined = onJoined_, code, pauseOthers](TaskRun& run) {
-            const DockingOutcome outcome = joinDockingExclusively(run.client(), code, pauseOthers);
+            const Outcome outcome = joinDockingExclusively(run.client(), code, pauseOthers);
             run.post([&messages, window, page, onJoined, outcome, hold = run.hold()] {
-                if (!outcome.ok) {
-                    PageMessages(messages, window ? window.data() : page.data())
-                        .say(fromGbk(outcome.failure), hold);
+                if (!outcome.succeeded()) {
+                    PageMessages(messages, window ? window.data() : page.data()).show(*outcome.message, hold);
                     return;
                 }
                 // The page shows the message: this window closes.

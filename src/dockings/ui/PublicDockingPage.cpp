@@ -104,7 +104,7 @@ void PublicDockingPage::startQuery(QueryStart start)
     if (query_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->公开对接_项目ID})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->公开对接_项目ID})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
@@ -121,9 +121,9 @@ void PublicDockingPage::startQuery(QueryStart start)
             const PlatformClient& client = run.client();
             PublicPage answer = requestPublicList(client, projectId, page);
             run.post([this, answer = std::move(answer), page, hold = run.hold()] {
-                if (answer.failure) {
+                if (!answer.succeeded()) {
                     // The list keeps what it showed.
-                    PageMessages(context_.messages, this).show(*answer.failure, hold);
+                    PageMessages(context_.messages, this).show(*answer.message, hold);
                     return;
                 }
                 if (answer.empty) {
@@ -171,11 +171,11 @@ void PublicDockingPage::joinSelected()
     join_.start(
         [this, code](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const DockingOutcome outcome = joinDocking(client, code);
+            const Outcome outcome = joinDocking(client, code);
             run.post([this, outcome, hold = run.hold()] {
                 PageMessages messages(context_.messages, this);
-                if (!outcome.ok) {
-                    messages.say(fromGbk(outcome.failure), hold);
+                if (!outcome.succeeded()) {
+                    messages.show(*outcome.message, hold);
                     return;
                 }
                 messages.say(QStringLiteral("添加成功"), hold);

@@ -66,7 +66,7 @@ void PublicDockingRequestWindow::showUserPrice()
 
 void PublicDockingRequestWindow::search()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->项目关键词})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->项目关键词})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }
@@ -81,12 +81,12 @@ void PublicDockingRequestWindow::search()
             const PlatformClient& client = run.client();
             ProjectSearch found = searchProjects(client, rule, key, keyword);
             run.post([this, found = std::move(found), hold = run.hold()] {
-                if (found.failed) {
-                    PageMessages(context_.messages, this).say(fromGbk(networkFailureText()), hold);
+                if (!found.succeeded()) {
+                    PageMessages(context_.messages, this).show(*found.message, hold);
                     return;
                 }
                 ui_->项目->clear();
-                for (const std::string& item : found.items) {
+                for (const std::string& item : *found.value) {
                     ui_->项目->addItem(fromGbk(item));
                 }
                 ui_->项目->setCurrentIndex(0);
@@ -98,7 +98,7 @@ void PublicDockingRequestWindow::search()
 void PublicDockingRequestWindow::confirm()
 {
     const std::string amountText = toGbk(ui_->单价->text());
-    if (const std::optional<UserMessage> refusal = checkDockingRequest(markupRule_, amountText)) {
+    if (const FormCheck refusal = checkDockingRequest(markupRule_, amountText)) {
         PageMessages(context_.messages, this).show(*refusal);
         return;
     }
@@ -109,9 +109,9 @@ void PublicDockingRequestWindow::confirm()
     request_.start(
         [&messages = context_.messages, window = QPointer<PublicDockingRequestWindow>(this),
          page = QPointer<QWidget>(parentWidget()), amount, projectId](TaskRun& run) {
-            const DockingRequestOutcome outcome = requestPublicDocking(run.client(), amount, projectId);
+            const Outcome outcome = requestPublicDocking(run.client(), amount, projectId);
             run.post([&messages, window, page, outcome, hold = run.hold()] {
-                if (!outcome.closeWindow && window) {
+                if (!outcome.answered() && window) {
                     if (outcome.message) {
                         PageMessages(messages, window).show(*outcome.message, hold);
                     }

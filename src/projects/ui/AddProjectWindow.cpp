@@ -142,14 +142,14 @@ void AddProjectWindow::submit()
         return;
     }
     PageMessages messages(context_.messages, this);
-    if (const std::string refusal = submissionRefusal(submission); !refusal.empty()) {
-        messages.say(fromGbk(refusal));
+    if (const FormCheck refusal = submissionRefusal(submission)) {
+        messages.show(*refusal);
         return;
     }
     submission_.start(
         [this, submission](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const SubmissionOutcome outcome = submitProject(client, submission);
+            const Outcome outcome = submitProject(client, submission);
             run.post([this, outcome, type = submission.type, hold = run.hold()] {
                 submitted(outcome, type, hold);
             });
@@ -157,10 +157,10 @@ void AddProjectWindow::submit()
         {{ui_->按钮1, ui_->链接_完成}});
 }
 
-void AddProjectWindow::submitted(const SubmissionOutcome& outcome, SubmissionType type, TaskHold hold)
+void AddProjectWindow::submitted(const Outcome& outcome, SubmissionType type, TaskHold hold)
 {
-    if (!outcome.success) {
-        PageMessages(context_.messages, this).say(fromGbk(outcome.message), std::move(hold));
+    if (!outcome.succeeded()) {
+        PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
         return;
     }
     if (type == SubmissionType::Send) {
@@ -168,11 +168,11 @@ void AddProjectWindow::submitted(const SubmissionOutcome& outcome, SubmissionTyp
             field->clear();
         }
         ui_->编辑框4->clear();
-        PageMessages(context_.messages, this).say(fromGbk(outcome.message), std::move(hold));
+        PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
         return;
     }
     // The window closes once the box is closed; the box outlives it on the main window.
-    context_.messages.say(parentWidget(), fromGbk(outcome.message));
+    context_.messages.say(parentWidget(), fromGbk(outcome.message->text));
     close();
 }
 

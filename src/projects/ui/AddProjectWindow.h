@@ -34,7 +34,7 @@ private:
     // A step link: focus and select the field, clear the selection of the other three.
     void focusStep(QWidget* field);
     SubmissionForm form() const;
-    void submitted(const SubmissionOutcome& outcome, SubmissionType type, TaskHold hold);
+    void submitted(const Outcome& outcome, SubmissionType type, TaskHold hold);
 
     AppContext& context_;
     std::unique_ptr<Ui::AddProjectWindow> ui_;

@@ -166,7 +166,7 @@ void ProjectListPage::changeChecked(bool add)
             const PlatformClient& client = run.client();
             for (const std::string& id : checked) {
                 // Failures are not shown: the row keeps its mark.
-                if (changeFavourite(client, *favourites, id, add).ok) {
+                if (changeFavourite(client, *favourites, id, add).succeeded()) {
                     run.post([this, id, add] { markFavourite(id, add); });
                 }
             }
@@ -182,13 +182,13 @@ void ProjectListPage::changeSelected(bool add)
     }
     changeSelected_.start([this, favourites = favourites_, id = project->id, add](TaskRun& run) {
         const PlatformClient& client = run.client();
-        const FavouriteOutcome outcome = changeFavourite(client, *favourites, id, add);
+        const Outcome outcome = changeFavourite(client, *favourites, id, add);
         run.post([this, outcome, id, add, hold = run.hold()] {
-            if (outcome.ok) {
+            if (outcome.succeeded()) {
                 markFavourite(id, add);
                 return;
             }
-            PageMessages(context_.messages, this).say(fromGbk(outcome.failure), hold);
+            PageMessages(context_.messages, this).show(*outcome.message, hold);
             emit favouriteChoicesStale();
         });
     });
