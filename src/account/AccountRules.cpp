@@ -4,7 +4,7 @@
 
 namespace orvane {
 
-std::optional<UserMessage> checkNewPassword(std::string_view password, std::string_view confirmation)
+FormCheck checkNewPassword(std::string_view password, std::string_view confirmation)
 {
     if (password.size() < kShortestPassword) {
         return UserMessage{utf8ToGbk("用户密码最少不能低于6位")};

@@ -4,7 +4,6 @@
 #include "protocol/UserMessage.h"
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace orvane {
@@ -12,6 +11,6 @@ namespace orvane {
 inline constexpr std::size_t kShortestPassword = 6;
 
 // A password of at least 6 bytes equal to its confirmation; else the first failure's message.
-std::optional<UserMessage> checkNewPassword(std::string_view password, std::string_view confirmation);
+FormCheck checkNewPassword(std::string_view password, std::string_view confirmation);
 
 } // namespace orvane

@@ -23,8 +23,8 @@ inline constexpr int kQrFetchAttempts = 10;
 inline constexpr std::chrono::milliseconds kRechargeTickPeriod{1000};
 
 struct RechargeAmount {
-    std::string text;                   // what the order carries: the amount as typed, trimmed
-    std::optional<UserMessage> refusal; // set when no request may be sent
+    std::string text;  // what the order carries: the amount as typed, trimmed
+    FormCheck refusal; // set when no request may be sent
 };
 // The platform channel takes 1 yuan or more, the gateway whole amounts of 100 or more; what is no
 // amount at all is refused as well.

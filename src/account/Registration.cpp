@@ -29,7 +29,7 @@ bool isEmailAddress(std::string_view email)
     return atPieces.size() == 2 && splitText(atPieces[1], ".").size() == 2;
 }
 
-std::optional<UserMessage> checkRegistration(const RegistrationForm& form)
+FormCheck checkRegistration(const RegistrationForm& form)
 {
     if (form.account.size() < kShortestAccount) {
         return message("用户账号最少不能低于6位");
@@ -73,7 +73,7 @@ std::string requestRegistration(const PlatformClient& client, const Registration
                         {"yinhang", form.bankName}});
 }
 
-RegistrationResult registrationResult(std::string_view answer)
+Outcome registrationResult(std::string_view answer)
 {
     static const std::array<std::pair<const char*, const char*>, 4> refusals = {{
         {"-0", "服务器已经关闭注册功能！"},
@@ -83,16 +83,16 @@ RegistrationResult registrationResult(std::string_view answer)
     }};
     for (const auto& [code, text] : refusals) {
         if (contains(answer, code)) {
-            return {false, message(text)};
+            return Outcome::refused(message(text));
         }
     }
     if (answerMeansSuccess(answer)) {
-        return {true, message("开通成功")};
+        return Outcome::success(message("开通成功"));
     }
     if (trim(answer).empty()) {
-        return {false, message("网络连接失败，请检查网络后重试")};
+        return Outcome::unanswered(message("网络连接失败，请检查网络后重试"));
     }
-    return {false, {std::string(answer)}};
+    return Outcome::refused({std::string(answer)});
 }
 
 } // namespace orvane

@@ -1,8 +1,8 @@
 #pragma once
 // A new platform account: the registration form, its checks in their order, the request and how
 // its answer is read. Texts are GBK; lengths count bytes.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>
@@ -32,17 +32,14 @@ bool isEmailAddress(std::string_view email);
 
 // The first check the form fails, in the order account, verification value, password, its
 // confirmation, QQ, e-mail, question, answer; nullopt when it may be sent.
-std::optional<UserMessage> checkRegistration(const RegistrationForm& form);
+FormCheck checkRegistration(const RegistrationForm& form);
 
 // "?t=reg" with the form's values in the platform's order; the decoded answer.
 std::string requestRegistration(const PlatformClient& client, const RegistrationForm& form);
 
-struct RegistrationResult {
-    bool registered = false;
-    UserMessage message; // "开通成功", a refusal, or the answer itself
-};
-// "-0", "-1", "-2", "-3" anywhere, in that order; then a "1" outside a negative code is success; any other
-// answer is the message itself, and an empty one (no answer) the network failure.
-RegistrationResult registrationResult(std::string_view answer);
+// "-0", "-1", "-2", "-3" anywhere, in that order; then a "1" outside a negative code is success
+// ("开通成功"); any other answer is the message itself, and an empty one (no answer) the network
+// failure. No box has an icon.
+Outcome registrationResult(std::string_view answer);
 
 } // namespace orvane

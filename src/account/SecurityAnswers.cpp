@@ -21,21 +21,22 @@ bool answerMeansSuccess(std::string_view answer)
     return contains(answer, "1") && !isNegativeCode(answer);
 }
 
-ChangeResult changeResult(std::string_view answer)
+Outcome changeResult(std::string_view answer)
 {
     if (contains(answer, "-1")) {
-        return {false, {utf8ToGbk("修改失败！请核对资料是否正确，或重新登录后再试")}};
+        return Outcome::refused({utf8ToGbk("修改失败！请核对资料是否正确，或重新登录后再试")});
     }
     if (contains(answer, "-2")) {
-        return {false, {utf8ToGbk("系统出错了")}};
+        return Outcome::refused({utf8ToGbk("系统出错了")});
     }
     if (answerMeansSuccess(answer)) {
-        return {true, {utf8ToGbk("修改成功了！")}};
+        return Outcome::success(UserMessage{utf8ToGbk("修改成功了！")});
     }
-    return {false, {utf8ToGbk("未知错误")}};
+    const UserMessage unknown{utf8ToGbk("未知错误")};
+    return trim(answer).empty() ? Outcome::unanswered(unknown) : Outcome::refused(unknown);
 }
 
-std::optional<UserMessage> checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer)
+FormCheck checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer)
 {
     if (newQuestion.empty()) {
         return UserMessage{utf8ToGbk("新的密保问题格式错误")};

@@ -1,7 +1,7 @@
 #pragma once
 // How the account's security answers are read, and the checks of the change forms. Messages are
 // GBK texts of the system's own.
-#include "protocol/UserMessage.h"
+#include "protocol/Outcome.h"
 
 #include <optional>
 #include <string>
@@ -18,16 +18,13 @@ UserMessage securityCheckRefusal();
 // answer contains "1" and is no negative code.
 bool answerMeansSuccess(std::string_view answer);
 
-struct ChangeResult {
-    bool changed = false;
-    UserMessage message; // "修改成功了！" or the refusal
-};
 // The answer of a security-question or password change: "-1", then "-2" anywhere, then "1"
-// anywhere outside a negative code; anything else (an empty answer too) "未知错误".
-ChangeResult changeResult(std::string_view answer);
+// anywhere outside a negative code ("修改成功了！"); anything else (an empty answer too) "未知错误".
+// No box has an icon.
+Outcome changeResult(std::string_view answer);
 
 // The checks of the security-question change form, in their order; nullopt when the form may be
 // sent. The password change form is checked as a new password is (checkNewPassword).
-std::optional<UserMessage> checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer);
+FormCheck checkSecurityChange(std::string_view newQuestion, std::string_view newAnswer);
 
 } // namespace orvane

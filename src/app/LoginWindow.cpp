@@ -278,7 +278,7 @@ void LoginWindow::login()
     if (stage_ != Stage::Ready || request_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1, ui_->编辑框2})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1, ui_->编辑框2})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }

@@ -37,14 +37,14 @@ QString labelOf(const QWidget& box)
 
 } // namespace
 
-std::optional<UserMessage> unsendableBox(std::initializer_list<const QWidget*> boxes)
+FormCheck unsendableBox(std::initializer_list<const QWidget*> boxes)
 {
     for (const QWidget* box : boxes) {
         if (box == nullptr) {
             continue;
         }
         const QString text = typedText(*box);
-        if (std::optional<UserMessage> refusal =
+        if (FormCheck refusal =
                 unsendableTextRefusal(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                           static_cast<std::size_t>(text.size())),
                                       toGbk(labelOf(*box)))) {

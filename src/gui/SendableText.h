@@ -13,6 +13,6 @@ namespace orvane {
 // The refusal for the first box whose text GBK cannot hold; nullopt when all can. A box is a
 // QLineEdit, a QComboBox (its current text) or a QPlainTextEdit; its label is the QLabel whose
 // buddy it is (its object name when it has none).
-std::optional<UserMessage> unsendableBox(std::initializer_list<const QWidget*> boxes);
+FormCheck unsendableBox(std::initializer_list<const QWidget*> boxes);
 
 } // namespace orvane

@@ -59,12 +59,14 @@ ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view new
     Params params{{"t", "edit_api"}, {"apizh", std::string(newName)}, {"zh", client.credentials().account}};
     const Params texts = securityProofParams(proof.question, proof.answer, proof.asTyped);
     params.insert(params.end(), texts.begin(), texts.end());
-    const std::optional<std::string> token =
-        savedApiToken(apiAccountAnswer(client.sealedRaw(RequestKind::Changing, params), client.salt()));
-    if (token) {
-        return {token, {utf8ToGbk("保存成功,请重新登录API获取Token"), MessageIcon::Information}};
+    const std::string answer =
+        apiAccountAnswer(client.sealedRaw(RequestKind::Changing, params), client.salt());
+    if (std::optional<std::string> token = savedApiToken(answer)) {
+        return {std::move(*token),
+                UserMessage{utf8ToGbk("保存成功,请重新登录API获取Token"), MessageIcon::Information}};
     }
-    return {std::nullopt, {utf8ToGbk("失败了，请重试"), MessageIcon::Information}};
+    const UserMessage failure{utf8ToGbk("失败了，请重试"), MessageIcon::Information};
+    return trim(answer).empty() ? Outcome::unanswered(failure) : Outcome::refused(failure);
 }
 
 } // namespace orvane

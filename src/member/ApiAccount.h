@@ -1,8 +1,8 @@
 #pragma once
 // The API account name under which the user's own programs reach the code API: a new random name,
 // its save request (proved by the security question and answer) and the answer rule.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>
@@ -27,12 +27,10 @@ struct ApiAccountProof {
     bool asTyped = false;
 };
 
-struct ApiAccountSave {
-    std::optional<std::string> token; // set when the platform took the name
-    UserMessage message;
-};
-// Sends the new name and returns what to show. Success: "保存成功,请重新登录API获取Token";
-// otherwise "失败了，请重试"; both with the information icon.
+// The new token when the platform took the name, and what to show. Success:
+// "保存成功,请重新登录API获取Token"; otherwise "失败了，请重试"; both with the information icon.
+using ApiAccountSave = OutcomeWith<std::string>;
+// Sends the new name.
 ApiAccountSave saveApiAccount(const PlatformClient& client, std::string_view newName,
                               const ApiAccountProof& proof);
 

@@ -15,17 +15,19 @@ std::string shortenerRequestBody(std::string_view link)
 ShortenedLink shortenedLinkOf(std::string_view answer)
 {
     if (trim(answer).empty()) {
-        return {std::nullopt, networkFailureMessage()};
+        return memberRequestUnanswered();
     }
     JsonReader reader;
     reader.parse(answer);
     std::string shortLink = reader.text("dwz1");
     if (!shortLink.empty()) {
-        return {std::move(shortLink), {}};
+        return shortLink;
     }
     const std::string reason = reader.text("msg");
-    return {std::nullopt,
-            {utf8ToGbk("缩短推广链接失败，已保留原链接") + (reason.empty() ? "" : utf8ToGbk("：") + reason)}};
+    const UserMessage failure{utf8ToGbk("缩短推广链接失败，已保留原链接") +
+                              (reason.empty() ? "" : utf8ToGbk("：") + reason)};
+    // Without a reason the answer is none the shortener gives.
+    return reason.empty() ? Outcome::malformed(failure) : Outcome::refused(failure);
 }
 
 ShortenedLink shortenLink(std::string_view shortenerBase, std::string_view link, std::stop_token stop)

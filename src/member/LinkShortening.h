@@ -1,7 +1,7 @@
 #pragma once
 // Shortening the referral link through the URL shortener: POST "/ajax.php?act=creat" with
 // "type=1&url=" and the link as a URL component; the JSON answer's "dwz1" is the short link.
-#include "protocol/UserMessage.h"
+#include "protocol/Outcome.h"
 
 #include <optional>
 #include <stop_token>
@@ -10,10 +10,8 @@
 
 namespace orvane {
 
-struct ShortenedLink {
-    std::optional<std::string> link; // the short link; unset on failure
-    UserMessage failure;             // why not, when unset: the long link stays
-};
+// The short link, or why not (the long link stays); no box has an icon.
+using ShortenedLink = OutcomeWith<std::string>;
 
 std::string shortenerRequestBody(std::string_view link);
 // The answer text (GBK) as the shortener gave it; empty for a transport failure.

@@ -33,21 +33,20 @@ std::string levelWithDiscount(std::string_view level, std::string_view discount)
 MemberInfoOutcome parseMemberInfo(std::string_view answer)
 {
     if (trim(answer).empty()) {
-        return {std::nullopt, networkFailureMessage()};
+        return memberRequestUnanswered();
     }
     std::vector<std::string> fields = splitText(answer, "|");
     if (fields.size() < kMemberFields && !fields.empty() && fields.front() == "0") {
         const std::size_t bar = answer.find('|');
-        return {std::nullopt, UserMessage{std::string(answer.substr(bar + 1))}};
+        return Outcome::refused({std::string(answer.substr(bar + 1))});
     }
     // Text whose balance is no amount (an answer that did not decipher) fills no label.
     if (fields.size() < 2 || !parseSignedMoney(fields[1])) {
-        return {std::nullopt, malformedAnswerMessage()};
+        return Outcome::malformed();
     }
     fields.resize(kMemberFields);
-    return {MemberInfo{fields[0], fields[1], levelWithDiscount(fields[2], fields[6]), fields[3], fields[4],
-                       fields[5]},
-            std::nullopt};
+    return MemberInfo{fields[0], fields[1], levelWithDiscount(fields[2], fields[6]),
+                      fields[3], fields[4], fields[5]};
 }
 
 MemberInfoOutcome requestMemberInfo(const PlatformClient& client)

@@ -1,8 +1,8 @@
 #pragma once
 // The member centre's two requests: the account's standing (type, balance, level with its
 // discount, numbers at once, contact data) and the table of member levels. Texts are GBK.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 
 #include <optional>
 #include <string>
@@ -25,12 +25,10 @@ struct MemberInfo {
 std::string levelWithDiscount(std::string_view level, std::string_view discount);
 
 // What the page does with a member answer: the labels' texts, or a message and labels unchanged.
-struct MemberInfoOutcome {
-    std::optional<MemberInfo> info;
-    std::optional<UserMessage> message;
-};
+using MemberInfoOutcome = OutcomeWith<MemberInfo>;
 // Fields 1 to 7 split at "|", missing ones empty. A refusal ("0|..." with fewer than seven
-// fields) and a transport failure change no label and are reported instead.
+// fields), an answer whose balance is no amount (malformed) and a transport failure change no
+// label and are reported instead.
 MemberInfoOutcome parseMemberInfo(std::string_view answer);
 MemberInfoOutcome requestMemberInfo(const PlatformClient& client);
 

@@ -39,20 +39,19 @@ std::string withdrawalQuestion(const WithdrawalRequest& request)
     return utf8ToGbk("您提现了：") + request.amountText + utf8ToGbk(" 手续费：") + request.feeText;
 }
 
-WithdrawalOutcome withdrawalOutcome(std::string_view answer, const WithdrawalRequest& request)
+Outcome withdrawalOutcome(std::string_view answer, const WithdrawalRequest& request)
 {
     if (contains(answer, "1|yes")) {
-        return {true,
-                {utf8ToGbk("操作成功！申请提现金额为：") + request.amountText +
-                 utf8ToGbk("元 \n\n后台会在1-5分钟内进行提现处理！")}};
+        return Outcome::success(UserMessage{utf8ToGbk("操作成功！申请提现金额为：") + request.amountText +
+                                            utf8ToGbk("元 \n\n后台会在1-5分钟内进行提现处理！")});
     }
     if (trim(answer).empty()) {
-        return {false, networkFailureMessage()};
+        return memberRequestUnanswered();
     }
-    return {false, {std::string(answer)}};
+    return Outcome::refused({std::string(answer)});
 }
 
-WithdrawalOutcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request)
+Outcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request)
 {
     const Credentials& credentials = client.credentials();
     const std::string answer = client.form(RequestKind::Changing, "?t=carry",

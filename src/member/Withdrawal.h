@@ -1,8 +1,8 @@
 #pragma once
 // A withdrawal of part of the balance to the bound WeChat OpenID, with its 2 % fee: the checks of
 // the amount before anything is sent, the confirmation, the request and its answer rule.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 #include "text/Money.h"
 
 #include <optional>
@@ -22,7 +22,7 @@ struct WithdrawalRequest {
 
 struct WithdrawalCheck {
     std::optional<WithdrawalRequest> request; // set when the amount may be sent
-    std::optional<UserMessage> refusal;       // why not, otherwise
+    FormCheck refusal;                        // why not, otherwise
 };
 // The amount must be a positive number of yuan with at most two decimals and, when the balance is
 // known, not above it.
@@ -31,13 +31,9 @@ WithdrawalCheck checkWithdrawal(std::string_view amountText, std::optional<Money
 // "您提现了：" amount " 手续费：" fee: asked with Yes and No.
 std::string withdrawalQuestion(const WithdrawalRequest& request);
 
-struct WithdrawalOutcome {
-    bool succeeded = false;
-    UserMessage message;
-};
 // Success when the answer contains "1|yes"; any other answer is shown as it stands, and a
-// transport failure is reported with its own text.
-WithdrawalOutcome withdrawalOutcome(std::string_view answer, const WithdrawalRequest& request);
-WithdrawalOutcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request);
+// transport failure is reported with its own text. No box has an icon.
+Outcome withdrawalOutcome(std::string_view answer, const WithdrawalRequest& request);
+Outcome requestWithdrawal(const PlatformClient& client, const WithdrawalRequest& request);
 
 } // namespace orvane

@@ -111,9 +111,9 @@ TEST(RegistrationAnswer, RefusalCodesFirstThenAnyOne)
         {"", false, "网络连接失败，请检查网络后重试"},
     };
     for (const Case& item : cases) {
-        const RegistrationResult result = registrationResult(utf8ToGbk(item.answer));
-        EXPECT_EQ(result.registered, item.registered) << item.answer;
-        EXPECT_EQ(gbkToUtf8(result.message.text), item.message) << item.answer;
+        const Outcome result = registrationResult(utf8ToGbk(item.answer));
+        EXPECT_EQ(result.succeeded(), item.registered) << item.answer;
+        EXPECT_EQ(gbkToUtf8(result.message->text), item.message) << item.answer;
     }
 }
 
@@ -127,7 +127,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(sandbox_->started()) << sandbox_->error(); }
 
-    static RegistrationResult registerForm(const RegistrationForm& form)
+    static Outcome registerForm(const RegistrationForm& form)
     {
         return registrationResult(requestRegistration(sandbox_->client(), form));
     }
@@ -144,9 +144,9 @@ TEST_F(RegistrationAtSandbox, NewAccountLogsInAndDuplicatesAreRefused)
     form.password = form.confirmation = "p&ss=w%rd+1";
     form.email = "new.user@mail.cn";
     form.qq = "7654321";
-    const RegistrationResult created = registerForm(form);
-    ASSERT_TRUE(created.registered) << gbkToUtf8(created.message.text);
-    EXPECT_EQ(gbkToUtf8(created.message.text), "开通成功");
+    const Outcome created = registerForm(form);
+    ASSERT_TRUE(created.succeeded()) << gbkToUtf8(created.message->text);
+    EXPECT_EQ(gbkToUtf8(created.message->text), "开通成功");
     EXPECT_FALSE(sandbox_->loggedIn(form.account, form.password).credentials().token.empty());
 
     struct Case {
@@ -178,9 +178,9 @@ TEST_F(RegistrationAtSandbox, NewAccountLogsInAndDuplicatesAreRefused)
     for (const Case& item : refusals) {
         RegistrationForm again = form;
         item.change(again);
-        const RegistrationResult refused = registerForm(again);
-        EXPECT_FALSE(refused.registered) << item.name;
-        EXPECT_EQ(gbkToUtf8(refused.message.text), item.message) << item.name;
+        const Outcome refused = registerForm(again);
+        EXPECT_FALSE(refused.succeeded()) << item.name;
+        EXPECT_EQ(gbkToUtf8(refused.message->text), item.message) << item.name;
     }
 }
 
@@ -188,9 +188,9 @@ TEST_F(RegistrationAtSandbox, NoServerIsANetworkFailure)
 {
     const PlatformClient nowhere(ApiEndpoints{"http://127.0.0.1:9/api/", "http://127.0.0.1:9/api/cv1/"},
                                  "123456");
-    const RegistrationResult result = registrationResult(requestRegistration(nowhere, validForm()));
-    EXPECT_FALSE(result.registered);
-    EXPECT_EQ(gbkToUtf8(result.message.text), "网络连接失败，请检查网络后重试");
+    const Outcome result = registrationResult(requestRegistration(nowhere, validForm()));
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(gbkToUtf8(result.message->text), "网络连接失败，请检查网络后重试");
 }
 
 } // namespace

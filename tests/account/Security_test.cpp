@@ -42,9 +42,9 @@ TEST(SecurityAnswers, ChangeAnswersInTheirOrder)
         {"", false, "未知错误"},
     };
     for (const Case& item : cases) {
-        const ChangeResult result = changeResult(utf8ToGbk(item.answer));
-        EXPECT_EQ(result.changed, item.changed) << item.answer;
-        EXPECT_EQ(gbkToUtf8(result.message.text), item.message) << item.answer;
+        const Outcome result = changeResult(utf8ToGbk(item.answer));
+        EXPECT_EQ(result.succeeded(), item.changed) << item.answer;
+        EXPECT_EQ(gbkToUtf8(result.message->text), item.message) << item.answer;
     }
 }
 
@@ -95,23 +95,23 @@ TEST_F(SecurityAtSandbox, ChangesProveThemselvesWithTheQuestionAndAnswer)
     SecurityProof proof{"normal01", utf8ToGbk("你小学老师名字是什么"), utf8ToGbk("王老师")};
     SecurityProof wrong = proof;
     wrong.answer = utf8ToGbk("红色");
-    EXPECT_FALSE(changeResult(requestPasswordChange(client, wrong, "newpass01", "newpass01")).changed);
+    EXPECT_FALSE(changeResult(requestPasswordChange(client, wrong, "newpass01", "newpass01")).succeeded());
 
     // A password with characters the form encoding must carry.
     const std::string password = "n&w=pass%+";
-    ASSERT_TRUE(changeResult(requestPasswordChange(client, proof, password, password)).changed);
+    ASSERT_TRUE(changeResult(requestPasswordChange(client, proof, password, password)).succeeded());
     EXPECT_FALSE(sandbox_->loggedIn("normal01", password).credentials().token.empty());
 
     // The new question and answer go as typed; the next change proves itself with them.
     const std::string newQuestion = utf8ToGbk("你的爸爸名称叫什么");
     const std::string newAnswer = utf8ToGbk("张&大山");
-    ASSERT_TRUE(changeResult(requestSecurityChange(client, proof, newQuestion, newAnswer)).changed);
-    EXPECT_FALSE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).changed);
+    ASSERT_TRUE(changeResult(requestSecurityChange(client, proof, newQuestion, newAnswer)).succeeded());
+    EXPECT_FALSE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).succeeded());
     // Both forms prove it: as typed, as the question change left them, and encoded through UTF-8,
     // as a security check would have sent them.
     for (const bool asTyped : {true, false}) {
         proof = {"normal01", newQuestion, newAnswer, asTyped};
-        EXPECT_TRUE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).changed)
+        EXPECT_TRUE(changeResult(requestPasswordChange(client, proof, "again001", "again001")).succeeded())
             << asTyped;
     }
     EXPECT_TRUE(

@@ -41,25 +41,25 @@ TEST(MemberInfo, LevelTextCarriesTheDiscountUnlessItIsTheFullPrice)
 TEST(MemberInfo, FieldsFillTheLabelsAndMissingOnesStayEmpty)
 {
     const MemberInfoOutcome full = parseMemberInfo(gbk("开发用户|100.00|VIP2|50|20240001|a@b.test|9|extra"));
-    ASSERT_TRUE(full.info);
-    EXPECT_EQ(full.info->userType, gbk("开发用户"));
-    EXPECT_EQ(full.info->balance, "100.00");
-    EXPECT_EQ(full.info->levelText, gbk("VIP2(当前:9折)"));
-    EXPECT_EQ(full.info->numbersAtOnce, "50");
-    EXPECT_EQ(full.info->qq, "20240001");
-    EXPECT_EQ(full.info->email, "a@b.test");
+    ASSERT_TRUE(full.value);
+    EXPECT_EQ(full.value->userType, gbk("开发用户"));
+    EXPECT_EQ(full.value->balance, "100.00");
+    EXPECT_EQ(full.value->levelText, gbk("VIP2(当前:9折)"));
+    EXPECT_EQ(full.value->numbersAtOnce, "50");
+    EXPECT_EQ(full.value->qq, "20240001");
+    EXPECT_EQ(full.value->email, "a@b.test");
     EXPECT_FALSE(full.message);
 
     const MemberInfoOutcome partial = parseMemberInfo(gbk("普通用户|3.00|VIP1"));
-    ASSERT_TRUE(partial.info);
-    EXPECT_EQ(partial.info->levelText, gbk("VIP1(当前:折)"));
-    EXPECT_EQ(partial.info->email, "");
+    ASSERT_TRUE(partial.value);
+    EXPECT_EQ(partial.value->levelText, gbk("VIP1(当前:折)"));
+    EXPECT_EQ(partial.value->email, "");
 }
 
 TEST(MemberInfo, RefusalAndTransportFailureChangeNoLabel)
 {
     const MemberInfoOutcome refused = parseMemberInfo(gbk("0|身份验证失败，请重新登录"));
-    EXPECT_FALSE(refused.info);
+    EXPECT_FALSE(refused.value);
     ASSERT_TRUE(refused.message);
     EXPECT_EQ(refused.message->text, gbk("身份验证失败，请重新登录"));
 
@@ -67,13 +67,13 @@ TEST(MemberInfo, RefusalAndTransportFailureChangeNoLabel)
     for (const std::string& junk :
          {std::string("\x8f\x13\xe2junk"), gbk("开发用户|abc|VIP2"), std::string("<html>")}) {
         const MemberInfoOutcome malformed = parseMemberInfo(junk);
-        EXPECT_FALSE(malformed.info) << junk;
+        EXPECT_FALSE(malformed.value) << junk;
         ASSERT_TRUE(malformed.message);
         EXPECT_EQ(malformed.message->text, gbk("服务器返回的内容无法识别，请稍后重试"));
     }
 
     const MemberInfoOutcome failed = parseMemberInfo("");
-    EXPECT_FALSE(failed.info);
+    EXPECT_FALSE(failed.value);
     ASSERT_TRUE(failed.message);
     EXPECT_EQ(failed.message->text, gbk("网络连接失败，请检查网络后重试"));
 }
@@ -195,9 +195,9 @@ TEST(Referral, ShorteningSendsTheLinkAsAComponentAndReadsDwz1)
     };
     for (const Case& c : cases) {
         const ShortenedLink shortened = shortenedLinkOf(gbk(c.answer));
-        EXPECT_EQ(shortened.link, c.link) << c.answer;
+        EXPECT_EQ(shortened.value, c.link) << c.answer;
         if (!c.link) {
-            EXPECT_EQ(shortened.failure.text, gbk(c.failure)) << c.answer;
+            EXPECT_EQ(shortened.message->text, gbk(c.failure)) << c.answer;
         }
     }
 }
@@ -248,19 +248,21 @@ TEST(Withdrawal, AnswerContainingOneYesAnywhereSucceedsAndOthersAreShownAsTheySt
     const WithdrawalRequest request{"100", "2"};
     struct Case {
         const char* answer;
-        bool succeeded;
+        OutcomeKind kind;
         const char* message;
     } cases[] = {
-        {"1|yes", true, "操作成功！申请提现金额为：100元 \n\n后台会在1-5分钟内进行提现处理！"},
-        {"提示1|yes", true, "操作成功！申请提现金额为：100元 \n\n后台会在1-5分钟内进行提现处理！"},
-        {"0|请先绑定微信OPENID", false, "0|请先绑定微信OPENID"},
-        {"1|no", false, "1|no"},
-        {"", false, "网络连接失败，请检查网络后重试"},
+        {"1|yes", OutcomeKind::Success,
+         "操作成功！申请提现金额为：100元 \n\n后台会在1-5分钟内进行提现处理！"},
+        {"提示1|yes", OutcomeKind::Success,
+         "操作成功！申请提现金额为：100元 \n\n后台会在1-5分钟内进行提现处理！"},
+        {"0|请先绑定微信OPENID", OutcomeKind::Refused, "0|请先绑定微信OPENID"},
+        {"1|no", OutcomeKind::Refused, "1|no"},
+        {"", OutcomeKind::NoAnswer, "网络连接失败，请检查网络后重试"},
     };
     for (const Case& c : cases) {
-        const WithdrawalOutcome outcome = withdrawalOutcome(gbk(c.answer), request);
-        EXPECT_EQ(outcome.succeeded, c.succeeded) << c.answer;
-        EXPECT_EQ(outcome.message.text, gbk(c.message)) << c.answer;
+        const Outcome outcome = withdrawalOutcome(gbk(c.answer), request);
+        EXPECT_EQ(outcome.kind, c.kind) << c.answer;
+        EXPECT_EQ(outcome.message, UserMessage{gbk(c.message)}) << c.answer;
     }
 }
 

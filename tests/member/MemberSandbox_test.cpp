@@ -54,13 +54,13 @@ protected:
 TEST_F(MemberSandbox, MemberInfoAndLevelTable)
 {
     const MemberInfoOutcome outcome = requestMemberInfo(demo());
-    ASSERT_TRUE(outcome.info);
-    EXPECT_EQ(outcome.info->userType, gbk("开发用户"));
-    EXPECT_EQ(outcome.info->balance, "100.00");
-    EXPECT_EQ(outcome.info->levelText, gbk("VIP2(当前:9折)"));
-    EXPECT_EQ(outcome.info->numbersAtOnce, "50");
-    EXPECT_EQ(outcome.info->qq, "20240001");
-    EXPECT_EQ(outcome.info->email, "demo01@orvane.test");
+    ASSERT_TRUE(outcome.value);
+    EXPECT_EQ(outcome.value->userType, gbk("开发用户"));
+    EXPECT_EQ(outcome.value->balance, "100.00");
+    EXPECT_EQ(outcome.value->levelText, gbk("VIP2(当前:9折)"));
+    EXPECT_EQ(outcome.value->numbersAtOnce, "50");
+    EXPECT_EQ(outcome.value->qq, "20240001");
+    EXPECT_EQ(outcome.value->email, "demo01@orvane.test");
 
     const std::vector<LevelRow> levels = requestLevelTable(demo());
     ASSERT_EQ(levels.size(), 10u);
@@ -70,7 +70,7 @@ TEST_F(MemberSandbox, MemberInfoAndLevelTable)
     EXPECT_EQ(levels[9].numbersAtOnce, "100");
 
     const MemberInfoOutcome refused = requestMemberInfo(sandbox_.client("demo01", "wrong-password"));
-    EXPECT_FALSE(refused.info);
+    EXPECT_FALSE(refused.value);
     ASSERT_TRUE(refused.message);
     EXPECT_EQ(refused.message->text, gbk("身份验证失败，请重新登录"));
 }
@@ -80,19 +80,19 @@ TEST_F(MemberSandbox, NewApiAccountNameGivesTheTokenThatWorksFromThenOn)
     PlatformClient client = demo();
     const ApiAccountProof wrong{gbk("你喜欢的颜色是什么"), gbk("红色")};
     const ApiAccountSave refused = saveApiAccount(client, drawApiAccountName(), wrong);
-    EXPECT_FALSE(refused.token);
-    EXPECT_EQ(refused.message.text, gbk("失败了，请重试"));
+    EXPECT_FALSE(refused.value);
+    EXPECT_EQ(refused.message->text, gbk("失败了，请重试"));
 
     const std::string name = drawApiAccountName();
     const ApiAccountSave saved = saveApiAccount(client, name, {gbk("你喜欢的颜色是什么"), gbk("蓝色")});
-    ASSERT_TRUE(saved.token);
-    EXPECT_EQ(saved.message.text, gbk("保存成功,请重新登录API获取Token"));
-    EXPECT_EQ(saved.message.icon, MessageIcon::Information);
+    ASSERT_TRUE(saved.value);
+    EXPECT_EQ(saved.message->text, gbk("保存成功,请重新登录API获取Token"));
+    EXPECT_EQ(saved.message->icon, MessageIcon::Information);
 
     EXPECT_TRUE(client.action(RequestKind::ReadOnly, "getSummary", {}).starts_with("0|"))
         << "the old token is refused";
     Credentials credentials = client.credentials();
-    credentials.token = *saved.token;
+    credentials.token = *saved.value;
     client.setCredentials(credentials);
     EXPECT_TRUE(client.action(RequestKind::ReadOnly, "getSummary", {}).starts_with("1|"));
 
@@ -115,26 +115,26 @@ TEST_F(MemberSandbox, WithdrawalNeedsABindingMadeThroughTheBrokersAddress)
 {
     const PlatformClient client = demo();
     const WithdrawalRequest request = *checkWithdrawal("50.5", std::nullopt).request;
-    const WithdrawalOutcome unbound = requestWithdrawal(client, request);
-    EXPECT_FALSE(unbound.succeeded);
-    EXPECT_EQ(unbound.message.text, gbk("0|请先绑定微信OPENID"));
+    const Outcome unbound = requestWithdrawal(client, request);
+    EXPECT_FALSE(unbound.succeeded());
+    EXPECT_EQ(unbound.message->text, gbk("0|请先绑定微信OPENID"));
 
     startOpenIdBinding(client);
     EXPECT_FALSE(queryOpenIdBound(client));
     ASSERT_TRUE(scanBindingCode("demo01"));
     EXPECT_TRUE(queryOpenIdBound(client));
 
-    const WithdrawalOutcome done = requestWithdrawal(client, request);
-    EXPECT_TRUE(done.succeeded) << gbkToUtf8(done.message.text);
+    const Outcome done = requestWithdrawal(client, request);
+    EXPECT_TRUE(done.succeeded()) << gbkToUtf8(done.message->text);
     EXPECT_EQ(sandbox_.balance("demo01"), "49.50");
     const auto lines = withdrawals();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][2], "demo01");
     EXPECT_EQ(lines[0][4], "1.0100");
 
-    const WithdrawalOutcome tooMuch = requestWithdrawal(client, *checkWithdrawal("60", std::nullopt).request);
-    EXPECT_FALSE(tooMuch.succeeded);
-    EXPECT_EQ(tooMuch.message.text, gbk("0|余额不足"));
+    const Outcome tooMuch = requestWithdrawal(client, *checkWithdrawal("60", std::nullopt).request);
+    EXPECT_FALSE(tooMuch.succeeded());
+    EXPECT_EQ(tooMuch.message->text, gbk("0|余额不足"));
 }
 
 TEST_F(MemberSandbox, BindingAddressCarriesAnAccountWithChineseCharacters)
@@ -166,10 +166,10 @@ TEST_F(MemberSandbox, BindingAddressCarriesAnAccountWithChineseCharacters)
 
 TEST_F(MemberSandbox, OrdinaryUsersMayNotWithdraw)
 {
-    const WithdrawalOutcome outcome = requestWithdrawal(sandbox_.loggedIn("normal01", "normal123456"),
-                                                        *checkWithdrawal("5", std::nullopt).request);
-    EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.message.text, gbk("0|只有开发者和卡商用户可以申请提现"));
+    const Outcome outcome = requestWithdrawal(sandbox_.loggedIn("normal01", "normal123456"),
+                                              *checkWithdrawal("5", std::nullopt).request);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.message->text, gbk("0|只有开发者和卡商用户可以申请提现"));
 }
 
 } // namespace

@@ -60,9 +60,9 @@ TEST(ChangingRequests, ALostAnswerIsOneRequestAndTheCallersFailure)
         {"withdrawal", "?t=carry",
          [](const PlatformClient& c) { c.form(RequestKind::ReadOnly, "?t=getcarry", {}); },
          [](const PlatformClient& c) {
-             const WithdrawalOutcome outcome = requestWithdrawal(c, {"10", "0.5"});
-             EXPECT_FALSE(outcome.succeeded);
-             EXPECT_EQ(outcome.message.text, utf8ToGbk("网络连接失败，请检查网络后重试"));
+             const Outcome outcome = requestWithdrawal(c, {"10", "0.5"});
+             EXPECT_EQ(outcome.kind, OutcomeKind::NoAnswer);
+             EXPECT_EQ(outcome.message->text, utf8ToGbk("网络连接失败，请检查网络后重试"));
          }},
         {"API account name (sealed)", "t=edit_api",
          [](const PlatformClient& c) {
@@ -70,8 +70,9 @@ TEST(ChangingRequests, ALostAnswerIsOneRequestAndTheCallersFailure)
          },
          [](const PlatformClient& c) {
              const ApiAccountSave saved = saveApiAccount(c, "newname01", {"q", "a"});
-             EXPECT_FALSE(saved.token.has_value());
-             EXPECT_EQ(saved.message.text, utf8ToGbk("失败了，请重试"));
+             EXPECT_FALSE(saved.value.has_value());
+             EXPECT_EQ(saved.kind, OutcomeKind::NoAnswer);
+             EXPECT_EQ(saved.message->text, utf8ToGbk("失败了，请重试"));
          }},
     };
     for (const WrapperCase& c : cases) {

@@ -39,13 +39,13 @@ void ChangePasswordWindow::submit()
     if (task_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框2, ui_->编辑框3})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框2, ui_->编辑框3})) {
         messages_->show(*unsendable);
         return;
     }
     const std::string password = toGbk(ui_->编辑框2->text());
     const std::string confirmation = toGbk(ui_->编辑框3->text());
-    if (const std::optional<UserMessage> refused = checkNewPassword(password, confirmation)) {
+    if (const FormCheck refused = checkNewPassword(password, confirmation)) {
         messages_->show(*refused);
         return;
     }
@@ -57,17 +57,17 @@ void ChangePasswordWindow::submit()
     task_.start(
         [&context = context_, window = QPointer<QWidget>(this), holder = QPointer<QWidget>(holder), proof,
          password, confirmation](TaskRun& run) {
-            const ChangeResult result =
+            const Outcome result =
                 changeResult(requestPasswordChange(run.client(), proof, password, confirmation));
             run.post([&context, window, holder, result, password, hold = run.hold()]() mutable {
-                if (result.changed) {
+                if (result.succeeded()) {
                     takeNewPassword(context.login, context.settings(), password);
                     if (context.mainHost != nullptr) {
                         context.mainHost->credentialsChanged();
                     }
                 }
                 PageMessages(context.messages, window ? window.data() : holder.data())
-                    .show(result.message, std::move(hold));
+                    .show(*result.message, std::move(hold));
             });
         },
         {.controls = {ui_->按钮1}, .lastsWith = holder});

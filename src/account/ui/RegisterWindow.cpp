@@ -71,14 +71,14 @@ void RegisterWindow::submit()
     if (task_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable =
+    if (const FormCheck unsendable =
             unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6,
                            ui_->编辑框8, ui_->编辑框7, ui_->编辑框9})) {
         messages_->show(*unsendable);
         return;
     }
     const RegistrationForm values = form();
-    if (const std::optional<UserMessage> refused = checkRegistration(values)) {
+    if (const FormCheck refused = checkRegistration(values)) {
         messages_->show(*refused);
         return;
     }
@@ -88,26 +88,26 @@ void RegisterWindow::submit()
     task_.start(
         [&messages = context_.messages, window = QPointer<RegisterWindow>(this),
          holder = QPointer<QWidget>(holder), values](TaskRun& run) {
-            const RegistrationResult result = registrationResult(requestRegistration(run.client(), values));
+            const Outcome result = registrationResult(requestRegistration(run.client(), values));
             run.post([&messages, window, holder, result, values, hold = run.hold()] {
                 if (window) {
                     window->answered(result, values, hold);
-                } else if (!result.message.text.empty()) {
-                    PageMessages(messages, holder).show(result.message, hold);
+                } else if (result.message) {
+                    PageMessages(messages, holder).show(*result.message, hold);
                 }
             });
         },
         {.controls = {ui_->按钮1}, .lastsWith = holder});
 }
 
-void RegisterWindow::answered(const RegistrationResult& result, const RegistrationForm& values, TaskHold hold)
+void RegisterWindow::answered(const Outcome& result, const RegistrationForm& values, TaskHold hold)
 {
-    if (!result.registered) {
-        messages_->show(result.message, std::move(hold));
+    if (!result.succeeded()) {
+        messages_->show(*result.message, std::move(hold));
         return;
     }
     // The box stays up over the login window after this one has closed.
-    context_.messages.say(parentWidget(), fromGbk(result.message.text));
+    context_.messages.say(parentWidget(), fromGbk(result.message->text));
     emit registered(fromGbk(values.account), fromGbk(values.password));
     close();
 }

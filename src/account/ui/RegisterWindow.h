@@ -18,7 +18,7 @@ namespace orvane {
 class AppContext;
 class PageMessages;
 struct RegistrationForm;
-struct RegistrationResult;
+struct Outcome;
 
 class RegisterWindow final : public QWidget {
     Q_OBJECT
@@ -34,7 +34,7 @@ private:
     void typeChosen(int index);
     RegistrationForm form() const;
     void submit();
-    void answered(const RegistrationResult& result, const RegistrationForm& form, TaskHold hold);
+    void answered(const Outcome& result, const RegistrationForm& form, TaskHold hold);
 
     AppContext& context_;
     std::unique_ptr<Ui::RegisterWindow> ui_;

@@ -39,7 +39,7 @@ void SecurityCheckWindow::confirm()
     if (task_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         messages_->show(*unsendable);
         return;
     }

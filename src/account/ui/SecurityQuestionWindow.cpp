@@ -35,13 +35,13 @@ void SecurityQuestionWindow::submit()
     if (task_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         messages_->show(*unsendable);
         return;
     }
     const std::string question = toGbk(ui_->组合框1->currentText());
     const std::string answer = toGbk(ui_->编辑框1->text());
-    if (const std::optional<UserMessage> refused = checkSecurityChange(question, answer)) {
+    if (const FormCheck refused = checkSecurityChange(question, answer)) {
         messages_->show(*refused);
         return;
     }
@@ -53,19 +53,18 @@ void SecurityQuestionWindow::submit()
     task_.start(
         [&context = context_, window = QPointer<SecurityQuestionWindow>(this),
          holder = QPointer<QWidget>(holder), proof, question, answer](TaskRun& run) {
-            const ChangeResult result =
-                changeResult(requestSecurityChange(run.client(), proof, question, answer));
+            const Outcome result = changeResult(requestSecurityChange(run.client(), proof, question, answer));
             run.post([&context, window, holder, result, question, answer, hold = run.hold()]() mutable {
                 QWidget* over = window ? window.data() : holder.data();
-                if (!result.changed) {
-                    PageMessages(context.messages, over).show(result.message, std::move(hold));
+                if (!result.succeeded()) {
+                    PageMessages(context.messages, over).show(*result.message, std::move(hold));
                     return;
                 }
                 context.login.securityQuestion = question;
                 context.login.securityAnswer = answer;
                 context.login.securityTextsAsTyped = true;
                 context.messages.open(window ? window->parentWidget() : holder.data(),
-                                      fromGbk(result.message.text));
+                                      fromGbk(result.message->text));
                 if (window) {
                     window->close();
                 }

@@ -29,7 +29,7 @@ DockingLookupWindow::~DockingLookupWindow() = default;
 
 void DockingLookupWindow::lookUp()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }

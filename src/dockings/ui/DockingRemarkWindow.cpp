@@ -34,7 +34,7 @@ DockingRemarkWindow::~DockingRemarkWindow() = default;
 
 void DockingRemarkWindow::change()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }

@@ -35,7 +35,7 @@ void JoinDockingWindow::joinClicked()
     if (join_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }

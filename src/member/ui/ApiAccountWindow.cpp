@@ -53,18 +53,18 @@ void ApiAccountWindow::renew()
 void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWindow* window, QWidget* holder,
                              const std::string& name, const ApiAccountSave& save, const TaskHold& hold)
 {
-    if (save.token) {
+    if (save.value) {
         context.login.apiAccount = name;
-        context.login.token = *save.token;
+        context.login.token = *save.value;
         host.credentialsChanged();
     }
     if (window == nullptr) {
-        PageMessages(context.messages, holder).show(save.message, hold);
+        PageMessages(context.messages, holder).show(*save.message, hold);
         return;
     }
     // The name in force: the new one, or the old one when the platform did not take it.
     window->ui_->编辑框1->setText(fromGbk(context.login.apiAccount));
-    PageMessages(context.messages, window).show(save.message, hold);
+    PageMessages(context.messages, window).show(*save.message, hold);
 }
 
 void ApiAccountWindow::copy()

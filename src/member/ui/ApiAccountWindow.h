@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "gui/BackgroundTask.h"
+#include "member/ApiAccount.h"
 
 #include <memory>
 
@@ -15,7 +16,6 @@ namespace orvane {
 
 class AppContext;
 class PageHost;
-struct ApiAccountSave;
 class TaskHold;
 
 class ApiAccountWindow final : public QDialog {

@@ -82,10 +82,10 @@ void MemberPage::showInfo(const MemberInfoOutcome& outcome, const TaskHold& hold
     if (outcome.message) {
         PageMessages(context_.messages, this).show(*outcome.message, hold);
     }
-    if (!outcome.info) {
+    if (!outcome.value) {
         return;
     }
-    const MemberInfo& info = *outcome.info;
+    const MemberInfo& info = *outcome.value;
     shownOnce_ = true;
     ui_->标签_用户类型->setText(fromGbk(info.userType));
     ui_->标签_用户余额->setText(fromGbk(info.balance));

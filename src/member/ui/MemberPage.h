@@ -3,6 +3,7 @@
 // once, contact data) and the table of member levels, requested once per run once it has rows.
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "member/MemberInfo.h"
 
 #include <memory>
 
@@ -12,8 +13,6 @@ class MemberPage;
 
 namespace orvane {
 
-struct LevelRow;
-struct MemberInfoOutcome;
 template <typename Row> class RowTableModel;
 
 class MemberPage final : public MainPage {

@@ -54,9 +54,9 @@ void ReferralLinkPanel::shorten()
         [this, base = context_.config.urlShortenerBase, longLink](TaskRun& run) {
             ShortenedLink shortened = shortenLink(base, longLink, run.stopToken());
             run.post([this, longLink, shortened = std::move(shortened), hold = run.hold()] {
-                ui_->编辑框_邀请链接->setText(fromGbk(shortened.link.value_or(longLink)));
-                if (!shortened.link) {
-                    PageMessages(context_.messages, this).show(shortened.failure, hold);
+                ui_->编辑框_邀请链接->setText(fromGbk(shortened.value.value_or(longLink)));
+                if (!shortened.succeeded()) {
+                    PageMessages(context_.messages, this).show(*shortened.message, hold);
                 }
             });
         },

@@ -67,23 +67,23 @@ void WithdrawWindow::withdraw(const WithdrawalRequest& request)
     withdrawal_.start(
         [&context = context_, window = QPointer<WithdrawWindow>(this), holder = QPointer<QWidget>(holder),
          request](TaskRun& run) {
-            WithdrawalOutcome outcome = requestWithdrawal(run.client(), request);
+            Outcome outcome = requestWithdrawal(run.client(), request);
             run.post([&context, window, holder, outcome = std::move(outcome), hold = run.hold()] {
                 MessageService& messages = context.messages;
-                if (outcome.succeeded && context.mainHost != nullptr) {
+                if (outcome.succeeded() && context.mainHost != nullptr) {
                     context.mainHost->refreshSummary(); // the balance has changed
                 }
                 if (!window) {
-                    PageMessages(messages, holder).show(outcome.message, hold);
+                    PageMessages(messages, holder).show(*outcome.message, hold);
                     return;
                 }
-                if (!outcome.succeeded) {
-                    PageMessages(messages, window).show(outcome.message, hold);
+                if (!outcome.succeeded()) {
+                    PageMessages(messages, window).show(*outcome.message, hold);
                     return;
                 }
                 // The window goes once the user has read the confirmation.
-                messages.open(window, fromGbk(outcome.message.text), outcome.message.icon, MessageButtons::Ok,
-                              [window, hold](MessageAnswer) {
+                messages.open(window, fromGbk(outcome.message->text), outcome.message->icon,
+                              MessageButtons::Ok, [window, hold](MessageAnswer) {
                                   if (window) {
                                       window->close();
                                   }

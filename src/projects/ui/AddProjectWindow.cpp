@@ -129,7 +129,7 @@ void AddProjectWindow::submit()
     if (submission_.isRunning()) {
         return;
     }
-    if (const std::optional<UserMessage> unsendable =
+    if (const FormCheck unsendable =
             unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框_项目名称, ui_->编辑框_APP名称,
                            ui_->编辑框_完整短信, ui_->编辑框_特征码, ui_->编辑框_验证码前,
                            ui_->编辑框_验证码后, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6, ui_->编辑框7})) {

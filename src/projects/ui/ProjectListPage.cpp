@@ -83,7 +83,7 @@ QList<QWidget*> ProjectListPage::controls() const
 
 void ProjectListPage::search()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框5})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框5})) {
         PageMessages(context_.messages, this).show(*unsendable);
         return;
     }

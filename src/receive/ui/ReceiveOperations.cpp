@@ -143,8 +143,7 @@ void ReceiveOperations::showRefusal(const std::optional<UserMessage>& refusal) c
 bool ReceiveOperations::actOn(BackgroundTask& task, QAction* entry, const std::optional<ReceiveRow>& row,
                               bool blacklist, RowCommandEnded ended)
 {
-    if (const std::optional<UserMessage> refusal =
-            blacklist ? checkBlacklistOne(row) : checkReleaseOne(row)) {
+    if (const FormCheck refusal = blacklist ? checkBlacklistOne(row) : checkReleaseOne(row)) {
         ended(refusal);
         return true;
     }

@@ -421,13 +421,13 @@ void ReceivePage::showOutcome(const AcquisitionOutcome& outcome, const TaskHold&
 
 void ReceivePage::obtainParticularNumber()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({ui_->编辑框1})) {
+    if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
         messages_->show(*unsendable);
         return;
     }
     const std::string phone = toGbk(ui_->编辑框1->text());
     const std::string project = gbkText(*ui_->收码_项目);
-    if (const std::optional<UserMessage> refusal = checkParticularNumber(phone, project)) {
+    if (const FormCheck refusal = checkParticularNumber(phone, project)) {
         messages_->show(*refusal);
         return;
     }

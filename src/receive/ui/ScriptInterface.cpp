@@ -180,8 +180,7 @@ void ScriptInterface::actOnNumber(const QString& number, bool blacklist)
         // The worker takes the row out of the list unless its code arrived meanwhile; a row still
         // there otherwise was kept because the platform did not answer.
         if (const std::optional<ReceiveRow> kept = list_.row(id)) {
-            const std::optional<UserMessage> check =
-                blacklist ? checkBlacklistOne(kept) : checkReleaseOne(kept);
+            const FormCheck check = blacklist ? checkBlacklistOne(kept) : checkReleaseOne(kept);
             replyFailure(call, refusal(check.value_or(networkFailureMessage())));
             return;
         }

@@ -60,7 +60,7 @@ PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, 
 
 void PagedRecords::query()
 {
-    if (const std::optional<UserMessage> unsendable = unsendableBox({controls_.typed})) {
+    if (const FormCheck unsendable = unsendableBox({controls_.typed})) {
         PageMessages(context_.messages, &page_).show(*unsendable);
         return;
     }

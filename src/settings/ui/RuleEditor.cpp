@@ -193,7 +193,7 @@ void RuleEditor::addRule()
         toGbk(ui_->编辑框_设置_验证码前->text()),
         toGbk(ui_->编辑框_设置_验证码后->text()),
     };
-    if (const std::optional<UserMessage> refusal = addCodeRule(context_.store, draft)) {
+    if (const FormCheck refusal = addCodeRule(context_.store, draft)) {
         messages_->show(*refusal);
         return;
     }
