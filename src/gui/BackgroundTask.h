@@ -27,7 +27,7 @@
 // longer-lived object it names lives, so that the outcome still reaches the user and the client's
 // state. Such an update checks for itself whether its window is still open (a QPointer).
 //
-// Message boxes shown for a worker's result never block (MessageService::open): the update that
+// Message boxes shown for a worker's result never block (PageMessages): the update that
 // opens one captures run.hold() and gives it to the box, so the command counts as running until
 // the box is closed. A timer that starts the command therefore starts nothing while the box is up:
 //

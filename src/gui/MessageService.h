@@ -1,5 +1,6 @@
 #pragma once
-// Every message box of the client goes through here. open() shows a box without blocking: it
+// Every message box of the client goes through here; pages and windows reach it through their
+// PageMessages (gui/PageMessages.h), never directly. open() shows a box without blocking: it
 // returns at once and the answer arrives later through a handler, so no nested event loop runs
 // while the box is up. The blocking forms (exec, confirm, askYesNo) run a nested loop; they are
 // only for a question asked on the GUI thread before a command starts, never for a box shown

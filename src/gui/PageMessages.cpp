@@ -5,45 +5,106 @@
 
 namespace orvane {
 
-namespace {
-
-// Lets the hold go as soon as the box is closed.
-MessageService::AnswerHandler releasing(TaskHold hold)
+PageMessages PageMessages::over(QWidget* parent) const
 {
-    if (!hold.holds()) {
-        return {};
-    }
-    return [hold](MessageAnswer) mutable {
-        hold.release();
-    };
+    PageMessages moved(service_, parent);
+    moved.title_ = title_;
+    return moved;
 }
 
-} // namespace
+PageMessages PageMessages::orElseOver(QWidget* holder) const
+{
+    PageMessages lasting = *this;
+    lasting.holder_ = holder;
+    return lasting;
+}
+
+PageMessages PageMessages::titled(const QString& title) const
+{
+    PageMessages captioned = *this;
+    captioned.title_ = title;
+    return captioned;
+}
+
+QWidget* PageMessages::shownOver() const
+{
+    return parent_ ? parent_.data() : holder_.data();
+}
+
+void PageMessages::open(const QString& text, MessageIcon icon, OnClosed onClosed, TaskHold hold) const
+{
+    MessageService::AnswerHandler handler;
+    if (onClosed || hold.holds()) {
+        // The hold goes once the box is closed, after what its closing does.
+        handler = [onClosed = std::move(onClosed), hold = std::move(hold)](MessageAnswer) mutable {
+            if (onClosed) {
+                onClosed();
+            }
+            hold.release();
+        };
+    }
+    service_.open(shownOver(), text, icon, MessageButtons::Ok, std::move(handler), title_);
+}
+
+void PageMessages::ask(const QString& text, MessageButtons buttons, OnAnswer onAnswer, TaskHold hold) const
+{
+    service_.open(
+        shownOver(), text, MessageIcon::None, buttons,
+        [onAnswer = std::move(onAnswer), hold = std::move(hold)](MessageAnswer answer) mutable {
+            onAnswer(answer == MessageAnswer::Ok || answer == MessageAnswer::Yes);
+            hold.release();
+        },
+        title_);
+}
 
 void PageMessages::say(const QString& text, TaskHold hold) const
 {
-    service_.say(parent_, text, releasing(std::move(hold)));
+    open(text, MessageIcon::None, {}, std::move(hold));
+}
+
+void PageMessages::say(const QString& text, OnClosed onClosed, TaskHold hold) const
+{
+    open(text, MessageIcon::None, std::move(onClosed), std::move(hold));
 }
 
 void PageMessages::inform(const QString& text, TaskHold hold) const
 {
-    service_.inform(parent_, text, releasing(std::move(hold)));
+    open(text, MessageIcon::Information, {}, std::move(hold));
+}
+
+void PageMessages::inform(const QString& text, OnClosed onClosed, TaskHold hold) const
+{
+    open(text, MessageIcon::Information, std::move(onClosed), std::move(hold));
 }
 
 void PageMessages::show(const UserMessage& message, TaskHold hold) const
 {
-    service_.open(parent_, fromGbk(message.text), message.icon, MessageButtons::Ok,
-                  releasing(std::move(hold)));
+    open(fromGbk(message.text), message.icon, {}, std::move(hold));
 }
 
-void PageMessages::confirm(const QString& text, std::function<void(bool accepted)> onAnswer,
-                           TaskHold hold) const
+void PageMessages::show(const UserMessage& message, OnClosed onClosed, TaskHold hold) const
 {
-    service_.open(parent_, text, MessageIcon::None, MessageButtons::OkCancel,
-                  [onAnswer = std::move(onAnswer), hold](MessageAnswer answer) mutable {
-                      onAnswer(answer == MessageAnswer::Ok);
-                      hold.release();
-                  });
+    open(fromGbk(message.text), message.icon, std::move(onClosed), std::move(hold));
+}
+
+void PageMessages::confirm(const QString& text, OnAnswer onAnswer, TaskHold hold) const
+{
+    ask(text, MessageButtons::OkCancel, std::move(onAnswer), std::move(hold));
+}
+
+void PageMessages::askYesNo(const QString& text, OnAnswer onAnswer, TaskHold hold) const
+{
+    ask(text, MessageButtons::YesNo, std::move(onAnswer), std::move(hold));
+}
+
+bool PageMessages::confirmBlocking(const QString& text) const
+{
+    return service_.confirm(shownOver(), text, title_);
+}
+
+bool PageMessages::askYesNoBlocking(const QString& text) const
+{
+    return service_.askYesNo(shownOver(), text, title_);
 }
 
 } // namespace orvane
