@@ -1,7 +1,5 @@
 #include "account/ui/ChangePasswordWindow.h"
 
-#include <QPointer>
-
 #include "account/AccountRules.h"
 #include "account/PasswordChange.h"
 #include "account/SecurityAnswers.h"
@@ -20,7 +18,7 @@ namespace orvane {
 
 ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::ChangePasswordWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
+      messages_(context.messages, this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -40,13 +38,13 @@ void ChangePasswordWindow::submit()
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框2, ui_->编辑框3})) {
-        messages_->show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string password = toGbk(ui_->编辑框2->text());
     const std::string confirmation = toGbk(ui_->编辑框3->text());
     if (const FormCheck refused = checkNewPassword(password, confirmation)) {
-        messages_->show(*refused);
+        messages_.show(*refused);
         return;
     }
     const LoginState& login = context_.login;
@@ -55,19 +53,18 @@ void ChangePasswordWindow::submit()
     // The change runs to its end when the window closes: the client must then use the new password.
     QWidget* holder = outcomeHolder(context_, this);
     task_.start(
-        [&context = context_, window = QPointer<QWidget>(this), holder = QPointer<QWidget>(holder), proof,
-         password, confirmation](TaskRun& run) {
+        [&context = context_, messages = messages_.orElseOver(holder), proof, password,
+         confirmation](TaskRun& run) {
             const Outcome result =
                 changeResult(requestPasswordChange(run.client(), proof, password, confirmation));
-            run.post([&context, window, holder, result, password, hold = run.hold()]() mutable {
+            run.post([&context, messages, result, password, hold = run.hold()]() mutable {
                 if (result.succeeded()) {
                     takeNewPassword(context.login, context.settings(), password);
                     if (context.mainHost != nullptr) {
                         context.mainHost->credentialsChanged();
                     }
                 }
-                PageMessages(context.messages, window ? window.data() : holder.data())
-                    .show(*result.message, std::move(hold));
+                messages.show(*result.message, std::move(hold));
             });
         },
         {.controls = {ui_->按钮1}, .lastsWith = holder});

@@ -36,9 +36,8 @@ void fillAmounts(QComboBox* box, const std::vector<std::string>& amounts)
 
 RechargePage::RechargePage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::RechargePage>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), platformOrderTask_(this, context),
-      gatewayOrderTask_(this, context), qrTask_(this, context), platformStatusTask_(this, context),
-      gatewayStatusTask_(this, context)
+      messages_(context.messages, this), platformOrderTask_(this, context), gatewayOrderTask_(this, context),
+      qrTask_(this, context), platformStatusTask_(this, context), gatewayStatusTask_(this, context)
 {
     ui_->setupUi(this);
     fillAmounts(ui_->组合框5, platformAmounts());
@@ -86,7 +85,7 @@ void RechargePage::openPlatformQr()
     const RechargeAmount amount =
         checkRechargeAmount(RechargeChannel::Platform, toGbk(ui_->组合框5->currentText()));
     if (amount.refusal) {
-        messages_->show(*amount.refusal);
+        messages_.show(*amount.refusal);
         return;
     }
     // A new order replaces this channel's own pending one; the other channel's goes on.
@@ -111,7 +110,7 @@ void RechargePage::openPlatformQr()
 void RechargePage::platformOrderAnswered(const PlatformOrder& placed, const std::string& image, TaskHold hold)
 {
     if (placed.orderNumber.empty() || placed.paymentAddress.empty() || !isPicture(image)) {
-        messages_->say(kQrFailed, std::move(hold));
+        messages_.say(kQrFailed, std::move(hold));
         setChannelEnabled(RechargeChannel::Platform, true);
         setStatus(QStringLiteral("金额请大于1元"));
         if (!anyOrderPending()) {
@@ -134,7 +133,7 @@ void RechargePage::orderAtGateway()
     const RechargeAmount amount =
         checkRechargeAmount(RechargeChannel::Gateway, toGbk(ui_->组合框3->currentText()));
     if (amount.refusal) {
-        messages_->show(*amount.refusal);
+        messages_.show(*amount.refusal);
         return;
     }
     qrTimer_->stop();
@@ -198,7 +197,7 @@ void RechargePage::gatewayQrAnswered(const std::string& customerOrderNumber, con
     pending = {};
     setStatus(QStringLiteral("请重新点击充值"));
     setChannelEnabled(RechargeChannel::Gateway, true);
-    messages_->say(kQrFailed);
+    messages_.say(kQrFailed);
 }
 
 void RechargePage::pollStatus(RechargeChannel channel)

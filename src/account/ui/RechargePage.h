@@ -10,6 +10,7 @@
 #include "account/RechargeRules.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 
 #include <array>
 #include <chrono>
@@ -22,7 +23,6 @@ class RechargePage;
 
 namespace orvane {
 
-class PageMessages;
 class Timer;
 
 class RechargePage final : public MainPage {
@@ -69,7 +69,7 @@ private:
     BackgroundTask& statusTaskOf(RechargeChannel channel);
 
     std::unique_ptr<Ui::RechargePage> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     std::array<PendingOrder, 2> orders_;
     std::unique_ptr<Timer> qrTimer_;             // 读取二维码
     std::unique_ptr<Timer> platformStatusTimer_; // 充值时钟小额

@@ -6,7 +6,6 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/LastingOutcome.h"
-#include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
@@ -17,7 +16,7 @@ namespace orvane {
 
 RegisterWindow::RegisterWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::RegisterWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
+      messages_(context.messages, this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -74,26 +73,26 @@ void RegisterWindow::submit()
     if (const FormCheck unsendable =
             unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6,
                            ui_->编辑框8, ui_->编辑框7, ui_->编辑框9})) {
-        messages_->show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const RegistrationForm values = form();
     if (const FormCheck refused = checkRegistration(values)) {
-        messages_->show(*refused);
+        messages_.show(*refused);
         return;
     }
     // A registration runs to its end when the window closes; its outcome is then shown over the
     // window it was opened from.
     QWidget* holder = outcomeHolder(context_, this);
     task_.start(
-        [&messages = context_.messages, window = QPointer<RegisterWindow>(this),
-         holder = QPointer<QWidget>(holder), values](TaskRun& run) {
+        [window = QPointer<RegisterWindow>(this), holderMessages = messages_.over(holder),
+         values](TaskRun& run) {
             const Outcome result = registrationResult(requestRegistration(run.client(), values));
-            run.post([&messages, window, holder, result, values, hold = run.hold()] {
+            run.post([window, holderMessages, result, values, hold = run.hold()] {
                 if (window) {
                     window->answered(result, values, hold);
                 } else if (result.message) {
-                    PageMessages(messages, holder).show(*result.message, hold);
+                    holderMessages.show(*result.message, hold);
                 }
             });
         },
@@ -103,11 +102,11 @@ void RegisterWindow::submit()
 void RegisterWindow::answered(const Outcome& result, const RegistrationForm& values, TaskHold hold)
 {
     if (!result.succeeded()) {
-        messages_->show(*result.message, std::move(hold));
+        messages_.show(*result.message, std::move(hold));
         return;
     }
     // The box stays up over the login window after this one has closed.
-    context_.messages.say(parentWidget(), fromGbk(result.message->text));
+    messages_.over(parentWidget()).say(fromGbk(result.message->text));
     emit registered(fromGbk(values.account), fromGbk(values.password));
     close();
 }

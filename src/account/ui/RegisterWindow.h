@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -16,7 +17,6 @@ class RegisterWindow;
 namespace orvane {
 
 class AppContext;
-class PageMessages;
 struct RegistrationForm;
 struct Outcome;
 
@@ -38,7 +38,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::RegisterWindow> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     BackgroundTask task_; // last: stopped when its owner goes
 };
 

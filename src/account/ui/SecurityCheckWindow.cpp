@@ -4,7 +4,6 @@
 #include "account/SecurityRequests.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
@@ -15,7 +14,7 @@ namespace orvane {
 
 SecurityCheckWindow::SecurityCheckWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityCheckWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
+      messages_(context.messages, this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -40,7 +39,7 @@ void SecurityCheckWindow::confirm()
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        messages_->show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string question = toGbk(ui_->组合框1->currentText());
@@ -61,7 +60,7 @@ void SecurityCheckWindow::answered(bool accepted, const std::string& question, c
                                    TaskHold hold)
 {
     if (!accepted) {
-        messages_->show(securityCheckRefusal(), std::move(hold));
+        messages_.show(securityCheckRefusal(), std::move(hold));
         return;
     }
     // Only what the platform confirmed proves the later changes; a failed check stores nothing.
@@ -70,7 +69,7 @@ void SecurityCheckWindow::answered(bool accepted, const std::string& question, c
     context_.login.securityTextsAsTyped = false;
     context_.securityCheckPassed = true;
     // The box outlives this window, which closes now.
-    context_.messages.inform(parentWidget(), QStringLiteral("验证成功,请重新打开相应功能."));
+    messages_.over(parentWidget()).inform(QStringLiteral("验证成功,请重新打开相应功能."));
     emit passed();
     close();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,6 @@ class SecurityCheckWindow;
 namespace orvane {
 
 class AppContext;
-class PageMessages;
 
 class SecurityCheckWindow final : public QWidget {
     Q_OBJECT
@@ -39,7 +39,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::SecurityCheckWindow> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     BackgroundTask task_; // last: stopped when its owner goes
 };
 

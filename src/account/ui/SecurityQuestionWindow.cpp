@@ -7,7 +7,6 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/LastingOutcome.h"
-#include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
@@ -18,7 +17,7 @@ namespace orvane {
 
 SecurityQuestionWindow::SecurityQuestionWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityQuestionWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this)), task_(this, context)
+      messages_(context.messages, this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -36,13 +35,13 @@ void SecurityQuestionWindow::submit()
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        messages_->show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string question = toGbk(ui_->组合框1->currentText());
     const std::string answer = toGbk(ui_->编辑框1->text());
     if (const FormCheck refused = checkSecurityChange(question, answer)) {
-        messages_->show(*refused);
+        messages_.show(*refused);
         return;
     }
     const LoginState& login = context_.login;
@@ -52,23 +51,25 @@ void SecurityQuestionWindow::submit()
     QWidget* holder = outcomeHolder(context_, this);
     task_.start(
         [&context = context_, window = QPointer<SecurityQuestionWindow>(this),
-         holder = QPointer<QWidget>(holder), proof, question, answer](TaskRun& run) {
+         holder = QPointer<QWidget>(holder), messages = messages_.orElseOver(holder), proof, question,
+         answer](TaskRun& run) {
             const Outcome result = changeResult(requestSecurityChange(run.client(), proof, question, answer));
-            run.post([&context, window, holder, result, question, answer, hold = run.hold()]() mutable {
-                QWidget* over = window ? window.data() : holder.data();
-                if (!result.succeeded()) {
-                    PageMessages(context.messages, over).show(*result.message, std::move(hold));
-                    return;
-                }
-                context.login.securityQuestion = question;
-                context.login.securityAnswer = answer;
-                context.login.securityTextsAsTyped = true;
-                context.messages.open(window ? window->parentWidget() : holder.data(),
-                                      fromGbk(result.message->text));
-                if (window) {
-                    window->close();
-                }
-            });
+            run.post(
+                [&context, window, holder, messages, result, question, answer, hold = run.hold()]() mutable {
+                    if (!result.succeeded()) {
+                        messages.show(*result.message, std::move(hold));
+                        return;
+                    }
+                    context.login.securityQuestion = question;
+                    context.login.securityAnswer = answer;
+                    context.login.securityTextsAsTyped = true;
+                    // The box outlives this window, which closes now.
+                    messages.over(window ? window->parentWidget() : holder.data())
+                        .say(fromGbk(result.message->text));
+                    if (window) {
+                        window->close();
+                    }
+                });
         },
         {.controls = {ui_->按钮1}, .lastsWith = holder});
 }

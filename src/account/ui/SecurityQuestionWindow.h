@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -15,7 +16,6 @@ class SecurityQuestionWindow;
 namespace orvane {
 
 class AppContext;
-class PageMessages;
 
 class SecurityQuestionWindow final : public QWidget {
     Q_OBJECT
@@ -28,7 +28,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::SecurityQuestionWindow> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     BackgroundTask task_; // last: stopped when its owner goes
 };
 
