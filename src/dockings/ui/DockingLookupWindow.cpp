@@ -12,7 +12,8 @@
 namespace orvane {
 
 DockingLookupWindow::DockingLookupWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingLookupWindow>())
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingLookupWindow>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -30,12 +31,12 @@ DockingLookupWindow::~DockingLookupWindow() = default;
 void DockingLookupWindow::lookUp()
 {
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string phone = toGbk(ui_->编辑框1->text().trimmed());
     if (phone.empty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请输入你获取到的手机号"));
+        messages_.say(QStringLiteral("请输入你获取到的手机号"));
         return;
     }
     lookup_.start(
@@ -45,13 +46,12 @@ void DockingLookupWindow::lookUp()
             run.post([this, code] {
                 if (!code) {
                     // The window stays with the number, so that it can be corrected.
-                    PageMessages(context_.messages, this).say(QStringLiteral("未查询到"));
+                    messages_.say(QStringLiteral("未查询到"));
                     return;
                 }
                 // The page shows the result: this window closes.
                 emit dockingFound(fromGbk(*code));
-                PageMessages(context_.messages, parentWidget())
-                    .say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
+                messages_.over(parentWidget()).say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
                 close();
             });
         },

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::DockingLookupWindow> ui_;
+    PageMessages messages_;
     BackgroundTask lookup_{this, context_}; // last: stopped when its owner goes
 };
 

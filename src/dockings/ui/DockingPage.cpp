@@ -7,7 +7,6 @@
 #include "dockings/ui/JoinDockingWindow.h"
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
@@ -46,7 +45,8 @@ const QString kWarningTitle = QStringLiteral("警告");
 } // namespace
 
 DockingPage::DockingPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::DockingPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::DockingPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框3;
@@ -132,7 +132,7 @@ void DockingPage::reload()
             run.post([this, listed = std::move(listed), hold = run.hold()] {
                 if (!listed.succeeded()) {
                     // The rows shown stay.
-                    PageMessages(context_.messages, this).show(*listed.message, hold);
+                    messages_.show(*listed.message, hold);
                     return;
                 }
                 dockings_->replaceRows(*listed.value);
@@ -158,7 +158,7 @@ void DockingPage::changeState()
         return;
     }
     if (row == nullptr || row->code.empty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请选择要更改状态的专属对接"));
+        messages_.say(QStringLiteral("请选择要更改状态的专属对接"));
         return;
     }
     stateChange_.start(
@@ -167,7 +167,7 @@ void DockingPage::changeState()
             const Outcome outcome = setDockingState(client, code, state);
             run.post([this, outcome, code, state, hold = run.hold()] {
                 if (!outcome.succeeded()) {
-                    PageMessages(context_.messages, this).show(*outcome.message, hold);
+                    messages_.show(*outcome.message, hold);
                     return;
                 }
                 // Found again by its code: the list may have been reloaded meanwhile.
@@ -183,17 +183,15 @@ void DockingPage::askDelete()
 {
     const DockingRow* row = selected();
     if (row == nullptr || row->code.empty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请选择要删除的专属对接"));
+        messages_.say(QStringLiteral("请选择要删除的专属对接"));
         return;
     }
-    context_.messages.open(
-        this, QStringLiteral("你确认要删除？"), MessageIcon::None, MessageButtons::OkCancel,
-        [this, code = row->code](MessageAnswer answer) {
-            if (answer == MessageAnswer::Ok) {
+    messages_.titled(kWarningTitle)
+        .confirm(QStringLiteral("你确认要删除？"), [this, code = row->code](bool accepted) {
+            if (accepted) {
                 startDelete(code);
             }
-        },
-        kWarningTitle);
+        });
 }
 
 void DockingPage::startDelete(const std::string& code)
@@ -210,7 +208,7 @@ void DockingPage::startDelete(const std::string& code)
 void DockingPage::deleteAnswered(const std::string& code, const Outcome& outcome, const TaskHold& hold)
 {
     if (!outcome.succeeded()) {
-        PageMessages(context_.messages, this).show(*outcome.message, hold);
+        messages_.show(*outcome.message, hold);
         return;
     }
     // Found again by its code: the list may have been reloaded meanwhile.
@@ -239,7 +237,7 @@ void DockingPage::openRemarkWindow()
 {
     const DockingRow* row = selected();
     if (row == nullptr || row->code.empty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请选择要备注的专属对接"));
+        messages_.say(QStringLiteral("请选择要备注的专属对接"));
         return;
     }
     auto* window = new DockingRemarkWindow(
@@ -262,7 +260,7 @@ void DockingPage::copyCode()
         return;
     }
     context_.clipboard.setText(fromGbk(row->code));
-    PageMessages(context_.messages, this).say(QStringLiteral("复制成功，快捷键CTLR+V即可粘贴出来！"));
+    messages_.say(QStringLiteral("复制成功，快捷键CTLR+V即可粘贴出来！"));
 }
 
 void DockingPage::askRelease()
@@ -271,24 +269,21 @@ void DockingPage::askRelease()
     if (row == nullptr || row->code.empty()) {
         return;
     }
-    context_.messages.open(
-        this, QStringLiteral("你确认释放该对接下面全部号码？释放后操作过的号码，又可以获取到操作相同项目！"),
-        MessageIcon::None, MessageButtons::OkCancel,
-        [this, code = row->code](MessageAnswer answer) {
-            if (answer == MessageAnswer::Ok) {
-                startRelease(code);
-            }
-        },
-        kWarningTitle);
+    messages_.titled(kWarningTitle)
+        .confirm(
+            QStringLiteral("你确认释放该对接下面全部号码？释放后操作过的号码，又可以获取到操作相同项目！"),
+            [this, code = row->code](bool accepted) {
+                if (accepted) {
+                    startRelease(code);
+                }
+            });
 }
 
 void DockingPage::startRelease(const std::string& code)
 {
     release_.start([this, code](TaskRun& run) {
         const Outcome outcome = releaseDockingNumbers(run.client(), code);
-        run.post([this, outcome, hold = run.hold()] {
-            PageMessages(context_.messages, this).show(*outcome.message, hold);
-        });
+        run.post([this, outcome, hold = run.hold()] { messages_.show(*outcome.message, hold); });
     });
 }
 
@@ -305,7 +300,7 @@ void DockingPage::takeCardToggled(bool checked)
                     return;
                 }
                 showTakeCard(!checked);
-                PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
+                messages_.show(*outcome.message, std::move(hold));
             });
         },
         {{ui_->选择框_缺卡暂停}});

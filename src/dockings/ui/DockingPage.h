@@ -5,6 +5,7 @@
 #include "dockings/DockingRequests.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "gui/SingleWindow.h"
 
 #include <memory>
@@ -67,6 +68,7 @@ private:
     QAction* pauseEntry_;     // "暂停对接"
     QAction* resumeEntry_;    // "恢复对接"
     SingleWindow joinWindow_; // "加入对接": one at a time
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask reload_{this, context_};
     BackgroundTask stateChange_{this, context_};

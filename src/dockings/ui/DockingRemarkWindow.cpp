@@ -16,7 +16,7 @@ namespace orvane {
 DockingRemarkWindow::DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex,
                                          QWidget* parent, Remarked onRemarked)
     : QWidget(parent, Qt::Window), context_(context), onRemarked_(std::move(onRemarked)),
-      ui_(std::make_unique<Ui::DockingRemarkWindow>())
+      ui_(std::make_unique<Ui::DockingRemarkWindow>()), messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -35,30 +35,31 @@ DockingRemarkWindow::~DockingRemarkWindow() = default;
 void DockingRemarkWindow::change()
 {
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const QString remark = ui_->编辑框1->text();
     if (remark.isEmpty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请输入要备注的内容"));
+        messages_.say(QStringLiteral("请输入要备注的内容"));
         return;
     }
     const QString code = ui_->编辑框2->text();
     // The change runs to its end when the window closes; the page then shows it.
     remark_.start(
-        [&messages = context_.messages, window = QPointer<DockingRemarkWindow>(this),
-         page = QPointer<QWidget>(parentWidget()), onRemarked = onRemarked_, codeGbk = toGbk(code),
-         remarkGbk = toGbk(remark)](TaskRun& run) {
+        [messages = messages_.orElseOver(parentWidget()), pageMessages = messages_.over(parentWidget()),
+         window = QPointer<DockingRemarkWindow>(this), page = QPointer<QWidget>(parentWidget()),
+         onRemarked = onRemarked_, codeGbk = toGbk(code), remarkGbk = toGbk(remark)](TaskRun& run) {
             const Outcome outcome = setDockingRemark(run.client(), codeGbk, remarkGbk);
-            run.post([&messages, window, page, onRemarked, outcome, codeGbk, remarkGbk, hold = run.hold()] {
+            run.post([messages, pageMessages, window, page, onRemarked, outcome, codeGbk, remarkGbk,
+                      hold = run.hold()] {
                 if (!outcome.succeeded()) {
-                    PageMessages(messages, window ? window.data() : page.data()).show(*outcome.message, hold);
+                    messages.show(*outcome.message, hold);
                     return;
                 }
                 if (page && onRemarked) {
                     onRemarked(codeGbk, remarkGbk);
                 }
-                PageMessages(messages, page).say(QStringLiteral("修改成功"));
+                pageMessages.say(QStringLiteral("修改成功"));
                 if (window) {
                     window->close();
                 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ private:
     AppContext& context_;
     Remarked onRemarked_;
     std::unique_ptr<Ui::DockingRemarkWindow> ui_;
+    PageMessages messages_;
     BackgroundTask remark_{this, context_}; // last: stopped when its owner goes
 };
 

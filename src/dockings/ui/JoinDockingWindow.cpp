@@ -15,7 +15,7 @@ namespace orvane {
 
 JoinDockingWindow::JoinDockingWindow(AppContext& context, QWidget* parent, std::function<void()> onJoined)
     : QWidget(parent, Qt::Window), context_(context), onJoined_(std::move(onJoined)),
-      ui_(std::make_unique<Ui::JoinDockingWindow>())
+      ui_(std::make_unique<Ui::JoinDockingWindow>()), messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -36,40 +36,40 @@ void JoinDockingWindow::joinClicked()
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string code = toGbk(ui_->编辑框1->text().trimmed());
-    PageMessages messages(context_.messages, this);
     if (code.empty()) {
-        messages.say(QStringLiteral("请输入专属对接 的 对接码！"));
+        messages_.say(QStringLiteral("请输入专属对接 的 对接码！"));
         return;
     }
     // The button stays disabled while the question is up, so the join cannot start twice.
     ui_->按钮1->setEnabled(false);
-    messages.confirm(QStringLiteral("如果当前你只需要该对接，那么系统将自动将该项目以前对接进行暂停！\n\n"
-                                    "如果不暂停，将有可能获取到以前对接手机号！\n\n"
-                                    "如果不暂停，以前对接无手机，将会出现 没有手机号！"),
-                     [this, code](bool pauseOthers) {
-                         ui_->按钮1->setEnabled(true);
-                         startJoin(code, pauseOthers);
-                     });
+    messages_.confirm(QStringLiteral("如果当前你只需要该对接，那么系统将自动将该项目以前对接进行暂停！\n\n"
+                                     "如果不暂停，将有可能获取到以前对接手机号！\n\n"
+                                     "如果不暂停，以前对接无手机，将会出现 没有手机号！"),
+                      [this, code](bool pauseOthers) {
+                          ui_->按钮1->setEnabled(true);
+                          startJoin(code, pauseOthers);
+                      });
 }
 
 void JoinDockingWindow::startJoin(const std::string& code, bool pauseOthers)
 {
     // A join runs to its end when the window closes; the page then shows its outcome and reloads.
     join_.start(
-        [&messages = context_.messages, window = QPointer<JoinDockingWindow>(this),
-         page = QPointer<QWidget>(parentWidget()), onJoined = onJoined_, code, pauseOthers](TaskRun& run) {
+        [messages = messages_.orElseOver(parentWidget()), pageMessages = messages_.over(parentWidget()),
+         window = QPointer<JoinDockingWindow>(this), page = QPointer<QWidget>(parentWidget()),
+         onJoined = onJoined_, code, pauseOthers](TaskRun& run) {
             const Outcome outcome = joinDockingExclusively(run.client(), code, pauseOthers);
-            run.post([&messages, window, page, onJoined, outcome, hold = run.hold()] {
+            run.post([messages, pageMessages, window, page, onJoined, outcome, hold = run.hold()] {
                 if (!outcome.succeeded()) {
-                    PageMessages(messages, window ? window.data() : page.data()).show(*outcome.message, hold);
+                    messages.show(*outcome.message, hold);
                     return;
                 }
                 // The page shows the message: this window closes.
-                PageMessages(messages, page).say(QStringLiteral("恭喜加入专属对接成功"));
+                pageMessages.say(QStringLiteral("恭喜加入专属对接成功"));
                 if (window) {
                     window->close();
                 }

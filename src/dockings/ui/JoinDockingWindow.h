@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ private:
     AppContext& context_;
     std::function<void()> onJoined_;
     std::unique_ptr<Ui::JoinDockingWindow> ui_;
+    PageMessages messages_;
     BackgroundTask join_{this, context_}; // last: stopped when its owner goes
 };
 

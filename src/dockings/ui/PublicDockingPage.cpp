@@ -39,7 +39,8 @@ constexpr std::array<std::string PublicDockingRow::*, kPublicDockingColumnCount>
 } // namespace
 
 PublicDockingPage::PublicDockingPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::PublicDockingPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::PublicDockingPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     ui_->公开对接_页数->hide();
@@ -105,7 +106,7 @@ void PublicDockingPage::startQuery(QueryStart start)
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->公开对接_项目ID})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string page = toGbk(ui_->公开对接_页数->text());
@@ -123,7 +124,7 @@ void PublicDockingPage::startQuery(QueryStart start)
             run.post([this, answer = std::move(answer), page, hold = run.hold()] {
                 if (!answer.succeeded()) {
                     // The list keeps what it showed.
-                    PageMessages(context_.messages, this).show(*answer.message, hold);
+                    messages_.show(*answer.message, hold);
                     return;
                 }
                 if (answer.empty) {
@@ -143,7 +144,7 @@ void PublicDockingPage::previousPublicPage()
 {
     const PublicPageStep step = orvane::previousPublicPage(toGbk(ui_->公开对接_页数->text()));
     if (step.message) {
-        PageMessages(context_.messages, this).say(fromGbk(*step.message));
+        messages_.say(fromGbk(*step.message));
         return;
     }
     if (!query_.isRunning()) {
@@ -173,12 +174,11 @@ void PublicDockingPage::joinSelected()
             const PlatformClient& client = run.client();
             const Outcome outcome = joinDocking(client, code);
             run.post([this, outcome, hold = run.hold()] {
-                PageMessages messages(context_.messages, this);
                 if (!outcome.succeeded()) {
-                    messages.show(*outcome.message, hold);
+                    messages_.show(*outcome.message, hold);
                     return;
                 }
-                messages.say(QStringLiteral("添加成功"), hold);
+                messages_.say(QStringLiteral("添加成功"), hold);
                 emit dockingJoined();
             });
         },

@@ -5,6 +5,7 @@
 #include "dockings/PublicDockings.h"
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@ private:
     PublicDockingModel* dockings_; // the rows of 超级列表框8, owned by the list
     QMenu* menu_;                  // "公开对接", owned by the list
     std::optional<MarkupRule> markupRule_;
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask query_{this, context_};
     BackgroundTask join_{this, context_};

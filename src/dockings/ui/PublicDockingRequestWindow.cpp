@@ -17,7 +17,7 @@ namespace orvane {
 PublicDockingRequestWindow::PublicDockingRequestWindow(AppContext& context,
                                                        std::optional<MarkupRule>& markupRule, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), markupRule_(markupRule),
-      ui_(std::make_unique<Ui::PublicDockingRequestWindow>())
+      ui_(std::make_unique<Ui::PublicDockingRequestWindow>()), messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -67,12 +67,12 @@ void PublicDockingRequestWindow::showUserPrice()
 void PublicDockingRequestWindow::search()
 {
     if (const FormCheck unsendable = unsendableBox({ui_->项目关键词})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string keyword = toGbk(ui_->项目关键词->text());
     if (keyword.empty()) {
-        PageMessages(context_.messages, this).say(QStringLiteral("请输入项目关键词！"));
+        messages_.say(QStringLiteral("请输入项目关键词！"));
         return;
     }
     const PlatformConfig& config = context_.config;
@@ -82,7 +82,7 @@ void PublicDockingRequestWindow::search()
             ProjectSearch found = searchProjects(client, rule, key, keyword);
             run.post([this, found = std::move(found), hold = run.hold()] {
                 if (!found.succeeded()) {
-                    PageMessages(context_.messages, this).show(*found.message, hold);
+                    messages_.show(*found.message, hold);
                     return;
                 }
                 ui_->项目->clear();
@@ -99,7 +99,7 @@ void PublicDockingRequestWindow::confirm()
 {
     const std::string amountText = toGbk(ui_->单价->text());
     if (const FormCheck refusal = checkDockingRequest(markupRule_, amountText)) {
-        PageMessages(context_.messages, this).show(*refusal);
+        messages_.show(*refusal);
         return;
     }
     // The amount goes as it was checked, without the blanks around it.
@@ -107,19 +107,19 @@ void PublicDockingRequestWindow::confirm()
     const std::string projectId = projectIdOf(toGbk(ui_->项目->currentText()));
     // The request runs to its end when the window closes; the page then shows its answer.
     request_.start(
-        [&messages = context_.messages, window = QPointer<PublicDockingRequestWindow>(this),
-         page = QPointer<QWidget>(parentWidget()), amount, projectId](TaskRun& run) {
+        [messages = messages_, pageMessages = messages_.over(parentWidget()),
+         window = QPointer<PublicDockingRequestWindow>(this), amount, projectId](TaskRun& run) {
             const Outcome outcome = requestPublicDocking(run.client(), amount, projectId);
-            run.post([&messages, window, page, outcome, hold = run.hold()] {
+            run.post([messages, pageMessages, window, outcome, hold = run.hold()] {
                 if (!outcome.answered() && window) {
                     if (outcome.message) {
-                        PageMessages(messages, window).show(*outcome.message, hold);
+                        messages.show(*outcome.message, hold);
                     }
                     return;
                 }
                 // The page shows the answer: this window closes.
                 if (outcome.message) {
-                    PageMessages(messages, page).show(*outcome.message);
+                    pageMessages.show(*outcome.message);
                 }
                 if (window) {
                     window->close();

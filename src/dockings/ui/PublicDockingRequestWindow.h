@@ -6,6 +6,7 @@
 
 #include "dockings/PublicDockings.h"
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ private:
     AppContext& context_;
     std::optional<MarkupRule>& markupRule_;
     std::unique_ptr<Ui::PublicDockingRequestWindow> ui_;
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask markup_{this, context_};
     BackgroundTask search_{this, context_};
