@@ -15,7 +15,8 @@
 namespace orvane {
 
 ApiAccountWindow::ApiAccountWindow(AppContext& context, PageHost& host, QWidget* parent)
-    : QDialog(parent), context_(context), host_(host), ui_(std::make_unique<Ui::ApiAccountWindow>())
+    : QDialog(parent), context_(context), host_(host), ui_(std::make_unique<Ui::ApiAccountWindow>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     ui_->编辑框1->setText(fromGbk(context_.login.apiAccount));
@@ -41,36 +42,36 @@ void ApiAccountWindow::renew()
     QWidget* holder = outcomeHolder(context_, this);
     save_.start(
         [&context = context_, &host = host_, window = QPointer<ApiAccountWindow>(this),
-         holder = QPointer<QWidget>(holder), name, proof](TaskRun& run) {
+         messages = messages_.orElseOver(holder), name, proof](TaskRun& run) {
             ApiAccountSave save = saveApiAccount(run.client(), name, proof);
-            run.post([&context, &host, window, holder, name, save = std::move(save), hold = run.hold()] {
-                saved(context, host, window, holder, name, save, hold);
+            run.post([&context, &host, window, messages, name, save = std::move(save), hold = run.hold()] {
+                saved(context, host, window, messages, name, save, hold);
             });
         },
         {.controls = {ui_->按钮_随机生产API账号}, .lastsWith = holder});
 }
 
-void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWindow* window, QWidget* holder,
-                             const std::string& name, const ApiAccountSave& save, const TaskHold& hold)
+void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWindow* window,
+                             const PageMessages& messages, const std::string& name,
+                             const ApiAccountSave& save, const TaskHold& hold)
 {
     if (save.value) {
         context.login.apiAccount = name;
         context.login.token = *save.value;
         host.credentialsChanged();
     }
-    if (window == nullptr) {
-        PageMessages(context.messages, holder).show(*save.message, hold);
-        return;
+    if (window != nullptr) {
+        // The name in force: the new one, or the old one when the platform did not take it.
+        window->ui_->编辑框1->setText(fromGbk(context.login.apiAccount));
     }
-    // The name in force: the new one, or the old one when the platform did not take it.
-    window->ui_->编辑框1->setText(fromGbk(context.login.apiAccount));
-    PageMessages(context.messages, window).show(*save.message, hold);
+    // Over the window while it is open, else over the window it was opened from.
+    messages.show(*save.message, hold);
 }
 
 void ApiAccountWindow::copy()
 {
     context_.clipboard.setText(ui_->编辑框1->text());
-    PageMessages(context_.messages, this).say(QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
+    messages_.say(QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
 }
 
 } // namespace orvane

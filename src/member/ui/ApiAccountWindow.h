@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "member/ApiAccount.h"
 
 #include <memory>
@@ -29,12 +30,14 @@ private:
     void copy();
     // After a save, on the GUI thread, also when the window has closed meanwhile: the answer
     // carries the only token the platform accepts from then on.
-    static void saved(AppContext& context, PageHost& host, ApiAccountWindow* window, QWidget* holder,
-                      const std::string& name, const ApiAccountSave& save, const TaskHold& hold);
+    static void saved(AppContext& context, PageHost& host, ApiAccountWindow* window,
+                      const PageMessages& messages, const std::string& name, const ApiAccountSave& save,
+                      const TaskHold& hold);
 
     AppContext& context_;
     PageHost& host_;
     std::unique_ptr<Ui::ApiAccountWindow> ui_;
+    PageMessages messages_;
     BackgroundTask save_{this, context_}; // last: stopped when its owner goes
 };
 

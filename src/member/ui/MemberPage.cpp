@@ -42,7 +42,8 @@ std::string levelCell(const LevelRow& row, int column)
 } // namespace
 
 MemberPage::MemberPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::MemberPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::MemberPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     levels_ = new RowTableModel<LevelRow>(kLevelColumns, levelCell, ui_->超级列表框12);
@@ -80,7 +81,7 @@ void MemberPage::showInfo(const MemberInfoOutcome& outcome, const TaskHold& hold
 {
     ui_->标签_用户名->setText(fromGbk(context_.login.account));
     if (outcome.message) {
-        PageMessages(context_.messages, this).show(*outcome.message, hold);
+        messages_.show(*outcome.message, hold);
     }
     if (!outcome.value) {
         return;

@@ -3,6 +3,7 @@
 // once, contact data) and the table of member levels, requested once per run once it has rows.
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "member/MemberInfo.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<Ui::MemberPage> ui_;
     RowTableModel<LevelRow>* levels_; // the rows of 超级列表框12, owned by the list
     bool shownOnce_ = false;          // the labels hold an answer, no longer "#"
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask info_{this, context_};
     BackgroundTask levelTable_{this, context_};

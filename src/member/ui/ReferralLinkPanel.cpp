@@ -12,7 +12,8 @@
 namespace orvane {
 
 ReferralLinkPanel::ReferralLinkPanel(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::ReferralLinkPanel>())
+    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::ReferralLinkPanel>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     connect(ui_->按钮_刷新推广信息, &QPushButton::clicked, this, &ReferralLinkPanel::refreshFigures);
@@ -56,7 +57,7 @@ void ReferralLinkPanel::shorten()
             run.post([this, longLink, shortened = std::move(shortened), hold = run.hold()] {
                 ui_->编辑框_邀请链接->setText(fromGbk(shortened.value.value_or(longLink)));
                 if (!shortened.succeeded()) {
-                    PageMessages(context_.messages, this).show(*shortened.message, hold);
+                    messages_.show(*shortened.message, hold);
                 }
             });
         },

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -33,6 +34,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::ReferralLinkPanel> ui_;
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask figures_{this, context_};
     BackgroundTask shortening_{this, context_};

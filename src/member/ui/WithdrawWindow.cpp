@@ -5,7 +5,6 @@
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
 #include "gui/LastingOutcome.h"
-#include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/PngPicture.h"
@@ -20,7 +19,7 @@ namespace orvane {
 
 WithdrawWindow::WithdrawWindow(AppContext& context, std::optional<Money> balance, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), balance_(balance),
-      ui_(std::make_unique<Ui::WithdrawWindow>())
+      ui_(std::make_unique<Ui::WithdrawWindow>()), messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -47,16 +46,15 @@ void WithdrawWindow::confirm()
     }
     const WithdrawalCheck check = checkWithdrawal(toGbk(ui_->编辑框1->text()), balance_);
     if (!check.request) {
-        PageMessages(context_.messages, this).show(*check.refusal);
+        messages_.show(*check.refusal);
         return;
     }
     const WithdrawalRequest request = *check.request;
-    context_.messages.open(this, fromGbk(withdrawalQuestion(request)), MessageIcon::None,
-                           MessageButtons::YesNo, [this, request](MessageAnswer answer) {
-                               if (answer == MessageAnswer::Yes) {
-                                   withdraw(request);
-                               }
-                           });
+    messages_.askYesNo(fromGbk(withdrawalQuestion(request)), [this, request](bool yes) {
+        if (yes) {
+            withdraw(request);
+        }
+    });
 }
 
 void WithdrawWindow::withdraw(const WithdrawalRequest& request)
@@ -65,29 +63,26 @@ void WithdrawWindow::withdraw(const WithdrawalRequest& request)
     // shown over the main window.
     QWidget* holder = outcomeHolder(context_, this);
     withdrawal_.start(
-        [&context = context_, window = QPointer<WithdrawWindow>(this), holder = QPointer<QWidget>(holder),
-         request](TaskRun& run) {
+        [&context = context_, window = QPointer<WithdrawWindow>(this),
+         messages = messages_.orElseOver(holder), request](TaskRun& run) {
             Outcome outcome = requestWithdrawal(run.client(), request);
-            run.post([&context, window, holder, outcome = std::move(outcome), hold = run.hold()] {
-                MessageService& messages = context.messages;
+            run.post([&context, window, messages, outcome = std::move(outcome), hold = run.hold()] {
                 if (outcome.succeeded() && context.mainHost != nullptr) {
                     context.mainHost->refreshSummary(); // the balance has changed
                 }
-                if (!window) {
-                    PageMessages(messages, holder).show(*outcome.message, hold);
-                    return;
-                }
-                if (!outcome.succeeded()) {
-                    PageMessages(messages, window).show(*outcome.message, hold);
+                if (!window || !outcome.succeeded()) {
+                    messages.show(*outcome.message, hold);
                     return;
                 }
                 // The window goes once the user has read the confirmation.
-                messages.open(window, fromGbk(outcome.message->text), outcome.message->icon,
-                              MessageButtons::Ok, [window, hold](MessageAnswer) {
-                                  if (window) {
-                                      window->close();
-                                  }
-                              });
+                messages.show(
+                    *outcome.message,
+                    [window] {
+                        if (window) {
+                            window->close();
+                        }
+                    },
+                    hold);
             });
         },
         {.controls = {ui_->按钮1}, .lastsWith = holder});
@@ -129,9 +124,9 @@ void WithdrawWindow::bindingEnded(bool bound)
     }
     binding_.stop();
     setWide(false);
-    PageMessages(context_.messages, this)
-        .inform(bound ? QStringLiteral("绑定成功，可以提现啦，下次如果需要更换微信，点击绑定OPENID即可！")
-                      : QStringLiteral("绑定超时，请重新点击绑定微信OPENID"));
+    messages_.inform(bound
+                         ? QStringLiteral("绑定成功，可以提现啦，下次如果需要更换微信，点击绑定OPENID即可！")
+                         : QStringLiteral("绑定超时，请重新点击绑定微信OPENID"));
 }
 
 } // namespace orvane

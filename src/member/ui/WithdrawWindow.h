@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "text/Money.h"
 
 #include <chrono>
@@ -47,6 +48,7 @@ private:
     std::optional<Money> balance_;
     std::unique_ptr<Ui::WithdrawWindow> ui_;
     bool wide_ = false; // binding: the picture box shows
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask withdrawal_{this, context_};
     BackgroundTask binding_{this, context_};
