@@ -4,7 +4,6 @@
 
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 #include "gui/WindowKeys.h"
@@ -37,7 +36,8 @@ void selectAllOf(QWidget* field, bool select)
 } // namespace
 
 AddProjectWindow::AddProjectWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::AddProjectWindow>())
+    : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::AddProjectWindow>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -133,7 +133,7 @@ void AddProjectWindow::submit()
             unsendableBox({ui_->编辑框1, ui_->编辑框2, ui_->编辑框_项目名称, ui_->编辑框_APP名称,
                            ui_->编辑框_完整短信, ui_->编辑框_特征码, ui_->编辑框_验证码前,
                            ui_->编辑框_验证码后, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6, ui_->编辑框7})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const SubmissionForm submission = form();
@@ -141,9 +141,8 @@ void AddProjectWindow::submit()
     if (submission.type == SubmissionType::None) {
         return;
     }
-    PageMessages messages(context_.messages, this);
     if (const FormCheck refusal = submissionRefusal(submission)) {
-        messages.show(*refusal);
+        messages_.show(*refusal);
         return;
     }
     submission_.start(
@@ -160,7 +159,7 @@ void AddProjectWindow::submit()
 void AddProjectWindow::submitted(const Outcome& outcome, SubmissionType type, TaskHold hold)
 {
     if (!outcome.succeeded()) {
-        PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
+        messages_.show(*outcome.message, std::move(hold));
         return;
     }
     if (type == SubmissionType::Send) {
@@ -168,11 +167,11 @@ void AddProjectWindow::submitted(const Outcome& outcome, SubmissionType type, Ta
             field->clear();
         }
         ui_->编辑框4->clear();
-        PageMessages(context_.messages, this).show(*outcome.message, std::move(hold));
+        messages_.show(*outcome.message, std::move(hold));
         return;
     }
     // The window closes once the box is closed; the box outlives it on the main window.
-    context_.messages.say(parentWidget(), fromGbk(outcome.message->text));
+    messages_.over(parentWidget()).say(fromGbk(outcome.message->text));
     close();
 }
 

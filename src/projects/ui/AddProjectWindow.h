@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "projects/ProjectSubmission.h"
 #include "projects/SampleAnalysis.h"
 
@@ -39,6 +40,7 @@ private:
     AppContext& context_;
     std::unique_ptr<Ui::AddProjectWindow> ui_;
     SampleAnalysis analysis_;
+    PageMessages messages_;
     BackgroundTask submission_{this, context_}; // last: stopped when its owner goes
 };
 

@@ -4,7 +4,6 @@
 
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/RowTableModel.h"
@@ -42,7 +41,8 @@ constexpr std::array<std::string ProjectRow::*, kProjectColumnCount> kProjectFie
 } // namespace
 
 ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::ProjectListPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::ProjectListPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框2;
@@ -84,12 +84,12 @@ QList<QWidget*> ProjectListPage::controls() const
 void ProjectListPage::search()
 {
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框5})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string keyword = toGbk(ui_->编辑框5->text());
     if (keyword.empty()) {
-        context_.messages.say(this, fromGbk(emptyKeywordMessage()));
+        messages_.say(fromGbk(emptyKeywordMessage()));
         return;
     }
     startCatalogue(keyword, true);
@@ -103,9 +103,7 @@ void ProjectListPage::startCatalogue(const std::string& keyword, bool showLoadin
             std::optional<std::vector<ProjectRow>> rows = searchCatalogue(client, keyword, *favourites);
             if (!rows) {
                 // The list and the project box keep what they show.
-                run.post([this, hold = run.hold()] {
-                    PageMessages(context_.messages, this).show(networkFailureMessage(), hold);
-                });
+                run.post([this, hold = run.hold()] { messages_.show(networkFailureMessage(), hold); });
                 return;
             }
             // The rebuild runs while this command still counts as running, so the search it may
@@ -188,7 +186,7 @@ void ProjectListPage::changeSelected(bool add)
                 markFavourite(id, add);
                 return;
             }
-            PageMessages(context_.messages, this).show(*outcome.message, hold);
+            messages_.show(*outcome.message, hold);
             emit favouriteChoicesStale();
         });
     });

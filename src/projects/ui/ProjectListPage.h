@@ -5,6 +5,7 @@
 
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "projects/FavouriteSet.h"
 #include "protocol/ProjectChoice.h"
 
@@ -67,6 +68,7 @@ private:
     QMenu* menu_;          // "项目列表", owned by the list
     QAction* addEntry_;    // "收藏此项目"
     QAction* removeEntry_; // "取消收藏此项目"
+    PageMessages messages_;
     // Last: their workers end before the rest goes.
     BackgroundTask catalogue_{this, context_};
     BackgroundTask favouritesListing_{this, context_};
