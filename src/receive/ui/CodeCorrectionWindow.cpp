@@ -61,7 +61,8 @@ bool isAsciiLetterOrDigit(QChar c)
 CodeCorrectionWindow::CodeCorrectionWindow(AppContext& context, std::string journalFolder,
                                            std::string projectId, std::string smsGbk, QWidget* parent)
     : QDialog(parent), context_(context), projectId_(std::move(projectId)), smsGbk_(std::move(smsGbk)),
-      mode_(context.settings().extractionMode()), ui_(std::make_unique<Ui::CodeCorrectionWindow>())
+      mode_(context.settings().extractionMode()), ui_(std::make_unique<Ui::CodeCorrectionWindow>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     preview_ = new RowTableModel<ReplayedMessage>(kPreviewColumns, previewText, ui_->列表_纠正预览);
@@ -175,14 +176,13 @@ void CodeCorrectionWindow::save()
         storeRule();
         return;
     }
-    PageMessages(context_.messages, this)
-        .confirm(
-            QStringLiteral("项目%1已有提取规则，保存将替换原来的规则，是否继续？").arg(fromGbk(projectId_)),
-            [this](bool accepted) {
-                if (accepted) {
-                    storeRule();
-                }
-            });
+    messages_.confirm(
+        QStringLiteral("项目%1已有提取规则，保存将替换原来的规则，是否继续？").arg(fromGbk(projectId_)),
+        [this](bool accepted) {
+            if (accepted) {
+                storeRule();
+            }
+        });
 }
 
 void CodeCorrectionWindow::storeRule()

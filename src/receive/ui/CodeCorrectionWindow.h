@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "receive/CodeCorrection.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ private:
     RowTableModel<ReplayedMessage>* preview_; // owned by the list
     std::shared_ptr<const std::vector<PreparedMessage>> prepared_;
     std::optional<CorrectedRule> rule_;
+    PageMessages messages_;
     // Last: its worker ends before the rest goes.
     BackgroundTask reading_{this};
 };

@@ -7,7 +7,6 @@
 #include "gui/CalendarTime.h"
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageHost.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
@@ -72,7 +71,7 @@ std::string gbkText(const QComboBox& box)
 
 ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::ReceivePage>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this))
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     // The page is entered at its project box: pick a project, then 获取号码.
@@ -84,11 +83,11 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, *list_);
     table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, *list_);
     polling_ = std::make_unique<ReceivePolling>(
-        context_, list_, [this] { return pollSettings(); }, *messages_);
+        context_, list_, [this] { return pollSettings(); }, messages_);
     connect(polling_.get(), &ReceivePolling::codeArrived, this,
             [this](quint64 row) { announcer_->codeArrived(row); });
     operations_ = std::make_unique<ReceiveOperations>(context_, host_, list_, *table_, *ui_->按钮5,
-                                                      *ui_->按钮6, *messages_);
+                                                      *ui_->按钮6, messages_);
     script_ = std::make_unique<ScriptInterface>(context_, *this, *list_, *operations_);
     connect(polling_.get(), &ReceivePolling::codeArrived, script_.get(), &ScriptInterface::codeArrived);
     connect(table_.get(), &ReceiveTable::shown, script_.get(), &ScriptInterface::listShown);
@@ -189,7 +188,7 @@ void ReceivePage::journalUnavailable()
     if (journalRetry_ != nullptr) {
         return;
     }
-    messages_->inform(
+    messages_.inform(
         QStringLiteral("号码记录（Orvane.journal）暂时无法打开：磁盘已满、文件只读或被其他程序占用。"
                        "收码照常进行，号码暂不记录，稍后自动重试。"));
     // Tried again on a worker: a journal another program holds makes the open wait for it.
@@ -238,7 +237,7 @@ void ReceivePage::correctRecordedCode(const QString& phone, const QString& proje
             if (project) {
                 openCodeCorrection(*project, sms, std::nullopt);
             } else {
-                messages_->say(QStringLiteral("收码记录中没有这个号码，无法确定项目"));
+                messages_.say(QStringLiteral("收码记录中没有这个号码，无法确定项目"));
             }
         });
     });
@@ -281,11 +280,10 @@ void ReceivePage::releaseWaiting(std::function<void()> done)
                 return;
             }
             // The numbers stay in the journal: the next start releases them.
-            context_.messages.say(this,
-                                  QStringLiteral("有%1个号码释放失败（网络连接失败或服务器出错），已保留，"
-                                                 "下次启动时再次释放。")
-                                      .arg(kept),
-                                  [done, hold](MessageAnswer) { done(); });
+            messages_.say(QStringLiteral("有%1个号码释放失败（网络连接失败或服务器出错），已保留，"
+                                         "下次启动时再次释放。")
+                              .arg(kept),
+                          done, hold);
         });
     });
 }
@@ -313,7 +311,7 @@ void ReceivePage::reloadProjectChoices()
             std::optional<ChoiceItems> choices = reloadFavouriteChoices(client);
             if (!choices) {
                 // The box keeps its items and the chosen project.
-                run.post([this, hold = run.hold()] { messages_->show(networkFailureMessage(), hold); });
+                run.post([this, hold = run.hold()] { messages_.show(networkFailureMessage(), hold); });
                 return;
             }
             run.post([this, choices = std::move(*choices)] { showProjectChoices(choices); });
@@ -415,20 +413,20 @@ void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
 void ReceivePage::showOutcome(const AcquisitionOutcome& outcome, const TaskHold& hold)
 {
     if (outcome.message) {
-        messages_->show(*outcome.message, hold);
+        messages_.show(*outcome.message, hold);
     }
 }
 
 void ReceivePage::obtainParticularNumber()
 {
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1})) {
-        messages_->show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string phone = toGbk(ui_->编辑框1->text());
     const std::string project = gbkText(*ui_->收码_项目);
     if (const FormCheck refusal = checkParticularNumber(phone, project)) {
-        messages_->show(*refusal);
+        messages_.show(*refusal);
         return;
     }
     nameProject(project);
@@ -471,7 +469,7 @@ void ReceivePage::searchRegion()
     if (found.index) {
         ui_->省市1->setCurrentIndex(static_cast<int>(*found.index));
     } else {
-        messages_->say(fromGbk(found.message));
+        messages_.say(fromGbk(found.message));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "receive/ReceiveList.h"
 
 #include <functional>
@@ -23,7 +24,6 @@ class CodeAnnouncer;
 class Timer;
 class JournalRecorder;
 class NumberJournal;
-class PageMessages;
 class ReceiveOperations;
 class ReceivePolling;
 class ReceiveTable;
@@ -102,7 +102,7 @@ private:
                             std::optional<RowId> row);
 
     std::unique_ptr<Ui::ReceivePage> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     std::shared_ptr<ReceiveList> list_ = std::make_shared<ReceiveList>(); // shared with the workers
     std::shared_ptr<NumberJournal> journal_;    // shared with the worker that reopens it
     std::unique_ptr<JournalRecorder> recorder_; // after the list and the journal it follows

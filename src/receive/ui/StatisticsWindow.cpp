@@ -62,8 +62,7 @@ std::int64_t localDayStart(std::int64_t moment)
 
 StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, WallClock now, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folder_(std::move(folder)), now_(std::move(now)),
-      ui_(std::make_unique<Ui::StatisticsWindow>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this))
+      ui_(std::make_unique<Ui::StatisticsWindow>()), messages_(context.messages, this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);
@@ -98,7 +97,7 @@ bool StatisticsWindow::refresh()
             const NumberJournal journal(folder, now);
             if (!journal.isOpen()) {
                 run.post([this, hold = run.hold()] {
-                    messages_->inform(QStringLiteral("收码记录暂时无法读取，请稍后刷新"), hold);
+                    messages_.inform(QStringLiteral("收码记录暂时无法读取，请稍后刷新"), hold);
                 });
                 return;
             }
@@ -164,7 +163,7 @@ bool StatisticsWindow::exportTo(const QString& path)
                 file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
                 file.commit();
             run.post([this, written, hold = run.hold()] {
-                messages_->inform(written ? QStringLiteral("导出成功") : QStringLiteral("导出失败"), hold);
+                messages_.inform(written ? QStringLiteral("导出成功") : QStringLiteral("导出失败"), hold);
             });
         },
         {.controls = {ui_->按钮_导出CSV}});

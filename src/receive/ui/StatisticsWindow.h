@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "platform/WallClock.h"
 #include "receive/charts/DailyBars.h"
 
@@ -23,7 +24,6 @@ class StatisticsWindow;
 namespace orvane {
 
 class AppContext;
-class PageMessages;
 struct DayFigures;
 struct ProjectFigures;
 template <typename Row> class RowTableModel;
@@ -57,7 +57,7 @@ private:
     std::string folder_;
     WallClock now_;
     std::unique_ptr<Ui::StatisticsWindow> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     RowTableModel<ProjectFigures>* figures_; // owned by the list
     QLibrary chartModule_;
     QWidget* chart_ = nullptr; // the module's chart view, owned by the chart container; none without it
