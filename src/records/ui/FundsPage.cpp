@@ -13,13 +13,14 @@
 namespace orvane {
 
 FundsPage::FundsPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::FundsPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::FundsPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     ui_->日期框1->setDate(today(context_.clock));
     ui_->日期框2->setDate(today(context_.clock));
     records_ =
-        std::make_unique<PagedRecords>(*this, context_, RecordKind::Funds, kFundColumns,
+        std::make_unique<PagedRecords>(*this, context_, messages_, RecordKind::Funds, kFundColumns,
                                        PagedControls{ui_->超级列表框5, ui_->编辑框页数1, ui_->透明标签10,
                                                      ui_->透明标签11, ui_->资金明细查询},
                                        [this] {
@@ -38,7 +39,7 @@ FundsPage::FundsPage(AppContext& context, PageHost& host, QWidget* parent)
     menu_ = new QMenu(QStringLiteral("资金明细导出"), list);
     menu_->setObjectName(QStringLiteral("资金明细导出"));
     menu_->addAction(QStringLiteral("导出本页资金明细"), this,
-                     [this] { exportShownRows(context_, this, records_->model().rows()); });
+                     [this] { exportShownRows(context_, this, messages_, records_->model().rows()); });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &FundsPage::showMenu);
 }

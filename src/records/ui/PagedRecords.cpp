@@ -9,7 +9,6 @@
 
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 
 namespace orvane {
@@ -42,10 +41,10 @@ RecordDate recordDate(const QDateEdit& box)
     return {date.year(), date.month(), date.day()};
 }
 
-PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, ListColumns columns,
-                           PagedControls controls, ReadFilters readFilters)
-    : page_(page), context_(context), kind_(kind), controls_(controls), readFilters_(std::move(readFilters)),
-      model_(showRecordList(*controls.list, columns)),
+PagedRecords::PagedRecords(QWidget& page, AppContext& context, PageMessages messages, RecordKind kind,
+                           ListColumns columns, PagedControls controls, ReadFilters readFilters)
+    : context_(context), messages_(std::move(messages)), kind_(kind), controls_(controls),
+      readFilters_(std::move(readFilters)), model_(showRecordList(*controls.list, columns)),
       pageLabel_(labelAfter(*controls.next, controls.pageBox->objectName() + QStringLiteral("_显示"))),
       task_(&page, context)
 {
@@ -61,7 +60,7 @@ PagedRecords::PagedRecords(QWidget& page, AppContext& context, RecordKind kind, 
 void PagedRecords::query()
 {
     if (const FormCheck unsendable = unsendableBox({controls_.typed})) {
-        PageMessages(context_.messages, &page_).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     RecordFilters filters = readFilters_();
@@ -111,7 +110,7 @@ void PagedRecords::apply(const PagedOutcome& outcome, TaskHold hold)
     }
     showPage(false); // the query has answered
     if (!outcome.message.empty()) {
-        PageMessages(context_.messages, &page_).say(fromGbk(outcome.message), std::move(hold));
+        messages_.say(fromGbk(outcome.message), std::move(hold));
     }
 }
 
@@ -122,7 +121,7 @@ void PagedRecords::step(const PageStep& step)
         return;
     }
     if (!step.message.empty()) {
-        PageMessages(context_.messages, &page_).say(fromGbk(step.message));
+        messages_.say(fromGbk(step.message));
         return;
     }
     controls_.pageBox->setText(fromGbk(step.pageText));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 #include "records/PagedList.h"
 #include "records/RecordRequests.h"
 #include "records/ui/RecordColumns.h"
@@ -39,8 +40,9 @@ public:
     // The view's filters as its controls hold them now (the page is taken from the page box).
     using ReadFilters = std::function<RecordFilters()>;
 
-    PagedRecords(QWidget& page, AppContext& context, RecordKind kind, ListColumns columns,
-                 PagedControls controls, ReadFilters readFilters);
+    // messages: the page's own.
+    PagedRecords(QWidget& page, AppContext& context, PageMessages messages, RecordKind kind,
+                 ListColumns columns, PagedControls controls, ReadFilters readFilters);
 
     RecordModel& model() { return *model_; }
     const RecordModel& model() const { return *model_; }
@@ -58,8 +60,8 @@ private:
     void step(const PageStep& step);
     void showPage(bool querying);
 
-    QWidget& page_;
     AppContext& context_;
+    PageMessages messages_;
     RecordKind kind_;
     PagedControls controls_;
     ReadFilters readFilters_;

@@ -1,7 +1,7 @@
 #include "records/ui/RecordExport.h"
 
 #include "gui/AppContext.h"
-#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
 #include "records/ExportFiles.h"
 
 namespace orvane {
@@ -18,8 +18,8 @@ std::filesystem::path exportPath(const QString& fileName)
     return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void exportShownRows(AppContext& context, QWidget* parent, const std::vector<RecordRow>& rows,
-                     const std::vector<std::size_t>& columns)
+void exportShownRows(AppContext& context, QWidget* parent, const PageMessages& messages,
+                     const std::vector<RecordRow>& rows, const std::vector<std::size_t>& columns)
 {
     const QString chosen = chooseExportFile(context, parent);
     if (chosen.isEmpty()) {
@@ -27,8 +27,7 @@ void exportShownRows(AppContext& context, QWidget* parent, const std::vector<Rec
     }
     const std::filesystem::path path = exportPath(chosen);
     if (!writeExportFile(path, listExportText(rows, columns))) {
-        context.messages.open(parent, QStringLiteral("本页数据导出失败！"), MessageIcon::Information,
-                              MessageButtons::Ok, {}, QStringLiteral("提示"));
+        messages.titled(QStringLiteral("提示")).inform(QStringLiteral("本页数据导出失败！"));
         return;
     }
     context.desktop.openFile(path);

@@ -2,6 +2,7 @@
 // Page 9 "邀请链接": the referral link's area at the top (filled by the referral feature) and the
 // account's rebates by dates, page by page, below it.
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ signals:
 
 private:
     std::unique_ptr<Ui::ReferralPage> ui_;
+    PageMessages messages_;
     std::unique_ptr<PagedRecords> records_; // last: its worker ends first
 };
 

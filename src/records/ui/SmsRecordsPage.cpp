@@ -5,7 +5,6 @@
 #include "gui/AppContext.h"
 #include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "records/ExportFiles.h"
 #include "records/ui/PagedRecords.h"
 #include "records/ui/RecordExport.h"
@@ -23,7 +22,8 @@ const QString kExportIdle = QStringLiteral("导出全部");
 } // namespace
 
 SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::SmsRecordsPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::SmsRecordsPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     ui_->日期框5->setDate(today(context_.clock));
@@ -34,7 +34,7 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
     ui_->标签_导出进度->setVisible(false);
     ui_->按钮_取消导出->setVisible(false);
     records_ =
-        std::make_unique<PagedRecords>(*this, context_, RecordKind::SmsRecords, kSmsRecordColumns,
+        std::make_unique<PagedRecords>(*this, context_, messages_, RecordKind::SmsRecords, kSmsRecordColumns,
                                        PagedControls{ui_->超级列表框7, ui_->编辑框页数2, ui_->透明标签14,
                                                      ui_->透明标签15, ui_->使用查询, ui_->编辑框6},
                                        [this] { return filters(); });
@@ -42,7 +42,7 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
     connect(ui_->日期框6, &QDateEdit::dateChanged, this, [this] { records_->resetPage(); });
     connect(ui_->编辑框6, &QLineEdit::textChanged, this, [this] { records_->resetPage(); });
     connect(ui_->使用统计统计1, &QPushButton::clicked, this,
-            [this] { exportShownRows(context_, this, records_->model().rows()); });
+            [this] { exportShownRows(context_, this, messages_, records_->model().rows()); });
     connect(ui_->使用统计统计2, &QPushButton::clicked, this,
             [this] { exportAll(SmsExportContent::WholeRecords); });
     connect(ui_->按钮_取消导出, &QPushButton::clicked, this, &SmsRecordsPage::cancelExport);
@@ -51,11 +51,12 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
     menu_ = new QMenu(QStringLiteral("短信记录导出"), list);
     menu_->setObjectName(QStringLiteral("短信记录导出"));
     menu_->addAction(QStringLiteral("导出本页短信记录"), this,
-                     [this] { exportShownRows(context_, this, records_->model().rows()); });
+                     [this] { exportShownRows(context_, this, messages_, records_->model().rows()); });
     menu_->addAction(QStringLiteral("导出全部短信记录"), this,
                      [this] { exportAll(SmsExportContent::WholeRecords); });
-    menu_->addAction(QStringLiteral("导出本页短信记录仅要手机号"), this,
-                     [this] { exportShownRows(context_, this, records_->model().rows(), {kPhoneColumn}); });
+    menu_->addAction(QStringLiteral("导出本页短信记录仅要手机号"), this, [this] {
+        exportShownRows(context_, this, messages_, records_->model().rows(), {kPhoneColumn});
+    });
     menu_->addAction(QStringLiteral("导出全部短信记录仅要手机号"), this,
                      [this] { exportAll(SmsExportContent::PhonesOnly); });
     menu_->addSeparator();
@@ -109,8 +110,8 @@ void SmsRecordsPage::exportAll(SmsExportContent content)
     // The dialog asked about the name chosen; the file written is another one.
     std::error_code error;
     if (std::filesystem::exists(path, error) &&
-        !context_.messages.confirm(this, QStringLiteral("%1 已存在。\n要替换它吗？")
-                                             .arg(QString::fromStdString(path.filename().string())))) {
+        !messages_.confirmBlocking(QStringLiteral("%1 已存在。\n要替换它吗？")
+                                       .arg(QString::fromStdString(path.filename().string())))) {
         return;
     }
     const RecordFilters exportFilters = filters();
@@ -156,14 +157,15 @@ void SmsRecordsPage::exportEnded(const SmsExportResult& result, bool written,
     const UserMessage message = smsExportMessage(result, written);
     // The file opens once the box is closed; a cancelled export is not opened.
     const bool open = written && result.end != SmsExportEnd::Cancelled;
-    context_.messages.open(
-        this, fromGbk(message.text), message.icon, MessageButtons::Ok,
-        [this, open, path, hold = std::move(hold)](MessageAnswer) {
-            if (open) {
-                context_.desktop.openFile(path);
-            }
-        },
-        QStringLiteral("提示"));
+    messages_.titled(QStringLiteral("提示"))
+        .show(
+            message,
+            [this, open, path] {
+                if (open) {
+                    context_.desktop.openFile(path);
+                }
+            },
+            std::move(hold));
 }
 
 } // namespace orvane

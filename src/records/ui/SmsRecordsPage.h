@@ -4,6 +4,7 @@
 // that shows its progress and can be cancelled.
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "records/RecordRequests.h"
 #include "records/SmsExport.h"
 
@@ -49,6 +50,7 @@ private:
                      TaskHold hold);
 
     std::unique_ptr<Ui::SmsRecordsPage> ui_;
+    PageMessages messages_;
     void requestCorrection();
 
     QMenu* menu_; // "短信记录导出", owned by the list

@@ -5,7 +5,6 @@
 #include "gui/AppContext.h"
 #include "gui/CalendarTime.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "records/ExportFiles.h"
 #include "records/Statistics.h"
 #include "records/ui/PagedRecords.h"
@@ -15,7 +14,8 @@
 namespace orvane {
 
 StatisticsPage::StatisticsPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::StatisticsPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::StatisticsPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     ui_->日期框3->setDate(today(context_.clock));
@@ -60,8 +60,7 @@ void StatisticsPage::exportPage()
         statisticsExportPath(std::filesystem::path(context_.store.path()).parent_path(),
                              recordDate(*ui_->日期框3), recordDate(*ui_->日期框4));
     if (!writeExportFile(path, statisticsExportText(model_->rows()))) {
-        context_.messages.open(this, QStringLiteral("收支明细导出失败！"), MessageIcon::Information,
-                               MessageButtons::Ok, {}, QStringLiteral("提示"));
+        messages_.titled(QStringLiteral("提示")).inform(QStringLiteral("收支明细导出失败！"));
         return;
     }
     context_.desktop.openFile(path);

@@ -3,6 +3,7 @@
 // "收支明细导出" writes the list into the run directory's "Orvane用户端数据/收支明细/" and opens it.
 #include "gui/BackgroundTask.h"
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "records/ui/RecordColumns.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ private:
     void showMenu(const QPoint& position);
 
     std::unique_ptr<Ui::StatisticsPage> ui_;
+    PageMessages messages_;
     RecordModel* model_;                  // owned by the list
     QMenu* menu_;                         // owned by the list
     BackgroundTask task_{this, context_}; // last: stopped when its owner goes

@@ -1,6 +1,7 @@
 #pragma once
 // Page 6 "提现记录": the account's withdrawals, page by page.
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ public:
 
 private:
     std::unique_ptr<Ui::WithdrawalsPage> ui_;
+    PageMessages messages_;
     std::unique_ptr<PagedRecords> records_; // last: its worker ends first
 };
 
