@@ -43,7 +43,7 @@ void setBoxColour(QWidget* box, const QColor& colour)
 
 RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), ui_(std::make_unique<Ui::RuleEditor>()),
-      messages_(std::make_unique<PageMessages>(context.messages, this))
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     list_ = new RuleModel(
@@ -194,7 +194,7 @@ void RuleEditor::addRule()
         toGbk(ui_->编辑框_设置_验证码后->text()),
     };
     if (const FormCheck refusal = addCodeRule(context_.store, draft)) {
-        messages_->show(*refusal);
+        messages_.show(*refusal);
         return;
     }
     fillRules();

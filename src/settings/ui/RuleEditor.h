@@ -4,6 +4,7 @@
 // picked in it, and the rule list 超级列表框11, from which the polling reads its rules.
 #include <QWidget>
 
+#include "gui/PageMessages.h"
 #include "store/LocalStore.h"
 
 #include <memory>
@@ -19,7 +20,6 @@ class RuleEditor;
 namespace orvane {
 
 class AppContext;
-class PageMessages;
 struct CodeMarkers;
 template <typename Row> class RowTableModel;
 using RuleModel = RowTableModel<CodeRule>;
@@ -52,7 +52,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::RuleEditor> ui_;
-    std::unique_ptr<PageMessages> messages_;
+    PageMessages messages_;
     RuleModel* list_; // the rows of 超级列表框11, owned by the list
 };
 

@@ -2,7 +2,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
 #include "settings/ui/RuleEditor.h"
 #include "store/LocalStore.h"
 #include "store/SettingNumbers.h"
@@ -34,7 +34,8 @@ std::optional<std::string> typedNumber(const QLineEdit* box, SettingNumber numbe
 } // namespace
 
 SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
-    : MainPage(context, host, parent), ui_(std::make_unique<Ui::SettingsPage>())
+    : MainPage(context, host, parent), ui_(std::make_unique<Ui::SettingsPage>()),
+      messages_(context.messages, this)
 {
     ui_->setupUi(this);
     // The editor shows the stored extraction mode and rules by itself.
@@ -163,29 +164,29 @@ void SettingsPage::save()
             const SettingRange range = settingRange(box.number);
             QString name = box.label->text();
             name.remove(QChar(u'：'));
-            context_.messages.inform(this, QStringLiteral("%1请填写%2到%3之间的整数，设置未保存")
-                                               .arg(name)
-                                               .arg(range.min)
-                                               .arg(range.max));
+            messages_.inform(QStringLiteral("%1请填写%2到%3之间的整数，设置未保存")
+                                 .arg(name)
+                                 .arg(range.min)
+                                 .arg(range.max));
             putBackSavedNumber(box);
             return;
         }
     }
     const SettingsUpdate typed = preferences();
     if (*typed.codeMin > *typed.codeMax) {
-        context_.messages.inform(this, QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
+        messages_.inform(QStringLiteral("验证码最短位数不能大于最长位数，设置未保存"));
         // The box typed since the last save goes back; the shortest one when both were.
         const NumberBox shortest = numberBoxes()[3];
         putBackSavedNumber(shortest.edit->text() != savedNumbers_[3] ? shortest : numberBoxes()[4]);
         return;
     }
     if (!context_.settings().saveOptions(preferences())) {
-        context_.messages.inform(this, QStringLiteral("保存失败：设置文件 %1 现在无法写入，设置未保存")
-                                           .arg(QString::fromStdString(context_.settings().filePath())));
+        messages_.inform(QStringLiteral("保存失败：设置文件 %1 现在无法写入，设置未保存")
+                             .arg(QString::fromStdString(context_.settings().filePath())));
         return;
     }
     rememberSavedNumbers();
-    context_.messages.inform(this, QStringLiteral("保存成功"));
+    messages_.inform(QStringLiteral("保存成功"));
 }
 
 } // namespace orvane

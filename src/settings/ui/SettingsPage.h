@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "gui/MainPage.h"
+#include "gui/PageMessages.h"
 #include "store/SettingNumbers.h"
 
 #include <array>
@@ -60,6 +61,7 @@ private:
     void putBackSavedNumber(const NumberBox& box);
 
     std::unique_ptr<Ui::SettingsPage> ui_;
+    PageMessages messages_;
     RuleEditor* ruleEditor_ = nullptr;
     std::array<QString, 5> savedNumbers_;
 };
