@@ -8,7 +8,6 @@
 #include "gui/Clock.h"
 #include "gui/FirstFrame.h"
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
 #include "gui/PageMessages.h"
 #include "gui/SendableText.h"
 #include "platform/ProcessHardening.h"
@@ -46,7 +45,8 @@ QString refusalText(LoginOutcome outcome)
 } // namespace
 
 LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()), request_(this, context)
+    : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()),
+      messages_(context.messages, this), request_(this, context)
 {
     ui_->setupUi(this); // no caption until the start-up has read the settings file
 
@@ -71,7 +71,7 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
     connect(ui_->选择框2, &QCheckBox::clicked, this, [this](bool checked) { autoLoginFlag_ = checked; });
     connect(ui_->超级按钮1, &QPushButton::clicked, this, &LoginWindow::openRegistration);
     connect(ui_->超级按钮2, &QPushButton::clicked, this, [this] {
-        context_.messages.inform(this, QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
+        messages_.inform(QStringLiteral("未保障账户资金安全暂不支持手动找回密码，请联系客服"));
     });
 }
 
@@ -194,8 +194,8 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
         }
         stage_ = Stage::Closed;
         // The client ends once the user has read why.
-        context_.messages.say(this, QStringLiteral("服务器连接失败!请重新登录!"),
-                              [this](MessageAnswer) { context_.process.endProcess(0); });
+        messages_.say(QStringLiteral("服务器连接失败!请重新登录!"),
+                      [this] { context_.process.endProcess(0); });
         return;
     }
     context_.serverConfig = *config;
@@ -212,29 +212,26 @@ void LoginWindow::offerUpdate()
     const UpdateOffer offer{context_.serverConfig.version, context_.serverConfig.updateUrl};
     const UpdateTrust trust{context_.config.updatePublicKey, context_.config.caFile};
     // Each box stays until the user has read it; the start-up goes on, or the client ends, then.
-    const auto goOn = [this](MessageAnswer) {
+    const auto goOn = [this] {
         finishStartUp();
     };
     switch (planUpdate(offer, trust, context_.process.executable.parent_path())) {
     case UpdateStart::VersionRefused:
-        context_.messages.say(this, QStringLiteral("服务器返回的版本号无效：") + fromGbk(offer.version),
-                              goOn);
+        messages_.say(QStringLiteral("服务器返回的版本号无效：") + fromGbk(offer.version), goOn);
         return;
     case UpdateStart::InstalledBySystem:
-        context_.messages.say(this,
-                              QStringLiteral("发现新版本 %1。此客户端由系统安装，不能自行更新，"
-                                             "请通过系统的软件包管理器安装新版本。")
-                                  .arg(fromGbk(offer.version)),
-                              goOn);
+        messages_.say(QStringLiteral("发现新版本 %1。此客户端由系统安装，不能自行更新，"
+                                     "请通过系统的软件包管理器安装新版本。")
+                          .arg(fromGbk(offer.version)),
+                      goOn);
         return;
     case UpdateStart::SourceUntrusted:
         // Only the sandbox's demo key is configured, and the update is not on this machine:
         // anybody could have signed it.
         stage_ = Stage::Closed;
-        context_.messages.say(this,
-                              QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
-                                             "不能确认新版本的来源。请从官方渠道下载新版本。"),
-                              [this](MessageAnswer) { context_.process.endProcess(0); });
+        messages_.say(QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
+                                     "不能确认新版本的来源。请从官方渠道下载新版本。"),
+                      [this] { context_.process.endProcess(0); });
         return;
     case UpdateStart::Download:
         break;
@@ -279,7 +276,7 @@ void LoginWindow::login()
         return;
     }
     if (const FormCheck unsendable = unsendableBox({ui_->编辑框1, ui_->编辑框2})) {
-        PageMessages(context_.messages, this).show(*unsendable);
+        messages_.show(*unsendable);
         return;
     }
     const std::string account = toGbk(ui_->编辑框1->text());
@@ -287,11 +284,11 @@ void LoginWindow::login()
     const std::shared_ptr<const std::string> password = sharedSecret(toGbk(ui_->编辑框2->text()));
     const std::string selection = toGbk(ui_->组合框1->currentText());
     if (account.size() < kShortestCredential) {
-        context_.messages.say(this, QStringLiteral("用户账号最少不能低于6位"));
+        messages_.say(QStringLiteral("用户账号最少不能低于6位"));
         return;
     }
     if (password->size() < kShortestCredential) {
-        context_.messages.say(this, QStringLiteral("用户密码最少不能低于6位"));
+        messages_.say(QStringLiteral("用户密码最少不能低于6位"));
         return;
     }
 
@@ -309,7 +306,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     stage_ = Stage::Ready;
     const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints);
     if (!session) {
-        context_.messages.say(this, refusalText(result.outcome));
+        messages_.say(refusalText(result.outcome));
         return;
     }
     if (session->login.userType == UserType::Dealer) {
@@ -319,7 +316,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
         answered.login.account.clear();
         answered.login.password.clear();
         context_.startSession(answered);
-        context_.messages.say(this, QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
+        messages_.say(QStringLiteral("你的账号类型是卡商用户，请下载卡商端使用！"));
         return;
     }
 
@@ -339,8 +336,8 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
                                           .arg(QString::fromLocal8Bit(notKept->c_str()))
                                     : QStringLiteral("设置文件 %1 无法写入")
                                           .arg(QString::fromStdString(context_.settings().filePath()));
-        context_.messages.inform(mainWindow,
-                                 QStringLiteral("密码未能记住：%1。下次启动时需要重新输入密码。").arg(why));
+        messages_.over(mainWindow)
+            .inform(QStringLiteral("密码未能记住：%1。下次启动时需要重新输入密码。").arg(why));
     }
     stage_ = Stage::Closed;
     close();

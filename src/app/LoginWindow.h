@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "gui/BackgroundTask.h"
+#include "gui/PageMessages.h"
 
 #include <functional>
 #include <memory>
@@ -81,7 +82,8 @@ private:
     bool frameShown_ = false;               // the first frame is on the screen
     bool configurationDue_ = false;         // start-up has reached the configuration request
     QPointer<RegisterWindow> registration_; // while open, no automatic login
-    BackgroundTask request_;                // last: stopped when its owner goes
+    PageMessages messages_;
+    BackgroundTask request_; // last: stopped when its owner goes
 };
 
 } // namespace orvane

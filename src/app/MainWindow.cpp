@@ -22,7 +22,7 @@
 #include "gui/Clock.h"
 #include "gui/GbkText.h"
 #include "gui/MainPage.h"
-#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
 #include "gui/ThemeIcon.h"
 #include "member/ui/MemberPage.h"
 #include "member/ui/ReferralLinkPanel.h"
@@ -70,6 +70,7 @@ QString aboutText()
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()),
+      messages_(context.messages, this),
       memberWindows_(std::make_unique<MemberWindows>(context, *this, this)), summaryOnce_(this, context)
 {
     ui_->setupUi(this);
@@ -376,14 +377,12 @@ void MainWindow::connectMenus()
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         if (!context_.desktop.openFolder(folder)) {
-            context_.messages.inform(
-                this, QStringLiteral("日志文件夹 %1 无法打开").arg(QString::fromStdString(folder.string())));
+            messages_.inform(
+                QStringLiteral("日志文件夹 %1 无法打开").arg(QString::fromStdString(folder.string())));
         }
     });
-    connect(ui_->菜单_关于, &QAction::triggered, this, [this] {
-        context_.messages.open(this, aboutText(), MessageIcon::Information, MessageButtons::Ok, {},
-                               QStringLiteral("关于Orvane用户端"));
-    });
+    connect(ui_->菜单_关于, &QAction::triggered, this,
+            [this] { messages_.titled(QStringLiteral("关于Orvane用户端")).inform(aboutText()); });
     connect(ui_->菜单_提现, &QAction::triggered, this, [this] { memberWindows_->openWithdrawal(); });
     toPage(ui_->菜单_提现查询, PageHost::Page::Withdrawals);
     connect(ui_->菜单_关闭软件, &QAction::triggered, this, &MainWindow::endClient);
@@ -552,7 +551,7 @@ void MainWindow::frameShown()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Modal on purpose: the close event needs its answer before it returns.
-    if (!context_.messages.confirm(this, QStringLiteral("确认退出Orvane用户端？"))) {
+    if (!messages_.confirmBlocking(QStringLiteral("确认退出Orvane用户端？"))) {
         event->ignore();
         return;
     }
@@ -560,10 +559,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     auto* receive = findChild<orvane::ReceivePage*>();
     const std::size_t waiting = receive != nullptr ? receive->waitingNumbers() : 0;
     if (waiting > 0 &&
-        context_.messages.askYesNo(
-            this, QStringLiteral("还有%1个号码正在等待验证码。\n"
-                                 "是：现在释放这些号码后退出；否：保留它们，下次启动后继续接收验证码。")
-                      .arg(waiting))) {
+        messages_.askYesNoBlocking(
+            QStringLiteral("还有%1个号码正在等待验证码。\n"
+                           "是：现在释放这些号码后退出；否：保留它们，下次启动后继续接收验证码。")
+                .arg(waiting))) {
         event->ignore();
         receive->releaseWaiting([this] { endClient(); });
         return;

@@ -9,6 +9,7 @@
 #include "app/UptimeCounter.h"
 #include "gui/BackgroundTask.h"
 #include "gui/PageHost.h"
+#include "gui/PageMessages.h"
 #include "gui/SingleWindow.h"
 
 #include <array>
@@ -85,6 +86,7 @@ private:
 
     AppContext& context_;
     std::unique_ptr<Ui::MainWindow> ui_;
+    PageMessages messages_;
     std::unique_ptr<MemberWindows> memberWindows_; // API account, withdrawal, API documentation
     std::array<QWidget*, kPageCount> pageSlots_{}; // the tabs; each takes its page when built
     std::array<MainPage*, kPageCount> pages_{};    // nullptr until built

@@ -1,7 +1,7 @@
 #include "update/ui/UpdateWindow.h"
 
 #include "gui/GbkText.h"
-#include "gui/MessageService.h"
+#include "gui/PageMessages.h"
 #include "update/ProgressText.h"
 
 #include "ui_UpdateWindow.h"
@@ -16,7 +16,7 @@ constexpr int kClockMilliseconds = 500;
 
 UpdateWindow::UpdateWindow(MessageService& messages, Clock& clock, UpdateOffer offer, UpdateTrust trust,
                            ProcessControl process, QWidget* parent)
-    : QWidget(parent), messages_(messages), ui_(std::make_unique<Ui::UpdateWindow>()),
+    : QWidget(parent), ui_(std::make_unique<Ui::UpdateWindow>()), messages_(messages, this),
       update_(std::make_shared<ClientUpdate>(std::move(offer), std::move(trust), std::move(process)))
 {
     ui_->setupUi(this);
@@ -64,14 +64,14 @@ void UpdateWindow::downloadEnded()
 {
     refreshProgress();
     emit downloadFailed();
-    messages_.open(this, QStringLiteral("新版本下载失败。\n点击“确定”重新下载，点击“取消”退出。"),
-                   MessageIcon::None, MessageButtons::OkCancel, [this](MessageAnswer answer) {
-                       if (answer == MessageAnswer::Ok) {
-                           startDownload();
-                       } else {
-                           update_->end();
-                       }
-                   });
+    messages_.confirm(QStringLiteral("新版本下载失败。\n点击“确定”重新下载，点击“取消”退出。"),
+                      [this](bool retry) {
+                          if (retry) {
+                              startDownload();
+                          } else {
+                              update_->end();
+                          }
+                      });
 }
 
 void UpdateWindow::finish(UpdateOutcome outcome)

@@ -6,6 +6,7 @@
 
 #include "gui/BackgroundTask.h"
 #include "gui/Clock.h"
+#include "gui/PageMessages.h"
 #include "update/ClientUpdate.h"
 
 #include <cstdint>
@@ -46,8 +47,8 @@ private:
     void downloadEnded();
     void finish(UpdateOutcome outcome);
 
-    MessageService& messages_;
     std::unique_ptr<Ui::UpdateWindow> ui_;
+    PageMessages messages_;
     std::shared_ptr<ClientUpdate> update_; // shared with the worker, which may outlive the window
     std::int64_t totalSize_ = 0;           // set by the total-size notification; 0 until then
     std::unique_ptr<Timer> clock_;         // 时钟
