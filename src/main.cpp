@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
     orvane::SystemClock clock;
     orvane::AppContext context(store, messages, clipboard, sound, clock, config);
     orvane::DesktopNotifier notifier;
-    context.notifier = &notifier;
+    context.setNotifier(&notifier);
 
     auto* login = new orvane::LoginWindow(context);
     login->setAttribute(Qt::WA_DeleteOnClose);

@@ -50,7 +50,7 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
 {
     ui_->setupUi(this); // no caption until the start-up has read the settings file
 
-    autoLoginTimer_ = context_.clock.createTimer(this, [this] {
+    autoLoginTimer_ = context_.clock().createTimer(this, [this] {
         autoLoginTimer_->stop(); // once per start
         if (!registration_) {
             login();
@@ -149,7 +149,7 @@ void LoginWindow::runBlocked(std::function<Result(const PlatformClient&)> reques
 
 void LoginWindow::startUp()
 {
-    context_.store.prepare();
+    context_.store().prepare();
     if (!context_.settings().load()) {
         // Without the preferences the window stays as it is: empty, no configuration, no endpoints.
         stage_ = Stage::Ready;
@@ -157,7 +157,7 @@ void LoginWindow::startUp()
         return;
     }
     setWindowTitle(QStringLiteral("Orvane用户端"));
-    context_.endpoints = endpointsOf(context_.config);
+    context_.useEndpoints(endpointsOf(context_.config()));
     configurationDue_ = true;
     requestConfigurationOnceShown();
 }
@@ -175,9 +175,11 @@ void LoginWindow::requestConfigurationOnceShown()
 void LoginWindow::requestConfiguration(bool isRetry)
 {
     if (isRetry) {
-        context_.endpoints.accountBase = context_.config.accountApiBase;
+        ApiEndpoints configured = context_.endpoints();
+        configured.accountBase = context_.config().accountApiBase;
+        context_.useEndpoints(configured);
     }
-    const std::string placeholder = context_.config.configPlaceholder;
+    const std::string placeholder = context_.config().configPlaceholder;
     runBlocked<std::optional<ServerConfig>>(
         [placeholder](const PlatformClient& client) { return requestServerConfig(client, placeholder); },
         [this, isRetry](const std::optional<ServerConfig>& config) {
@@ -195,12 +197,12 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
         stage_ = Stage::Closed;
         // The client ends once the user has read why.
         messages_.say(QStringLiteral("服务器连接失败!请重新登录!"),
-                      [this] { context_.process.endProcess(0); });
+                      [this] { context_.process().endProcess(0); });
         return;
     }
-    context_.serverConfig = *config;
+    context_.takeServerConfig(*config);
 
-    if (context_.serverConfig.version != kClientVersion) {
+    if (context_.serverConfig().version != kClientVersion) {
         offerUpdate();
         return;
     }
@@ -209,13 +211,13 @@ void LoginWindow::configurationArrived(const std::optional<ServerConfig>& config
 
 void LoginWindow::offerUpdate()
 {
-    const UpdateOffer offer{context_.serverConfig.version, context_.serverConfig.updateUrl};
-    const UpdateTrust trust{context_.config.updatePublicKey, context_.config.caFile};
+    const UpdateOffer offer{context_.serverConfig().version, context_.serverConfig().updateUrl};
+    const UpdateTrust trust{context_.config().updatePublicKey, context_.config().caFile};
     // Each box stays until the user has read it; the start-up goes on, or the client ends, then.
     const auto goOn = [this] {
         finishStartUp();
     };
-    switch (planUpdate(offer, trust, context_.process.executable.parent_path())) {
+    switch (planUpdate(offer, trust, context_.process().executable.parent_path())) {
     case UpdateStart::VersionRefused:
         messages_.say(QStringLiteral("服务器返回的版本号无效：") + fromGbk(offer.version), goOn);
         return;
@@ -231,12 +233,12 @@ void LoginWindow::offerUpdate()
         stage_ = Stage::Closed;
         messages_.say(QStringLiteral("无法自动更新：此客户端未配置平台的更新签名公钥，"
                                      "不能确认新版本的来源。请从官方渠道下载新版本。"),
-                      [this] { context_.process.endProcess(0); });
+                      [this] { context_.process().endProcess(0); });
         return;
     case UpdateStart::Download:
         break;
     }
-    auto* update = new UpdateWindow(context_.messages, context_.clock, offer, trust, context_.process);
+    auto* update = new UpdateWindow(context_.messages, context_.clock(), offer, trust, context_.process());
     update->setAttribute(Qt::WA_DeleteOnClose);
     update->show();
     stage_ = Stage::Closed;
@@ -246,7 +248,7 @@ void LoginWindow::offerUpdate()
 
 void LoginWindow::finishStartUp()
 {
-    for (const std::string& entry : context_.serverConfig.selectionEntries) {
+    for (const std::string& entry : context_.serverConfig().selectionEntries) {
         ui_->组合框1->addItem(fromGbk(entry));
     }
     ui_->组合框1->setCurrentIndex(0);
@@ -304,7 +306,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
                                 const std::string& password)
 {
     stage_ = Stage::Ready;
-    const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints);
+    const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints());
     if (!session) {
         messages_.say(refusalText(result.outcome));
         return;

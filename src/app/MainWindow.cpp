@@ -75,8 +75,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral("Orvane用户端v1"));
-    context_.mainWindow = this;
-    context_.mainHost = this;
+    context_.setMainWindow(this, this);
     // The menus pop up from the toolbar; there is no menu bar.
     ui_->菜单栏->hide();
 
@@ -88,26 +87,25 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     connect(memberWindows_.get(), &MemberWindows::balanceMayHaveChanged, this,
             &MainWindow::refreshSummaryOnce);
 
-    if (context_.login.userType == UserType::Ordinary) {
+    if (context_.login().userType == UserType::Ordinary) {
         ui_->工具_提现->setVisible(false);
     }
     showPage(PageHost::Page::Receive);
-    setStatusText(PageHost::StatusPart::Notice, fromGbk(context_.login.account));
+    setStatusText(PageHost::StatusPart::Notice, fromGbk(context_.login().account));
     // A stored "前端置顶显示" puts the window on top from the start, as the menu check shows.
     if (context_.settings().options().alwaysOnTop.value_or(false)) {
         ui_->菜单_前端显示->setChecked(true);
     }
 
-    uptimeTimer_ = context_.clock.createTimer(this, [this] { uptimeTick(); });
+    uptimeTimer_ = context_.clock().createTimer(this, [this] { uptimeTick(); });
     uptimeTimer_->setAccuracy(TimerAccuracy::Precise); // its ticks are the seconds of the uptime
     uptimeTimer_->start(1000);
 }
 
 MainWindow::~MainWindow()
 {
-    if (context_.mainWindow == this) {
-        context_.mainWindow = nullptr;
-        context_.mainHost = nullptr;
+    if (context_.mainWindow() == this) {
+        context_.setMainWindow(nullptr, nullptr);
     }
     // Refreshers post to this window: stop them while it is still whole.
     refreshers_.clear();
@@ -338,7 +336,7 @@ void MainWindow::connectToolbar()
     attachMenu(ui_->工具_明细统计, ui_->明细, true);
     attachMenu(ui_->工具_安全中心, ui_->安全, true);
     attachMenu(ui_->工具_充值, ui_->充值, true);
-    attachMenu(ui_->工具_提现, ui_->资金, context_.login.userType == UserType::Developer);
+    attachMenu(ui_->工具_提现, ui_->资金, context_.login().userType == UserType::Developer);
     attachMenu(ui_->工具_设置, ui_->设置, true);
     attachMenu(ui_->工具_退出, ui_->退出, true);
 }
@@ -376,7 +374,7 @@ void MainWindow::connectMenus()
         const std::filesystem::path folder = logFolder();
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        if (!context_.desktop.openFolder(folder)) {
+        if (!context_.desktop().openFolder(folder)) {
             messages_.inform(
                 QStringLiteral("日志文件夹 %1 无法打开").arg(QString::fromStdString(folder.string())));
         }
@@ -454,7 +452,7 @@ void MainWindow::setLoading(bool on)
 {
     if (on) {
         if (!loading_) {
-            loading_ = new LoadingWindow(context_.clock, this);
+            loading_ = new LoadingWindow(context_.clock(), this);
             loading_->setAttribute(Qt::WA_DeleteOnClose);
             loading_->show();
         }
@@ -469,7 +467,7 @@ void MainWindow::setLoading(bool on)
 void MainWindow::startSummaryRefresher()
 {
     refreshers_.push_back(std::make_unique<SummaryRefresher>(
-        context_.client(), context_.clock, this,
+        context_.client(), context_.clock(), this,
         [this](const AccountSummary& summary) { summaryArrived(summary); }));
 }
 
@@ -509,7 +507,8 @@ void MainWindow::uptimeTick()
     if (uptime_.tick()) {
         startSummaryRefresher();
     }
-    setStatusText(PageHost::StatusPart::Account, QStringLiteral("账号：") + fromGbk(context_.login.account));
+    setStatusText(PageHost::StatusPart::Account,
+                  QStringLiteral("账号：") + fromGbk(context_.login().account));
     setStatusText(PageHost::StatusPart::Uptime, uptime_.text());
     showPlatformReach();
 }
@@ -543,7 +542,7 @@ void MainWindow::frameShown()
             page->frameShown();
         }
     }
-    notice_ = new NoticeWindow(fromGbk(context_.serverConfig.notice), context_.clock, this);
+    notice_ = new NoticeWindow(fromGbk(context_.serverConfig().notice), context_.clock(), this);
     notice_->setAttribute(Qt::WA_DeleteOnClose);
     notice_->show();
 }
@@ -574,13 +573,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::endClient()
 {
     // Ends the process at once; running workers end with it.
-    context_.process.endProcess(0);
+    context_.process().endProcess(0);
 }
 
 void MainWindow::logOut()
 {
     context_.settings().saveAutoLogin(false);
-    restartClient(std::nullopt, context_.process, std::filesystem::path(context_.store.path()).parent_path());
+    restartClient(std::nullopt, context_.process(),
+                  std::filesystem::path(context_.store().path()).parent_path());
 }
 
 } // namespace orvane

@@ -47,8 +47,8 @@ void MemberWindows::openWithdrawal()
 
 void MemberWindows::openApiDocumentation()
 {
-    context_.desktop.openAddress(QString::fromStdString(
-        apiDocumentationAddress(context_.config.apiDocUrl, context_.endpoints.accountBase)));
+    context_.desktop().openAddress(QString::fromStdString(
+        apiDocumentationAddress(context_.config().apiDocUrl, context_.endpoints().accountBase)));
 }
 
 void MemberWindows::summaryArrived(const AccountSummary& summary)

@@ -11,7 +11,7 @@ QWidget* outcomeHolder(const AppContext& context, const QWidget* window)
     if (QWidget* parent = window->parentWidget()) {
         return parent->window();
     }
-    return context.mainWindow != window ? context.mainWindow : nullptr;
+    return context.mainWindow() != window ? context.mainWindow() : nullptr;
 }
 
 } // namespace orvane

@@ -70,7 +70,7 @@ class AccountSecurityTest : public QObject {
         auto fixture = std::make_unique<ClientFixture>(sandboxConfig());
         fixture->store.prepare();
         fixture->context.settings().load();
-        fixture->context.endpoints = sandbox_->endpoints();
+        fixture->context.useEndpoints(sandbox_->endpoints());
         if (!fixture->logIn(account, password)) {
             return nullptr;
         }
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(bankVisible(false));
         QVERIFY(!edit(window, "编辑框10")->isVisible());
         QVERIFY(!edit(window, "编辑框11")->isVisible());
-        QCOMPARE(edit(window, "编辑框11")->text().toStdString(), fixture.context.config.registrationCode);
+        QCOMPARE(edit(window, "编辑框11")->text().toStdString(), fixture.context.config().registrationCode);
 
         // The first failing check speaks; nothing is sent.
         edit(window, "编辑框1")->setText(QStringLiteral("abcde"));
@@ -204,7 +204,7 @@ private slots:
 
         QTest::mouseClick(button(login, "按钮1"), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return topLevel<MainWindow>() != nullptr; }, kWaitMs));
-        QCOMPARE(fixture.context.login.userType, UserType::Developer);
+        QCOMPARE(fixture.context.login().userType, UserType::Developer);
     }
 
     void automaticLoginWaitsWhileRegistering()
@@ -256,7 +256,7 @@ private slots:
         answerCheck(*fixture, static_cast<SecurityCheckWindow*>(check.data()),
                     QStringLiteral("你喜欢的颜色是什么"), QStringLiteral("红色"));
         QCOMPARE(fixture->messages.last().text, QStringLiteral("你的密保答案不正确！"));
-        QCOMPARE(fixture->context.login.securityAnswer, std::string());
+        QCOMPARE(fixture->context.login().securityAnswer, std::string());
         QVERIFY(!securityCheckPassed(fixture->context));
         QVERIFY(!check.isNull());
         QVERIFY(fixture->finish(button(check, "按钮1")));
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(fixture->messages.last().icon, MessageIcon::Information);
         QVERIFY(QTest::qWaitFor([&] { return check.isNull(); }, kWaitMs));
         QVERIFY(securityCheckPassed(fixture->context));
-        QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("蓝色"));
+        QCOMPARE(fixture->context.login().securityAnswer, utf8ToGbk("蓝色"));
         QCOMPARE(opened, 0); // the user opens the function again
 
         QCOMPARE(openAfterSecurityCheck(fixture->context, &parent, open, GateModality::Modal), nullptr);
@@ -289,7 +289,7 @@ private slots:
             check->close();
             QVERIFY(QTest::qWaitFor([&] { return check.isNull(); }, kWaitMs));
         }
-        fixture->context.securityCheckPassed = true;
+        fixture->context.markSecurityCheckPassed();
         window->findChild<QAction*>(QStringLiteral("菜单_修改密码"))->trigger();
         QVERIFY(window->findChild<ChangePasswordWindow*>() != nullptr);
         window->findChild<QAction*>(QStringLiteral("菜单_修改安全问题"))->trigger();
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(fixture->finish(button(window, "按钮1")));
         QCOMPARE(fixture->messages.last().text, QStringLiteral("修改成功了！"));
         QVERIFY(window->isVisible());
-        QCOMPARE(fixture->context.login.password, utf8ToGbk("新密码lf01"));
+        QCOMPARE(fixture->context.login().password, utf8ToGbk("新密码lf01"));
         QCOMPARE(fixture->store.loadSettings()->password, utf8ToGbk("新密码lf01"));
         window->close();
 
@@ -366,8 +366,8 @@ private slots:
         QTest::mouseClick(button(window, "按钮1"), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, kWaitMs));
         QCOMPARE(fixture->messages.last().text, QStringLiteral("修改成功了！"));
-        QCOMPARE(fixture->context.login.securityQuestion, utf8ToGbk("你的外婆名称叫什么"));
-        QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("李&外婆"));
+        QCOMPARE(fixture->context.login().securityQuestion, utf8ToGbk("你的外婆名称叫什么"));
+        QCOMPARE(fixture->context.login().securityAnswer, utf8ToGbk("李&外婆"));
 
         // The password change proves itself with the new ones.
         auto* password = new ChangePasswordWindow(fixture->context, &parent);
@@ -387,7 +387,8 @@ private slots:
             return call.name == "?t=Securityvalidation" ? "yes|验证成功" : "1|修改成功";
         });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login = {"user01", "secret", "", test::kTestToken, UserType::Other, "", "", false};
+        test::useLogin(fixture.context,
+                       {"user01", "secret", "", test::kTestToken, UserType::Other, "", "", false});
         QWidget parent;
         auto* check =
             static_cast<SecurityCheckWindow*>(openAfterSecurityCheck(fixture.context, &parent, [] {}));

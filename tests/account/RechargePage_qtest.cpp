@@ -97,8 +97,10 @@ class RechargePageTest : public QObject {
         ClientFixture& fixture = *opened.fixture;
         fixture.store.prepare();
         fixture.context.settings().load();
-        fixture.context.endpoints = sandbox_->endpoints();
-        fixture.context.serverConfig.rechargeNotice = utf8ToGbk("充值说明<br>第二行");
+        fixture.context.useEndpoints(sandbox_->endpoints());
+        test::changeServerConfig(fixture.context, [&](ServerConfig& answer) {
+            answer.rechargeNotice = utf8ToGbk("充值说明<br>第二行");
+        });
         if (!fixture.logIn(account, password)) {
             return opened;
         }

@@ -198,8 +198,8 @@ private slots:
             return c.answer;
         });
         auto fixture = std::make_unique<test::PageFixture>(platform.endpoints());
-        fixture->context.login = {"user01", "secret", "api_user01", "tok", {}, "q", "a"};
-        fixture->context.mainHost = &fixture->host;
+        test::useLogin(fixture->context, {"user01", "secret", "api_user01", "tok", {}, "q", "a"});
+        fixture->context.setMainWindow(nullptr, &fixture->host);
         SettingsUpdate remembered;
         remembered.login = RememberedLogin{"user01", "secret", true};
         fixture->store.saveSettings(remembered);
@@ -233,14 +233,14 @@ private slots:
         }
         if (QString::fromUtf8(c.name) == QStringLiteral("password change")) {
             // The next request proves itself with the new password, and so does the next login.
-            QCOMPARE(fixture->context.login.password, std::string("newpass99"));
+            QCOMPARE(fixture->context.login().password, std::string("newpass99"));
             QCOMPARE(fixture->store.loadSettings()->password, std::string("newpass99"));
         }
         if (QString::fromUtf8(c.name) == QStringLiteral("withdrawal")) {
             QCOMPARE(fixture->host.summaryRefreshes, 1); // the balance is asked for again
         }
         if (QString::fromUtf8(c.name) == QStringLiteral("security question change")) {
-            QCOMPARE(fixture->context.login.securityAnswer, utf8ToGbk("李四"));
+            QCOMPARE(fixture->context.login().securityAnswer, utf8ToGbk("李四"));
         }
     }
 };

@@ -39,7 +39,7 @@ private slots:
         test::ClientFixture fixture(test::configFor(sandbox.endpoints(), sandbox.platform()));
         fixture.store.prepare();
         fixture.context.settings().load();
-        fixture.context.endpoints = sandbox.endpoints();
+        fixture.context.useEndpoints(sandbox.endpoints());
         QVERIFY(fixture.logIn("demo01", "demo123456"));
         auto* window = new MainWindow(fixture.context);
         window->show();

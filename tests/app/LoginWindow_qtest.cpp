@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(entries->itemText(2), QStringLiteral("电信专线"));
         QCOMPARE(entries->currentIndex(), 0);
         QVERIFY(fixture.messages.shown().empty());
-        QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v1"));
+        QCOMPARE(fromGbk(fixture.context.serverConfig().version), QStringLiteral("v1"));
 
         // Typing goes into the account box at once; Enter there moves on to the password.
         QCOMPARE(window->focusWidget(), edit(window, "编辑框1"));
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(update->isVisible());
         QVERIFY(QTest::qWaitFor([&] { return !window; }, kWaitMs)); // closed and deleted
         QCOMPARE(countOf(platform.server(), isLogin), 0);
-        QCOMPARE(fromGbk(fixture.context.serverConfig.version), QStringLiteral("v2"));
+        QCOMPARE(fromGbk(fixture.context.serverConfig().version), QStringLiteral("v2"));
     }
 
     // The built-in key is the sandbox's demo key, whose secret half is published: an update from
@@ -369,7 +369,9 @@ private slots:
         if (installedBySystem) {
             // A folder this process cannot write into (one that does not exist, since tests may
             // run as root).
-            fixture.context.process.executable = fixture.path("absent") / "orvane";
+            test::changeProcess(fixture.context, [&](ProcessControl& process) {
+                process.executable = fixture.path("absent") / "orvane";
+            });
         }
         fixture.messages.keepBoxesOpen(true);
         QPointer<LoginWindow> window = new LoginWindow(fixture.context);
@@ -495,10 +497,10 @@ private slots:
         const Settings stored = storedSettings(fixture.store);
         QCOMPARE(stored.account, std::string("remembered"));
         QCOMPARE(fixture.storedColumn("automatic"), std::string("0"));
-        QCOMPARE(fixture.context.endpoints.accountBase, platform.endpoints().accountBase);
-        QVERIFY(fixture.context.login.token.empty());
-        QVERIFY(fixture.context.login.apiAccount.empty());
-        QVERIFY(fixture.context.login.account.empty());
+        QCOMPARE(fixture.context.endpoints().accountBase, platform.endpoints().accountBase);
+        QVERIFY(fixture.context.login().token.empty());
+        QVERIFY(fixture.context.login().apiAccount.empty());
+        QVERIFY(fixture.context.login().account.empty());
         // What was sent: the boxes and the selection text, no key.
         const std::string body = platform.server().lastRequest().body;
         QVERIFY(body.starts_with("zh=abcdef&mm=123456&mc="));
@@ -559,7 +561,7 @@ private slots:
         }
         QVERIFY(QTest::qWaitFor([&] { return test::topLevel<MainWindow>() != nullptr; }, kWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return !window; }, kWaitMs));
-        const LoginState& login = fixture.context.login;
+        const LoginState& login = fixture.context.login();
         QCOMPARE(login.account, std::string("demo01"));
         QCOMPARE(login.password, std::string("demo123456"));
         QVERIFY(!login.token.empty());
@@ -595,7 +597,7 @@ private slots:
 
         auto* mainWindow = test::topLevel<MainWindow>();
         QVERIFY(mainWindow != nullptr);
-        const ApiEndpoints& endpoints = fixture.context.endpoints;
+        const ApiEndpoints& endpoints = fixture.context.endpoints();
         QCOMPARE(endpoints.accountBase, longBase ? movedBase : platform.endpoints().accountBase);
         QCOMPARE(endpoints.codeBase, platform.endpoints().codeBase);
         if (!longBase) {
@@ -625,8 +627,8 @@ private slots:
         QCOMPARE(fixture.messages.last().icon, MessageIcon::None);
         QVERIFY(window && window->isVisible());
         QVERIFY(test::topLevel<MainWindow>() == nullptr);
-        QCOMPARE(fixture.context.login.userType, UserType::Dealer);
-        QVERIFY(fixture.context.login.account.empty());
+        QCOMPARE(fixture.context.login().userType, UserType::Dealer);
+        QVERIFY(fixture.context.login().account.empty());
         const Settings stored = storedSettings(fixture.store);
         QCOMPARE(stored.account, std::string("demo01"));
         QCOMPARE(stored.password, std::string("demo123456"));
@@ -644,22 +646,22 @@ private slots:
         });
         const ApiEndpoints configured = test::endpointsAt(server.url(""));
         ClientFixture fixture(test::configFor(configured));
-        fixture.context.endpoints = configured;
+        fixture.context.useEndpoints(configured);
         QVERIFY(test::logIn(fixture.context, "user01", "secret"));
-        const LoginState accepted = fixture.context.login;
+        const LoginState accepted = fixture.context.login();
         QCOMPARE(accepted.token, std::string("tok01"));
-        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
+        QCOMPARE(fixture.context.endpoints().accountBase, server.url("/v2/api/"));
 
         QVERIFY(!test::logIn(fixture.context, "other01", "secret2"));
         QCOMPARE(logins.load(), 2);
-        const LoginState& now = fixture.context.login;
+        const LoginState& now = fixture.context.login();
         QCOMPARE(now.account, accepted.account);
         QCOMPARE(now.password, accepted.password);
         QCOMPARE(now.apiAccount, accepted.apiAccount);
         QCOMPARE(now.token, accepted.token);
         QCOMPARE(now.userType, accepted.userType);
-        QCOMPARE(fixture.context.endpoints.accountBase, server.url("/v2/api/"));
-        QCOMPARE(fixture.context.endpoints.codeBase, configured.codeBase);
+        QCOMPARE(fixture.context.endpoints().accountBase, server.url("/v2/api/"));
+        QCOMPARE(fixture.context.endpoints().codeBase, configured.codeBase);
     }
 
     void rememberedLoginIsRestoredOrForgotten()
@@ -683,8 +685,8 @@ private slots:
 
         // The next start shows the login and checks the box; logging in without it forgets it.
         AppContext next(fixture.store, fixture.messages, fixture.clipboard, fixture.sound, fixture.clock,
-                        fixture.context.config);
-        next.process = fixture.context.process;
+                        fixture.context.config());
+        next.replaceProcessForTest(fixture.context.process());
         {
             ClientFixture::deleteWindows();
             QPointer<LoginWindow> window = new LoginWindow(next);

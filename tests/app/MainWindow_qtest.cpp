@@ -75,11 +75,13 @@ struct FrameFixture : ClientFixture {
                               test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort())))
         : ClientFixture(test::configFor(endpoints))
     {
-        context.endpoints = endpoints;
+        context.useEndpoints(endpoints);
         test::logInWithAnswer(context,
                               "yes</br>api01</br>token01</br>" + toGbk(QString::fromUtf8(userType.c_str())),
                               "demo01", "demo123456");
-        context.serverConfig.notice = toGbk(QStringLiteral("第一行<br>第二行"));
+        test::changeServerConfig(context, [&](ServerConfig& answer) {
+            answer.notice = toGbk(QStringLiteral("第一行<br>第二行"));
+        });
         store.prepare();
         context.settings().load();
     }
@@ -212,7 +214,7 @@ private slots:
         MainWindow* window = fixture.open();
         action(window, "菜单_日志文件夹")->trigger();
         qunsetenv("XDG_STATE_HOME");
-        QCOMPARE(fixture.context.desktop.opened(),
+        QCOMPARE(fixture.context.desktop().opened(),
                  QStringList{QString::fromStdString((state.path() / "orvane").string())});
     }
 
@@ -330,8 +332,8 @@ private slots:
 
         action(window, "菜单_API对接文档")->trigger();
         // The account API base, where the sandbox serves the documentation.
-        QCOMPARE(fixture.context.desktop.opened(),
-                 QStringList{QString::fromStdString(fixture.context.endpoints.accountBase)});
+        QCOMPARE(fixture.context.desktop().opened(),
+                 QStringList{QString::fromStdString(fixture.context.endpoints().accountBase)});
 
         action(window, "菜单_查看API账号名")->trigger();
         action(window, "菜单_提现")->trigger();
@@ -339,7 +341,7 @@ private slots:
         QCOMPARE(visible("orvane::ApiAccountWindow"), 0);
         QCOMPARE(visible("orvane::WithdrawWindow"), 0);
 
-        fixture.context.securityCheckPassed = true;
+        fixture.context.markSecurityCheckPassed();
         action(window, "菜单_查看API账号名")->trigger();
         QCOMPARE(visible("orvane::ApiAccountWindow"), 1);
         QWidget* apiAccount = shown("orvane::ApiAccountWindow").front();
@@ -364,7 +366,7 @@ private slots:
     {
         FrameFixture fixture;
         MainWindow* window = fixture.open();
-        fixture.context.securityCheckPassed = true;
+        fixture.context.markSecurityCheckPassed();
         const auto shown = [](const char* className) {
             QList<QWidget*> windows;
             for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -536,7 +538,9 @@ private slots:
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
         FrameFixture fixture("开发用户", sandbox.endpoints());
         QVERIFY(test::logIn(fixture.context, "demo01", "demo123456"));
-        fixture.context.serverConfig.rechargeNotice = toGbk(QStringLiteral("充值须知"));
+        test::changeServerConfig(fixture.context, [&](ServerConfig& answer) {
+            answer.rechargeNotice = toGbk(QStringLiteral("充值须知"));
+        });
         MainWindow* window = fixture.open();
         QTabBar* bar = tabs(window)->tabBar();
         const auto clickTab = [&](PageHost::Page page) {
@@ -558,7 +562,7 @@ private slots:
         // No summary has come yet (the uptime clock stands); closing the withdrawal window asks.
         QCOMPARE(window->statusText(PageHost::StatusPart::Balance), QString());
         balance->setText(QStringLiteral("0.01"));
-        fixture.context.securityCheckPassed = true;
+        fixture.context.markSecurityCheckPassed();
         action(window, "菜单_提现")->trigger();
         QWidget* withdraw = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -740,7 +744,9 @@ private slots:
         fixture.store.saveSettings(automatic);
         std::ofstream(fixture.path("orvane")) << "executable";
         if (!startedFromItsFolder) {
-            fixture.context.process.workingDirectory = fixture.path("elsewhere");
+            test::changeProcess(fixture.context, [&](ProcessControl& process) {
+                process.workingDirectory = fixture.path("elsewhere");
+            });
         }
         MainWindow* window = fixture.open();
         action(window, "菜单_注销账号")->trigger();

@@ -75,7 +75,7 @@ private slots:
         const FormCase c = formCases()[static_cast<std::size_t>(index)];
         test::ScriptedPlatform platform([](const test::PlatformCall&) { return std::string("1"); });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login = {"user01", "secret", "api_user01", "tok", {}, "q", "a"};
+        test::useLogin(fixture.context, {"user01", "secret", "api_user01", "tok", {}, "q", "a"});
         QWidget opener;
         QPointer<QWidget> window = c.open(fixture, opener);
         window->show();

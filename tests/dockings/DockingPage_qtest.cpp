@@ -391,14 +391,14 @@ private slots:
         QVERIFY(fixture_->messages.shown().empty());
 
         // A refused change puts the box back, says so and stores nothing.
-        fixture_->context.login.password = "wrong";
+        test::changeLogin(fixture_->context, [&](LoginState& login) { login.password = "wrong"; });
         QTest::mouseClick(takeCardBox(), Qt::LeftButton);
         QVERIFY(settled("1"));
         QCOMPARE(fixture_->shownTexts(), QStringList{"对接为空平台取号设置失败，请稍后重试"});
         QVERIFY(takeCardBox()->isChecked());
         QCOMPARE(fixture_->storedColumn("takeCard"), std::string("1"));
         QCOMPARE(requestSummary(client)->takeCard, true);
-        fixture_->context.login.password = "demo123456";
+        test::changeLogin(fixture_->context, [&](LoginState& login) { login.password = "demo123456"; });
 
         // The summary ticks the box but never unticks it, and sends nothing.
         QTest::mouseClick(takeCardBox(), Qt::LeftButton);

@@ -46,7 +46,7 @@ bool finished(const BackgroundTask& task)
 
 MainWindow* openFrame(ClientFixture& fixture)
 {
-    fixture.context.login.account = "demo01";
+    test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "demo01"; });
     auto* window = new MainWindow(fixture.context);
     window->show();
     return window;

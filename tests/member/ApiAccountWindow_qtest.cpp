@@ -67,9 +67,11 @@ private slots:
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
         test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
         QVERIFY(fixture.logIn("demo01", "demo123456"));
-        fixture.context.login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
-        fixture.context.login.securityAnswer = utf8ToGbk("蓝色");
-        const std::string oldToken = fixture.context.login.token;
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
+            login.securityAnswer = utf8ToGbk("蓝色");
+        });
+        const std::string oldToken = fixture.context.login().token;
 
         ReceivePage receive(fixture.context, fixture.host);
         receive.show();
@@ -97,9 +99,9 @@ private slots:
         QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
         const QString name = nameBox(&window)->text();
         QVERIFY2(isApiAccountName(name), qPrintable(name));
-        QCOMPARE(fromGbk(fixture.context.login.apiAccount), name);
-        QVERIFY(!fixture.context.login.token.empty());
-        QVERIFY(fixture.context.login.token != oldToken);
+        QCOMPARE(fromGbk(fixture.context.login().apiAccount), name);
+        QVERIFY(!fixture.context.login().token.empty());
+        QVERIFY(fixture.context.login().token != oldToken);
 
         // The code arrives through the passes that follow, which carry the new token.
         QTRY_VERIFY_WITH_TIMEOUT(!receive.pollPassRunning(), kWaitMs);
@@ -122,9 +124,11 @@ private slots:
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
         test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
         QVERIFY(fixture.logIn("demo01", "demo123456"));
-        fixture.context.login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
-        fixture.context.login.securityAnswer = utf8ToGbk("红色");
-        const std::string token = fixture.context.login.token;
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.securityQuestion = utf8ToGbk("你喜欢的颜色是什么");
+            login.securityAnswer = utf8ToGbk("红色");
+        });
+        const std::string token = fixture.context.login().token;
 
         ApiAccountWindow window(fixture.context, fixture.host);
         QTest::mouseClick(renewButton(&window), Qt::LeftButton);
@@ -132,8 +136,8 @@ private slots:
         QCOMPARE(fixture.messages.last().text, QStringLiteral("失败了，请重试"));
         QCOMPARE(fixture.messages.last().icon, MessageIcon::Information);
         QCOMPARE(nameBox(&window)->text(), QStringLiteral("api_demo01"));
-        QCOMPARE(fixture.context.login.apiAccount, std::string("api_demo01"));
-        QCOMPARE(fixture.context.login.token, token);
+        QCOMPARE(fixture.context.login().apiAccount, std::string("api_demo01"));
+        QCOMPARE(fixture.context.login().token, token);
     }
 
     void answerWithoutTokenIsAFailureAndASaveOutlivesItsWindow()
@@ -150,7 +154,7 @@ private slots:
             return "1|" + *call.value("apizh") + "|NEWTOKEN";
         });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login = {"user01", "secret", "api_user01", "OLDTOKEN", {}, "q", "a"};
+        test::useLogin(fixture.context, {"user01", "secret", "api_user01", "OLDTOKEN", {}, "q", "a"});
 
         QWidget frame;
         QPointer<ApiAccountWindow> window = new ApiAccountWindow(fixture.context, fixture.host, &frame);
@@ -162,7 +166,7 @@ private slots:
         QVERIFY(fixture.finish(renewButton(window)));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("失败了，请重试"));
         QCOMPARE(nameBox(window)->text(), QStringLiteral("api_user01"));
-        QCOMPARE(fixture.context.login.token, std::string("OLDTOKEN"));
+        QCOMPARE(fixture.context.login().token, std::string("OLDTOKEN"));
 
         // While the second save is out the window says so, and closing it does not end the save.
         QTest::mouseClick(renewButton(window), Qt::LeftButton);
@@ -172,14 +176,14 @@ private slots:
         const std::size_t shownBefore = fixture.messages.shown().size();
         QVERIFY(window->close());
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kWaitMs);
-        QCOMPARE(fixture.context.login.token, std::string("OLDTOKEN"));
+        QCOMPARE(fixture.context.login().token, std::string("OLDTOKEN"));
         release = true;
         // The new token still reaches the client, and its message the frame.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.context.login.token, std::string("NEWTOKEN"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.context.login().token, std::string("NEWTOKEN"), kWaitMs);
         QCOMPARE(fixture.messages.shown().size(), shownBefore + 1);
         const test::PlatformCall save = platform.calls().back();
         QCOMPARE(save.names(), (std::vector<std::string>{"t", "apizh", "zh", "mbwt", "mbda"}));
-        QCOMPARE(fixture.context.login.apiAccount, *save.value("apizh"));
+        QCOMPARE(fixture.context.login().apiAccount, *save.value("apizh"));
     }
 
     // After a question change the texts travel as typed (GBK); after a security check as the
@@ -203,8 +207,9 @@ private slots:
              "%E6%9D%8E%26%E5%A4%96%E5%A9%86"},
         };
         for (const Case& item : cases) {
-            fixture.context.login = {"user01", "secret", "api_user01", "OLDTOKEN",
-                                     {},       question, answer,       item.asTyped};
+            test::useLogin(
+                fixture.context,
+                {"user01", "secret", "api_user01", "OLDTOKEN", {}, question, answer, item.asTyped});
             ApiAccountWindow window(fixture.context, fixture.host);
             window.show();
             QTest::mouseClick(renewButton(&window), Qt::LeftButton);
@@ -219,7 +224,7 @@ private slots:
     {
         test::ScriptedPlatform platform;
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.apiAccount = "api_user01";
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.apiAccount = "api_user01"; });
         ApiAccountWindow window(fixture.context, fixture.host);
         QTest::mouseClick(child<QPushButton>(&window, "按钮_复制"), Qt::LeftButton);
         QCOMPARE(fixture.clipboard.text(), QStringLiteral("api_user01"));

@@ -84,8 +84,10 @@ private slots:
             return ++listAnswers == 1 ? "0|请求无效" : "普通会员|10|20|0.00#VIP1|9.5|30";
         });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.account = "user01";
-        fixture.context.login.password = "secret";
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.account = "user01";
+            login.password = "secret";
+        });
         MemberPage page(fixture.context, fixture.host);
         const auto* levels = child<QTableView>(&page, "超级列表框12");
 
@@ -124,7 +126,7 @@ private slots:
         test::ScriptedPlatform platform(
             [](const test::PlatformCall&) { return "0|身份验证失败，请重新登录"; });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.account = "user01";
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "user01"; });
         MemberPage page(fixture.context, fixture.host);
         QVERIFY(page.startEntryCommand());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.messages.shown().size(), std::size_t{1}, kWaitMs);

@@ -42,8 +42,9 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
-        test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
-        fixture.context.config.urlShortenerBase = sandbox.origin() + "/dwz";
+        PlatformConfig shortening = sandbox.platform();
+        shortening.urlShortenerBase = sandbox.origin() + "/dwz";
+        test::PageFixture fixture(sandbox.endpoints(), shortening);
         QVERIFY(fixture.logIn("dealer01", "dealer123456"));
         ReferralLinkPanel panel(fixture.context);
         QCOMPARE(child<QLabel>(&panel, "推广人数")->text(), QStringLiteral("0"));
@@ -81,9 +82,10 @@ private slots:
     {
         test::ScriptedPlatform platform(
             [](const test::PlatformCall&) { return std::string(R"({"code":-1,"msg":"链接格式错误"})"); });
-        test::PageFixture fixture(test::endpointsAt("https://api.api-host.test"));
-        fixture.context.config.urlShortenerBase = platform.server().url("/dwz");
-        fixture.context.login.account = utf8ToGbk("张三&1");
+        PlatformConfig shortening = builtInPlatformConfig();
+        shortening.urlShortenerBase = platform.server().url("/dwz");
+        test::PageFixture fixture(test::endpointsAt("https://api.api-host.test"), shortening);
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = utf8ToGbk("张三&1"); });
         ReferralLinkPanel panel(fixture.context);
         QVERIFY(shorten(fixture, &panel));
         const QString longLink = QStringLiteral("https://www.www-host.test/reg/?action=%D5%C5%C8%FD%261");

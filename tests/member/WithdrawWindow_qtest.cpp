@@ -31,11 +31,12 @@ namespace {
 constexpr std::chrono::milliseconds kPoll{2000};
 
 // The outside services at the origin of the server under test, on the paths of the built-in bases.
-void serveOutsideServicesAt(PlatformConfig& config, const std::string& origin)
+PlatformConfig servingOutsideServicesAt(PlatformConfig config, const std::string& origin)
 {
     config.qrImageBase = origin + "/qr";
     config.openIdBrokerBase = origin + "/wechat";
     config.openIdReturnBase = origin;
+    return config;
 }
 
 // A withdrawal window as the main window opens it: a window of its own, deleted on close.
@@ -82,8 +83,8 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY2(sandbox.started(), sandbox.error().c_str());
-        test::PageFixture fixture(sandbox.endpoints(), sandbox.platform());
-        serveOutsideServicesAt(fixture.context.config, sandbox.origin());
+        test::PageFixture fixture(sandbox.endpoints(),
+                                  servingOutsideServicesAt(sandbox.platform(), sandbox.origin()));
         QVERIFY(fixture.logIn("demo01", "demo123456"));
         QPointer<WithdrawWindow> window = openWindow(fixture, Money::fromYuan(100));
         QCOMPARE(window->windowTitle(), QStringLiteral("提现"));
@@ -132,7 +133,7 @@ private slots:
     {
         test::ScriptedPlatform platform([](const test::PlatformCall&) { return "1|yes"; });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.account = "user01";
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "user01"; });
         QPointer<WithdrawWindow> window = openWindow(fixture, Money::fromYuan(100));
         auto* button = child<QPushButton>(window, "按钮1");
         QCOMPARE(window->focusWidget(), child<QLineEdit>(window, "编辑框1"));
@@ -160,8 +161,10 @@ private slots:
     {
         test::ScriptedPlatform platform([](const test::PlatformCall&) { return "0|请先绑定微信OPENID"; });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.account = "user01";
-        fixture.context.login.password = "secret";
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.account = "user01";
+            login.password = "secret";
+        });
         QPointer<WithdrawWindow> window = openWindow(fixture, std::nullopt);
         withdraw(window, QStringLiteral("12.5"));
         QVERIFY(fixture.finish(child<QPushButton>(window, "按钮1")));
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(call.value("sxf"), std::optional<std::string>("0.25"));
 
         // Nobody answers: a text, never an empty box.
-        fixture.context.endpoints = test::endpointsAt("http://127.0.0.1:1");
+        fixture.context.useEndpoints(test::endpointsAt("http://127.0.0.1:1"));
         withdraw(window, QStringLiteral("12.5"));
         QVERIFY(fixture.finish(child<QPushButton>(window, "按钮1")));
         QCOMPARE(fixture.messages.last().text, QStringLiteral("网络连接失败，请检查网络后重试"));
@@ -188,9 +191,9 @@ private slots:
             }
             return ++answered == 3 ? "\r\n1\r\n" : "0";
         });
-        test::PageFixture fixture(platform.endpoints());
-        serveOutsideServicesAt(fixture.context.config, platform.server().url(""));
-        fixture.context.login.account = "user01";
+        test::PageFixture fixture(platform.endpoints(), servingOutsideServicesAt(builtInPlatformConfig(),
+                                                                                 platform.server().url("")));
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "user01"; });
         QPointer<WithdrawWindow> window = openWindow(fixture, std::nullopt);
         auto* bind = child<QPushButton>(window, "按钮2");
 
@@ -199,7 +202,7 @@ private slots:
         QVERIFY(fixture.clock.waitForSleepers(1));
         QVERIFY(child<QLabel>(window, "图片框1")->pixmap().isNull());
         QCOMPARE(queries(platform), 0);
-        const PlatformConfig& config = fixture.context.config;
+        const PlatformConfig& config = fixture.context.config();
         const std::string qrText =
             "?text=" + openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, "user01");
         const auto names = platform.callNames();
@@ -233,9 +236,9 @@ private slots:
     void pollGivesUpAfterFiveMinutes()
     {
         test::ScriptedPlatform platform([](const test::PlatformCall&) { return "0"; });
-        test::PageFixture fixture(platform.endpoints());
-        serveOutsideServicesAt(fixture.context.config, platform.server().url(""));
-        fixture.context.login.account = "user01";
+        test::PageFixture fixture(platform.endpoints(), servingOutsideServicesAt(builtInPlatformConfig(),
+                                                                                 platform.server().url("")));
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "user01"; });
         QPointer<WithdrawWindow> window = openWindow(fixture, std::nullopt);
         QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
         for (int poll = 1; poll <= 150; ++poll) {

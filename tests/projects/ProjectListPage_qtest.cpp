@@ -335,8 +335,8 @@ private slots:
         QVERIFY(search(QStringLiteral("淘金")));
         QCOMPARE(rowCount(list()), 1);
         // The server has stopped: nothing answers any more.
-        fixture_->context.endpoints =
-            test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort()));
+        fixture_->context.useEndpoints(
+            test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort())));
         fixture_->messages.clear();
         QVERIFY(search(QStringLiteral("10")));
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("网络连接失败，请检查网络后重试"));

@@ -78,7 +78,7 @@ private slots:
         HeldPoll platform;
         test::ScriptedPlatform server([&](const test::PlatformCall& call) { return platform.answer(call); });
         test::PageFixture fixture(server.client().endpoints());
-        fixture.context.login.token = test::kTestToken;
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.token = test::kTestToken; });
         auto page = std::make_unique<ReceivePage>(fixture.context, fixture.host);
         page->show();
         auto* list = child<QTableView>(page.get(), "超级列表框1");

@@ -82,8 +82,8 @@ private:
     // From now on every request fails as if the server had stopped.
     void serverGoesAway() const
     {
-        fixture_->context.endpoints =
-            test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort()));
+        fixture_->context.useEndpoints(
+            test::endpointsAt("http://127.0.0.1:" + std::to_string(support::closedPort())));
     }
 
     void releaseHeldAnswer()
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(cell(1, ReceiveColumn::Status), QStringLiteral("释放失败"));
 
         // The next polling pass, once the server answers again, gives them back and drops them.
-        fixture_->context.endpoints = platform_->endpoints();
+        fixture_->context.useEndpoints(platform_->endpoints());
         const auto releases = [this] {
             int count = 0;
             for (const std::string& name : platform_->callNames()) {
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(ended); // once the box is answered
 
         // The next start finds them in the journal and takes them up again.
-        fixture_->context.endpoints = platform_->endpoints();
+        fixture_->context.useEndpoints(platform_->endpoints());
         page_ = std::make_unique<ReceivePage>(fixture_->context, fixture_->host);
         page_->show();
         page_->frameShown();

@@ -397,7 +397,7 @@ private slots:
         sandbox_ = std::make_unique<SandboxProcess>();
         QVERIFY2(sandbox_->started(), sandbox_->error().c_str());
 
-        fixture_->context.login.token.clear();
+        test::changeLogin(fixture_->context, [](LoginState& login) { login.token.clear(); });
         QCOMPARE(outcome(call(QStringLiteral("ListNumbers"))),
                  QStringLiteral("Error.NotLoggedIn: 请先登录Orvane用户端"));
     }

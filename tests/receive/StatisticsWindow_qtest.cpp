@@ -151,17 +151,17 @@ private slots:
         // The button asks the client's file chooser; a cancelled choice writes nothing.
         const QString chosen = QString::fromStdString(fixture_->path("chosen.csv").string());
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
-        fixture_->context.files.setNextAnswer(chosen);
-        const qsizetype askedBefore = fixture_->context.files.asked().size();
+        fixture_->context.files().setNextAnswer(chosen);
+        const qsizetype askedBefore = fixture_->context.files().asked().size();
         fixture_->messages.clear();
         button->click();
         QTRY_COMPARE_WITH_TIMEOUT(fixture_->messages.last().text, QStringLiteral("导出成功"), kWaitMs);
-        QCOMPARE(fixture_->context.files.asked().last(), QStringLiteral("导出CSV"));
+        QCOMPARE(fixture_->context.files().asked().last(), QStringLiteral("导出CSV"));
         QVERIFY(std::filesystem::exists(fixture_->path("chosen.csv")));
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kWaitMs);
         fixture_->messages.clear();
         button->click();
-        QCOMPARE(fixture_->context.files.asked().size(), askedBefore + 2);
+        QCOMPARE(fixture_->context.files().asked().size(), askedBefore + 2);
         QVERIFY(button->isEnabled());
         QVERIFY(fixture_->messages.shown().empty());
 

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(rowCount(list), 20);
 
         const std::filesystem::path chosen = fixture_->path("短信");
-        fixture_->context.files.setNextAnswer(QString::fromStdString(chosen.string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(chosen.string()));
         menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
         auto* caption = child<QPushButton>(&page, "使用统计统计2");
         QCOMPARE(caption->text(), QStringLiteral("正在导出中"));
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("导出全部"));
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("全部数据导出成功！"));
         QCOMPARE(fixture_->messages.last().title, QStringLiteral("提示"));
-        QCOMPARE(fixture_->context.files.asked(), QStringList({"请选择数据存放位置"}));
+        QCOMPARE(fixture_->context.files().asked(), QStringList({"请选择数据存放位置"}));
 
         const std::filesystem::path file = fixture_->path("短信_all.txt");
         const std::string bytes = fileBytes(file);
@@ -221,26 +221,26 @@ private slots:
                                   toGbk(cellText(list, 0, 4)) + "----" + toGbk(cellText(list, 0, 5));
         QCOMPARE(records.front(), first);
         QVERIFY(bytes.find(utf8ToGbk("淘金商城")) != std::string::npos);
-        QCOMPARE(fixture_->context.desktop.opened(),
+        QCOMPARE(fixture_->context.desktop().opened(),
                  QStringList({QString::fromStdString(std::filesystem::absolute(file).string())}));
 
         // Replacing an existing "<name>_all.txt" is asked first; Cancel writes nothing.
         test::writeBytes(file, "kept");
         fixture_->messages.clear();
-        fixture_->context.files.setNextAnswer(QString::fromStdString(chosen.string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(chosen.string()));
         fixture_->messages.setNextAnswer(MessageAnswer::Cancel);
         menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
         QCOMPARE(fixture_->shownTexts(), QStringList({"短信_all.txt 已存在。\n要替换它吗？"}));
         QCOMPARE(fixture_->messages.last().buttons, MessageButtons::OkCancel);
         QVERIFY(!page.isExporting());
         QCOMPARE(fileBytes(file), std::string("kept"));
-        fixture_->context.files.setNextAnswer(QString::fromStdString(chosen.string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(chosen.string()));
         menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !page.isExporting(); }, kWaitMs));
         QCOMPARE(splitText(fileBytes(file), "\r\n\r\n").size(), std::size_t(45));
 
         // Phone numbers only, into a name that already ends in ".txt".
-        fixture_->context.files.setNextAnswer(QString::fromStdString(fixture_->path("号码.txt").string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(fixture_->path("号码.txt").string()));
         menuEntry(&page, "短信记录导出", "导出全部短信记录仅要手机号")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !page.isExporting(); }, kWaitMs));
         const std::vector<std::string> phones = splitText(fileBytes(fixture_->path("号码.txt_all")), "\r\n");
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(phones.front(), toGbk(cellText(list, 0, 2)));
 
         // The page shown, one row a line, tab-separated.
-        fixture_->context.files.setNextAnswer(QString::fromStdString(fixture_->path("本页.txt").string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(fixture_->path("本页.txt").string()));
         menuEntry(&page, "短信记录导出", "导出本页短信记录")->trigger();
         const std::vector<std::string> lines = splitText(fileBytes(fixture_->path("本页.txt")), "\r\n");
         QCOMPARE(lines.size(), std::size_t(20));
@@ -271,9 +271,9 @@ private slots:
             return answer;
         });
         test::PageFixture fixture(platform.endpoints());
-        fixture.context.login.account = "user01";
+        test::changeLogin(fixture.context, [&](LoginState& login) { login.account = "user01"; });
         SmsRecordsPage page(fixture.context, fixture.host);
-        fixture.context.files.setNextAnswer(QString::fromStdString(fixture.path("全部").string()));
+        fixture.context.files().setNextAnswer(QString::fromStdString(fixture.path("全部").string()));
         menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
         auto* progress = child<QLabel>(&page, "标签_导出进度");
         auto* cancel = child<QPushButton>(&page, "按钮_取消导出");
@@ -296,7 +296,7 @@ private slots:
             splitText(fileBytes(fixture.path("全部_all.txt")), "\r\n\r\n");
         QVERIFY(records.size() >= 60);
         QVERIFY(text.contains(QStringLiteral("已导出%1条记录").arg(records.size())));
-        QVERIFY(fixture.context.desktop.opened().isEmpty());
+        QVERIFY(fixture.context.desktop().opened().isEmpty());
     }
 
     void failedExportWriteIsReported()
@@ -304,11 +304,11 @@ private slots:
         SmsRecordsPage page(fixture_->context, fixture_->host);
         // A folder stands where the file should go.
         std::filesystem::create_directories(fixture_->path("占用_all.txt"));
-        fixture_->context.files.setNextAnswer(QString::fromStdString(fixture_->path("占用").string()));
+        fixture_->context.files().setNextAnswer(QString::fromStdString(fixture_->path("占用").string()));
         menuEntry(&page, "短信记录导出", "导出全部短信记录")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !page.isExporting(); }, kWaitMs));
         QCOMPARE(fixture_->messages.last().text, QStringLiteral("全部数据导出失败！"));
-        QVERIFY(fixture_->context.desktop.opened().isEmpty());
+        QVERIFY(fixture_->context.desktop().opened().isEmpty());
     }
 
     void statisticsSumPerProjectAndExport()
@@ -331,7 +331,7 @@ private slots:
         const std::string expected = "1--------------1001--------------" + toGbk(cellText(list, 0, 2)) +
                                      "--------------3--------------" + toGbk(cellText(list, 0, 4)) + "\r\n";
         QCOMPARE(fileBytes(file), expected);
-        QCOMPARE(fixture_->context.desktop.opened().size(), 1);
+        QCOMPARE(fixture_->context.desktop().opened().size(), 1);
         QVERIFY(fixture_->shownTexts().isEmpty());
     }
 

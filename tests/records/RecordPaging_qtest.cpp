@@ -106,8 +106,10 @@ private slots:
     {
         RecordServer server;
         test::PageFixture fixture(test::endpointsAt(server.origin()));
-        fixture.context.login.account = "user01";
-        fixture.context.login.password = "secret";
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.account = "user01";
+            login.password = "secret";
+        });
         WithdrawalsPage page(fixture.context, fixture.host);
         page.show();
         auto* query = child<QPushButton>(&page, "查询提现记录");
@@ -148,8 +150,10 @@ private slots:
     {
         RecordServer server;
         test::PageFixture fixture(test::endpointsAt(server.origin()));
-        fixture.context.login.account = "user01";
-        fixture.context.login.password = "secret";
+        test::changeLogin(fixture.context, [&](LoginState& login) {
+            login.account = "user01";
+            login.password = "secret";
+        });
         ReferralPage page(fixture.context, fixture.host);
         page.show();
         auto* query = child<QPushButton>(&page, "资金明细查询1");

@@ -39,7 +39,7 @@ private slots:
     {
         test::ScriptedPlatform platform;
         test::ClientFixture fixture(test::configFor(platform.endpoints()));
-        fixture.context.endpoints = platform.endpoints();
+        fixture.context.useEndpoints(platform.endpoints());
         QVERIFY(test::logInWithAnswer(fixture.context,
                                       "yes</br>api01</br>token01</br>" + toGbk(QStringLiteral("开发用户")),
                                       "demo01", "demo123456"));
@@ -77,7 +77,7 @@ private slots:
             return call.family == "sealed" ? "[1001]淘金商城(0.5)|收验证码" : "";
         });
         test::ClientFixture fixture(test::configFor(platform.endpoints()));
-        fixture.context.endpoints = platform.endpoints();
+        fixture.context.useEndpoints(platform.endpoints());
         QVERIFY(test::logInWithAnswer(fixture.context,
                                       "yes</br>api01</br>token01</br>" + toGbk(QStringLiteral("开发用户")),
                                       "demo01", "demo123456"));

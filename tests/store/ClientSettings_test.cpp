@@ -147,12 +147,37 @@ TEST_F(ClientSettingsTest, EachNamedSaveWritesItsOwnColumns)
     EXPECT_NE(storedColumn("mm"), "demo123456") << "kept protected";
     EXPECT_EQ(store.loadSettings()->password, "demo123456");
     EXPECT_FALSE(settings.passwordNotKept());
+}
 
-    // A new password replaces this account's remembered one only.
-    ASSERT_TRUE(settings.replaceRememberedPassword("other01", "other654321"));
-    EXPECT_EQ(store.loadSettings()->password, "demo123456");
-    ASSERT_TRUE(settings.replaceRememberedPassword("demo01", "new654321"));
-    EXPECT_EQ(store.loadSettings()->password, "new654321");
+TEST(ClientSettings, ANewPasswordReplacesOnlyThisAccountsRememberedOne)
+{
+    struct Remembered {
+        const char* name;
+        std::optional<RememberedLogin> stored; // nullopt: nothing remembered yet
+        std::string expectedAccount;
+        std::string expectedPassword;
+    };
+    const Remembered cases[] = {
+        {"remembered", RememberedLogin{"demo01", "old123456", true}, "demo01", "new654321"},
+        {"not remembered", RememberedLogin{}, "", ""},
+        {"another account", RememberedLogin{"other01", "other123456", true}, "other01", "other123456"},
+        {"fresh file", std::nullopt, "", ""},
+    };
+    for (const Remembered& item : cases) {
+        test::TempFolder folder;
+        LocalStore store(folder.path().string());
+        ASSERT_TRUE(store.prepare());
+        ClientSettings settings(store);
+        ASSERT_TRUE(settings.load());
+        if (item.stored) {
+            ASSERT_TRUE(settings.saveRememberedLogin(*item.stored));
+        }
+        EXPECT_TRUE(settings.replaceRememberedPassword("demo01", "new654321")) << item.name;
+        const std::optional<Settings> now = store.loadSettings();
+        ASSERT_TRUE(now) << item.name;
+        EXPECT_EQ(now->account, item.expectedAccount) << item.name;
+        EXPECT_EQ(now->password, item.expectedPassword) << item.name;
+    }
 }
 
 TEST_F(ClientSettingsTest, AChosenExtractionModeGoesToCodeSetupOrTheOwnFile)

@@ -1,7 +1,6 @@
 #include "account/ui/ChangePasswordWindow.h"
 
 #include "account/AccountRules.h"
-#include "account/PasswordChange.h"
 #include "account/SecurityAnswers.h"
 #include "account/SecurityRequests.h"
 #include "gui/AppContext.h"
@@ -47,7 +46,7 @@ void ChangePasswordWindow::submit()
         messages_.show(*refused);
         return;
     }
-    const LoginState& login = context_.login;
+    const LoginState& login = context_.login();
     const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
                               login.securityTextsAsTyped};
     // The change runs to its end when the window closes: the client must then use the new password.
@@ -59,9 +58,9 @@ void ChangePasswordWindow::submit()
                 changeResult(requestPasswordChange(run.client(), proof, password, confirmation));
             run.post([&context, messages, result, password, hold = run.hold()]() mutable {
                 if (result.succeeded()) {
-                    takeNewPassword(context.login, context.settings(), password);
-                    if (context.mainHost != nullptr) {
-                        context.mainHost->credentialsChanged();
+                    context.takeNewPassword(password);
+                    if (context.mainHost() != nullptr) {
+                        context.mainHost()->credentialsChanged();
                     }
                 }
                 messages.show(*result.message, std::move(hold));

@@ -47,10 +47,11 @@ RechargePage::RechargePage(AppContext& context, PageHost& host, QWidget* parent)
     ui_->透明标签17->setTextFormat(Qt::PlainText);
     ui_->分组框3->hide();
 
-    qrTimer_ = context_.clock.createTimer(this, [this] { fetchGatewayQr(); });
+    qrTimer_ = context_.clock().createTimer(this, [this] { fetchGatewayQr(); });
     platformStatusTimer_ =
-        context_.clock.createTimer(this, [this] { pollStatus(RechargeChannel::Platform); });
-    gatewayStatusTimer_ = context_.clock.createTimer(this, [this] { pollStatus(RechargeChannel::Gateway); });
+        context_.clock().createTimer(this, [this] { pollStatus(RechargeChannel::Platform); });
+    gatewayStatusTimer_ =
+        context_.clock().createTimer(this, [this] { pollStatus(RechargeChannel::Gateway); });
     // Their ticks are the seconds of the countdown.
     platformStatusTimer_->setAccuracy(TimerAccuracy::Precise);
     gatewayStatusTimer_->setAccuracy(TimerAccuracy::Precise);
@@ -63,7 +64,7 @@ RechargePage::~RechargePage() = default;
 
 bool RechargePage::startEntryCommand()
 {
-    ui_->充值_公告->setText(fromGbk(replaceAll(context_.serverConfig.rechargeNotice, "<br>", "\n")));
+    ui_->充值_公告->setText(fromGbk(replaceAll(context_.serverConfig().rechargeNotice, "<br>", "\n")));
     ui_->组合框1->setCurrentIndex(0);
     ui_->组合框5->setCurrentIndex(0);
     if (!anyOrderPending()) {
@@ -94,8 +95,9 @@ void RechargePage::openPlatformQr()
     setChannelEnabled(RechargeChannel::Platform, false);
     setStatus(kLoading);
     ui_->分组框3->show();
-    platformOrderTask_.start([this, pageBase = context_.config.rechargePageBase,
-                              qrBase = context_.config.qrImageBase, amountText = amount.text](TaskRun& run) {
+    platformOrderTask_.start([this, pageBase = context_.config().rechargePageBase,
+                              qrBase = context_.config().qrImageBase,
+                              amountText = amount.text](TaskRun& run) {
         const PlatformClient& client = run.client();
         const PlatformOrder placed =
             parsePlatformOrder(requestPlatformOrder(client, pageBase, amountText, run.stopToken()));
@@ -143,7 +145,7 @@ void RechargePage::orderAtGateway()
     setStatus(kLoading);
     ui_->分组框3->show();
     gatewayOrderTask_.start(
-        [this, gatewayBase = context_.config.paymentGatewayBase, amountText = amount.text](TaskRun& run) {
+        [this, gatewayBase = context_.config().paymentGatewayBase, amountText = amount.text](TaskRun& run) {
             const PlatformClient& client = run.client();
             const GatewayOrder placed =
                 parseGatewayOrder(requestGatewayOrder(client, gatewayBase, amountText, run.stopToken()));
@@ -168,7 +170,7 @@ void RechargePage::gatewayOrderAnswered(const GatewayOrder& placed)
 void RechargePage::fetchGatewayQr()
 {
     qrTimer_->stop();
-    qrTask_.start([this, gatewayBase = context_.config.paymentGatewayBase,
+    qrTask_.start([this, gatewayBase = context_.config().paymentGatewayBase,
                    ids = order(RechargeChannel::Gateway).gateway](TaskRun& run) {
         const std::string address =
             parseGatewayQrAddress(requestGatewayQrAddress(gatewayBase, ids, run.stopToken()));

@@ -25,7 +25,7 @@ RegisterWindow::RegisterWindow(AppContext& context, QWidget* parent)
     // The bank name travels through a box the user never sees; so does the verification value.
     ui_->编辑框10->hide();
     ui_->编辑框11->hide();
-    ui_->编辑框11->setText(fromGbk(context_.config.registrationCode));
+    ui_->编辑框11->setText(fromGbk(context_.config().registrationCode));
     typeChosen(ui_->组合框1->currentIndex());
 
     connect(ui_->组合框1, &QComboBox::currentIndexChanged, this, &RegisterWindow::typeChosen);

@@ -7,7 +7,7 @@ namespace orvane {
 
 bool securityCheckPassed(const AppContext& context)
 {
-    return context.securityCheckPassed;
+    return context.securityCheckPassed();
 }
 
 QWidget* openAfterSecurityCheck(AppContext& context, QWidget* parent, const std::function<void()>& openWindow,

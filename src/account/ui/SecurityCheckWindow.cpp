@@ -44,7 +44,7 @@ void SecurityCheckWindow::confirm()
     }
     const std::string question = toGbk(ui_->组合框1->currentText());
     const std::string answer = toGbk(ui_->编辑框1->text());
-    const LoginState& login = context_.login;
+    const LoginState& login = context_.login();
     task_.start(
         [this, account = login.account, password = login.password, question, answer](TaskRun& run) {
             const PlatformClient& client = run.client();
@@ -64,10 +64,8 @@ void SecurityCheckWindow::answered(bool accepted, const std::string& question, c
         return;
     }
     // Only what the platform confirmed proves the later changes; a failed check stores nothing.
-    context_.login.securityQuestion = question;
-    context_.login.securityAnswer = answer;
-    context_.login.securityTextsAsTyped = false;
-    context_.securityCheckPassed = true;
+    context_.takeSecurityTexts(question, answer, false);
+    context_.markSecurityCheckPassed();
     // The box outlives this window, which closes now.
     messages_.over(parentWidget()).inform(QStringLiteral("验证成功,请重新打开相应功能."));
     emit passed();

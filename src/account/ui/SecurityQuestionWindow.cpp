@@ -44,7 +44,7 @@ void SecurityQuestionWindow::submit()
         messages_.show(*refused);
         return;
     }
-    const LoginState& login = context_.login;
+    const LoginState& login = context_.login();
     const SecurityProof proof{login.account, login.securityQuestion, login.securityAnswer,
                               login.securityTextsAsTyped};
     // The change runs to its end when the window closes: later requests prove with the new answer.
@@ -60,9 +60,7 @@ void SecurityQuestionWindow::submit()
                         messages.show(*result.message, std::move(hold));
                         return;
                     }
-                    context.login.securityQuestion = question;
-                    context.login.securityAnswer = answer;
-                    context.login.securityTextsAsTyped = true;
+                    context.takeSecurityTexts(question, answer, true);
                     // The box outlives this window, which closes now.
                     messages.over(window ? window->parentWidget() : holder.data())
                         .say(fromGbk(result.message->text));

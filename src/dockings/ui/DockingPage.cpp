@@ -259,7 +259,7 @@ void DockingPage::copyCode()
     if (row == nullptr || row->code.empty()) {
         return;
     }
-    context_.clipboard.setText(fromGbk(row->code));
+    context_.clipboard().setText(fromGbk(row->code));
     messages_.say(QStringLiteral("复制成功，快捷键CTLR+V即可粘贴出来！"));
 }
 

@@ -34,7 +34,7 @@ PublicDockingRequestWindow::~PublicDockingRequestWindow() = default;
 
 void PublicDockingRequestWindow::fetchMarkupRule()
 {
-    const PlatformConfig& config = context_.config;
+    const PlatformConfig& config = context_.config();
     markup_.start(
         [this, rule = signatureRuleOf(config), key = config.publicSignatureKey](TaskRun& run) {
             const PlatformClient& client = run.client();
@@ -75,7 +75,7 @@ void PublicDockingRequestWindow::search()
         messages_.say(QStringLiteral("请输入项目关键词！"));
         return;
     }
-    const PlatformConfig& config = context_.config;
+    const PlatformConfig& config = context_.config();
     search_.start(
         [this, rule = signatureRuleOf(config), key = config.publicSignatureKey, keyword](TaskRun& run) {
             const PlatformClient& client = run.client();

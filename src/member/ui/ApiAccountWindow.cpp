@@ -19,7 +19,7 @@ ApiAccountWindow::ApiAccountWindow(AppContext& context, PageHost& host, QWidget*
       messages_(context.messages, this)
 {
     ui_->setupUi(this);
-    ui_->编辑框1->setText(fromGbk(context_.login.apiAccount));
+    ui_->编辑框1->setText(fromGbk(context_.login().apiAccount));
     connect(ui_->按钮_随机生产API账号, &QPushButton::clicked, this, &ApiAccountWindow::renew);
     // Enter copies the name; renewing it, which changes the account, takes a click.
     ui_->按钮_随机生产API账号->setAutoDefault(false);
@@ -36,8 +36,8 @@ void ApiAccountWindow::renew()
     }
     const std::string name = drawApiAccountName();
     ui_->编辑框1->setText(fromGbk(name));
-    const ApiAccountProof proof{context_.login.securityQuestion, context_.login.securityAnswer,
-                                context_.login.securityTextsAsTyped};
+    const ApiAccountProof proof{context_.login().securityQuestion, context_.login().securityAnswer,
+                                context_.login().securityTextsAsTyped};
     // The save runs to its end when the window closes, so that the client takes the new token.
     QWidget* holder = outcomeHolder(context_, this);
     save_.start(
@@ -56,13 +56,12 @@ void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWind
                              const ApiAccountSave& save, const TaskHold& hold)
 {
     if (save.value) {
-        context.login.apiAccount = name;
-        context.login.token = *save.value;
+        context.takeApiAccount(name, *save.value);
         host.credentialsChanged();
     }
     if (window != nullptr) {
         // The name in force: the new one, or the old one when the platform did not take it.
-        window->ui_->编辑框1->setText(fromGbk(context.login.apiAccount));
+        window->ui_->编辑框1->setText(fromGbk(context.login().apiAccount));
     }
     // Over the window while it is open, else over the window it was opened from.
     messages.show(*save.message, hold);
@@ -70,7 +69,7 @@ void ApiAccountWindow::saved(AppContext& context, PageHost& host, ApiAccountWind
 
 void ApiAccountWindow::copy()
 {
-    context_.clipboard.setText(ui_->编辑框1->text());
+    context_.clipboard().setText(ui_->编辑框1->text());
     messages_.say(QStringLiteral("快捷复制Ctrl + V 即可粘贴！"));
 }
 

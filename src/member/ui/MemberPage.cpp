@@ -79,7 +79,7 @@ void MemberPage::summaryArrived(const AccountSummary& summary)
 
 void MemberPage::showInfo(const MemberInfoOutcome& outcome, const TaskHold& hold)
 {
-    ui_->标签_用户名->setText(fromGbk(context_.login.account));
+    ui_->标签_用户名->setText(fromGbk(context_.login().account));
     if (outcome.message) {
         messages_.show(*outcome.message, hold);
     }

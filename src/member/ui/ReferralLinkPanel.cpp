@@ -25,7 +25,7 @@ ReferralLinkPanel::~ReferralLinkPanel() = default;
 
 std::string ReferralLinkPanel::link() const
 {
-    return referralLink(context_.endpoints.accountBase, context_.login.account);
+    return referralLink(context_.endpoints().accountBase, context_.login().account);
 }
 
 void ReferralLinkPanel::open()
@@ -52,7 +52,7 @@ void ReferralLinkPanel::shorten()
 {
     const std::string longLink = link();
     shortening_.start(
-        [this, base = context_.config.urlShortenerBase, longLink](TaskRun& run) {
+        [this, base = context_.config().urlShortenerBase, longLink](TaskRun& run) {
             ShortenedLink shortened = shortenLink(base, longLink, run.stopToken());
             run.post([this, longLink, shortened = std::move(shortened), hold = run.hold()] {
                 ui_->编辑框_邀请链接->setText(fromGbk(shortened.value.value_or(longLink)));
@@ -66,7 +66,7 @@ void ReferralLinkPanel::shorten()
 
 void ReferralLinkPanel::copy()
 {
-    context_.clipboard.setText(ui_->编辑框_邀请链接->text());
+    context_.clipboard().setText(ui_->编辑框_邀请链接->text());
 }
 
 } // namespace orvane

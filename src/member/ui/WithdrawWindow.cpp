@@ -67,8 +67,8 @@ void WithdrawWindow::withdraw(const WithdrawalRequest& request)
          messages = messages_.orElseOver(holder), request](TaskRun& run) {
             Outcome outcome = requestWithdrawal(run.client(), request);
             run.post([&context, window, messages, outcome = std::move(outcome), hold = run.hold()] {
-                if (outcome.succeeded() && context.mainHost != nullptr) {
-                    context.mainHost->refreshSummary(); // the balance has changed
+                if (outcome.succeeded() && context.mainHost() != nullptr) {
+                    context.mainHost()->refreshSummary(); // the balance has changed
                 }
                 if (!window || !outcome.succeeded()) {
                     messages.show(*outcome.message, hold);
@@ -94,10 +94,10 @@ void WithdrawWindow::bind()
         return;
     }
     setWide(true);
-    const PlatformConfig& config = context_.config;
+    const PlatformConfig& config = context_.config();
     const std::string qrAddress = openIdQrAddress(
         config.qrImageBase,
-        openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, context_.login.account));
+        openIdBindingAddress(config.openIdBrokerBase, config.openIdReturnBase, context_.login().account));
     binding_.startRepeating(
         [this, qrAddress, pass = 0](TaskRun& run) mutable {
             const PlatformClient& client = run.client();
@@ -113,7 +113,7 @@ void WithdrawWindow::bind()
                 run.post([this] { bindingEnded(true); });
             }
         },
-        kPollPeriod, context_.clock);
+        kPollPeriod, context_.clock());
 }
 
 void WithdrawWindow::bindingEnded(bool bound)

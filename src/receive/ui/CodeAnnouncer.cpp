@@ -21,7 +21,7 @@ void CodeAnnouncer::nameProject(const std::string& projectId, const std::string&
 
 void CodeAnnouncer::codeArrived(RowId id)
 {
-    if (context_.notifier == nullptr || !context_.settings().ownOptions().notifyCodes || page_ == nullptr ||
+    if (context_.notifier() == nullptr || !context_.settings().ownOptions().notifyCodes || page_ == nullptr ||
         page_->window()->isActiveWindow()) {
         return;
     }
@@ -32,14 +32,14 @@ void CodeAnnouncer::codeArrived(RowId id)
     const auto name = projectNames_.find(row->projectId);
     const CodeNotice notice = codeNotice(name == projectNames_.end() ? std::string() : name->second,
                                          row->projectId, row->phone, row->code);
-    context_.notifier->notify(fromGbk(notice.title), fromGbk(notice.body),
-                              [window = QPointer<QWidget>(page_->window())] {
-                                  if (window) {
-                                      window->showNormal();
-                                      window->raise();
-                                      window->activateWindow();
-                                  }
-                              });
+    context_.notifier()->notify(fromGbk(notice.title), fromGbk(notice.body),
+                                [window = QPointer<QWidget>(page_->window())] {
+                                    if (window) {
+                                        window->showNormal();
+                                        window->raise();
+                                        window->activateWindow();
+                                    }
+                                });
 }
 
 } // namespace orvane

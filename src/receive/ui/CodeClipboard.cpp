@@ -7,7 +7,7 @@
 namespace orvane {
 
 CodeClipboard::CodeClipboard(AppContext& context, QObject* owner)
-    : context_(context), expiry_(context.clock.createTimer(owner, [this] { expire(); }))
+    : context_(context), expiry_(context.clock().createTimer(owner, [this] { expire(); }))
 {
 }
 
@@ -15,7 +15,7 @@ CodeClipboard::~CodeClipboard() = default;
 
 void CodeClipboard::copy(const QString& code)
 {
-    context_.clipboard.setSecret(code);
+    context_.clipboard().setSecret(code);
     copied_.clear();
     expiry_->stop();
     if (!code.isEmpty() && context_.settings().ownOptions().clearCopiedCode) {
@@ -27,8 +27,8 @@ void CodeClipboard::copy(const QString& code)
 void CodeClipboard::expire()
 {
     expiry_->stop();
-    if (!copied_.isEmpty() && context_.clipboard.text() == copied_) {
-        context_.clipboard.setText({});
+    if (!copied_.isEmpty() && context_.clipboard().text() == copied_) {
+        context_.clipboard().setText({});
     }
     copied_.clear();
 }

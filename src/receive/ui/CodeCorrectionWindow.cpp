@@ -85,7 +85,7 @@ void CodeCorrectionWindow::readJournal(std::string journalFolder)
     // The heuristics run once per message here, on a worker; each choice then only cuts.
     reading_.start([this, folder = std::move(journalFolder), projectId = projectId_, sms = smsGbk_,
                     mode = mode_, rules = context_.settings().rules(),
-                    now = wallSeconds(context_.clock)](TaskRun& run) {
+                    now = wallSeconds(context_.clock())](TaskRun& run) {
         auto prepared = std::make_shared<const std::vector<PreparedMessage>>(prepareReplay(
             withMessage(NumberJournal(folder, now).messages(projectId), sms), mode, rules, projectId));
         run.post([this, prepared] {
@@ -172,7 +172,7 @@ void CodeCorrectionWindow::save()
         finish();
         return;
     }
-    if (!hasRuleFor(context_.store.listRules(), projectId_)) {
+    if (!hasRuleFor(context_.store().listRules(), projectId_)) {
         storeRule();
         return;
     }
@@ -187,7 +187,7 @@ void CodeCorrectionWindow::save()
 
 void CodeCorrectionWindow::storeRule()
 {
-    context_.settings().setRules(saveCorrectedRule(context_.store, projectId_, rule_->markers));
+    context_.settings().setRules(saveCorrectedRule(context_.store(), projectId_, rule_->markers));
     emit rulesChanged();
     finish();
 }

@@ -66,7 +66,7 @@ void ReceiveOperations::clicked(const QModelIndex&)
         return;
     }
     if (const std::optional<std::string> phone = clickCopyText(table_.selectedRow())) {
-        context_.clipboard.setText(fromGbk(*phone));
+        context_.clipboard().setText(fromGbk(*phone));
     }
 }
 
@@ -81,7 +81,7 @@ void ReceiveOperations::cellEdited(const QModelIndex& cell, const QString& text)
 void ReceiveOperations::carryOut(const CopyOutcome& outcome)
 {
     if (outcome.clipboard) {
-        context_.clipboard.setText(fromGbk(*outcome.clipboard));
+        context_.clipboard().setText(fromGbk(*outcome.clipboard));
     }
     if (outcome.statusBar) {
         host_.setStatusText(PageHost::StatusPart::Notice, fromGbk(*outcome.statusBar));
@@ -190,7 +190,7 @@ void ReceiveOperations::releaseAll()
     if (releaseAll_.isRunning()) {
         return;
     }
-    messages_.confirm(fromGbk(releaseAllQuestion(context_.login.account)), [this](bool accepted) {
+    messages_.confirm(fromGbk(releaseAllQuestion(context_.login().account)), [this](bool accepted) {
         if (accepted) {
             startReleaseAll(
                 [this](const UserMessage& outcome, const TaskHold& hold) { messages_.show(outcome, hold); });

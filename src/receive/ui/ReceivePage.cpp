@@ -78,8 +78,8 @@ ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     setFocusProxy(ui_->收码_项目);
     // The journal lives beside the settings file.
     journal_ = std::make_shared<NumberJournal>(
-        std::filesystem::path(context_.store.path()).parent_path().string(), wallSeconds(context_.clock));
-    recorder_ = std::make_unique<JournalRecorder>(*journal_, *list_, wallSeconds(context_.clock));
+        std::filesystem::path(context_.store().path()).parent_path().string(), wallSeconds(context_.clock()));
+    recorder_ = std::make_unique<JournalRecorder>(*journal_, *list_, wallSeconds(context_.clock()));
     announcer_ = std::make_unique<CodeAnnouncer>(context_, *this, *list_);
     table_ = std::make_unique<ReceiveTable>(*ui_->超级列表框1, *list_);
     polling_ = std::make_unique<ReceivePolling>(
@@ -162,7 +162,7 @@ void ReceivePage::resumeJournal()
     const std::string intervalText = options.pollIntervalSeconds.value_or("");
     const int timeoutMinutes = readInteger(options.timeoutMinutes.value_or(""));
     const RecoveryPlan plan =
-        planRecovery(journal_->waiting(), wallSeconds(context_.clock)(), timeoutMinutes);
+        planRecovery(journal_->waiting(), wallSeconds(context_.clock())(), timeoutMinutes);
     if (!recorder_->restore(plan.resume, readInteger(intervalText)).empty()) {
         polling_->setPeriod(pollingPeriodMs(intervalText));
     }
@@ -192,7 +192,7 @@ void ReceivePage::journalUnavailable()
         QStringLiteral("号码记录（Orvane.journal）暂时无法打开：磁盘已满、文件只读或被其他程序占用。"
                        "收码照常进行，号码暂不记录，稍后自动重试。"));
     // Tried again on a worker: a journal another program holds makes the open wait for it.
-    journalRetry_ = context_.clock.createTimer(this, [this] {
+    journalRetry_ = context_.clock().createTimer(this, [this] {
         retrying_.start([this, journal = journal_](TaskRun& run) {
             if (journal->reopen()) {
                 run.post([this] {
@@ -208,7 +208,8 @@ void ReceivePage::journalUnavailable()
 void ReceivePage::showStatistics()
 {
     if (statistics_ == nullptr) {
-        auto* window = new StatisticsWindow(context_, journal_->folder(), wallSeconds(context_.clock), this);
+        auto* window =
+            new StatisticsWindow(context_, journal_->folder(), wallSeconds(context_.clock()), this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         statistics_ = window;
     }
@@ -229,7 +230,7 @@ void ReceivePage::correctSelectedCode()
 
 void ReceivePage::correctRecordedCode(const QString& phone, const QString& projectName, const QString& sms)
 {
-    recordLookup_.start([this, folder = journal_->folder(), now = wallSeconds(context_.clock),
+    recordLookup_.start([this, folder = journal_->folder(), now = wallSeconds(context_.clock()),
                          phone = toGbk(phone), name = toGbk(projectName), sms = toGbk(sms)](TaskRun& run) {
         const std::optional<std::string> project =
             projectOfNumber(NumberJournal(folder, now).entries(), phone, name);
@@ -252,7 +253,7 @@ void ReceivePage::openCodeCorrection(const std::string& projectId, const std::st
         if (row) {
             list_->setCell(*row, ReceiveColumn::Code, toGbk(code));
         }
-        context_.clipboard.setText(code);
+        context_.clipboard().setText(code);
         host_.setStatusText(PageHost::StatusPart::Notice, QStringLiteral("复制成功，快捷键CTRL+V即可粘贴"));
     });
     connect(window, &CodeCorrectionWindow::rulesChanged, this, &ReceivePage::rulesChanged);
@@ -374,7 +375,7 @@ bool ReceivePage::obtain(const AcquisitionInput& input, AcquisitionEnded ended)
                 [this, &run] { run.post([this] { polling_->stop(); }); },
                 // The pause ends at once when the page goes.
                 [this, &run](std::chrono::milliseconds pause) {
-                    context_.clock.sleepFor(pause, run.stopToken());
+                    context_.clock().sleepFor(pause, run.stopToken());
                 },
             };
             const AcquisitionOutcome outcome = orvane::obtainNumbers(client, *list, input, hooks);
@@ -405,7 +406,7 @@ void ReceivePage::acquisitionEnded(const AcquisitionOutcome& outcome)
     // "自动复制手机号" as the box shows it when the numbers arrive.
     if (context_.settings().options().copyNumber.value_or(false)) {
         if (const std::optional<std::string> numbers = obtainedNumbersText(outcome.obtained)) {
-            context_.clipboard.setText(fromGbk(*numbers));
+            context_.clipboard().setText(fromGbk(*numbers));
         }
     }
 }

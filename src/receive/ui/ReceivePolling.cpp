@@ -11,7 +11,7 @@ namespace orvane {
 ReceivePolling::ReceivePolling(AppContext& context, std::shared_ptr<ReceiveList> list,
                                std::function<PollSettings()> settings, PageMessages messages)
     : context_(context), list_(std::move(list)), settings_(std::move(settings)), messages_(messages),
-      timer_(context.clock.createTimer(this, [this] { tick(); })),
+      timer_(context.clock().createTimer(this, [this] { tick(); })),
       codes_(std::make_unique<CodeClipboard>(context, this))
 {
 }
@@ -54,7 +54,7 @@ void ReceivePolling::carryOut(const ReceivedCode& received)
         codes_->copy(fromGbk(received.code));
     }
     if (received.sound) {
-        context_.sound.playNotification();
+        context_.sound().playNotification();
     }
     emit codeArrived(received.row);
 }

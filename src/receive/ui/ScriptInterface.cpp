@@ -76,7 +76,7 @@ bool ScriptInterface::refuseCall()
         refuseNow(interfaceDisabled());
         return true;
     }
-    if (context_.login.token.empty()) {
+    if (context_.login().token.empty()) {
         refuseNow(notLoggedIn());
         return true;
     }
@@ -241,7 +241,7 @@ QString ScriptInterface::WaitForCode(const QString& number, uint seconds, QStrin
     waiter.row = row->id;
     if (seconds > 0) {
         waiter.deadline =
-            context_.clock.createTimer(this, [this, id] { answerWaiter(id, {}, waitTimedOut()); });
+            context_.clock().createTimer(this, [this, id] { answerWaiter(id, {}, waitTimedOut()); });
         waiter.deadline->start(static_cast<int>(std::min(seconds, kLongestWaitSeconds)) * 1000);
     }
     return {};

@@ -140,8 +140,8 @@ void StatisticsWindow::chooseExportFile()
 {
     const QString suggested =
         QString::fromStdString((std::filesystem::path(folder_) / "收码记录.csv").string());
-    const QString path = context_.files.saveFileName(this, QStringLiteral("导出CSV"),
-                                                     QStringLiteral("CSV (*.csv)"), suggested);
+    const QString path = context_.files().saveFileName(this, QStringLiteral("导出CSV"),
+                                                       QStringLiteral("CSV (*.csv)"), suggested);
     if (!path.isEmpty()) {
         exportTo(path);
     }

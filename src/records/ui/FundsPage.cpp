@@ -17,8 +17,8 @@ FundsPage::FundsPage(AppContext& context, PageHost& host, QWidget* parent)
       messages_(context.messages, this)
 {
     ui_->setupUi(this);
-    ui_->日期框1->setDate(today(context_.clock));
-    ui_->日期框2->setDate(today(context_.clock));
+    ui_->日期框1->setDate(today(context_.clock()));
+    ui_->日期框2->setDate(today(context_.clock()));
     records_ =
         std::make_unique<PagedRecords>(*this, context_, messages_, RecordKind::Funds, kFundColumns,
                                        PagedControls{ui_->超级列表框5, ui_->编辑框页数1, ui_->透明标签10,

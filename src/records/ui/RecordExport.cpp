@@ -8,8 +8,8 @@ namespace orvane {
 
 QString chooseExportFile(AppContext& context, QWidget* parent)
 {
-    return context.files.saveFileName(parent, QStringLiteral("请选择数据存放位置"),
-                                      QStringLiteral("*.txt (*.txt)"));
+    return context.files().saveFileName(parent, QStringLiteral("请选择数据存放位置"),
+                                        QStringLiteral("*.txt (*.txt)"));
 }
 
 std::filesystem::path exportPath(const QString& fileName)
@@ -30,7 +30,7 @@ void exportShownRows(AppContext& context, QWidget* parent, const PageMessages& m
         messages.titled(QStringLiteral("提示")).inform(QStringLiteral("本页数据导出失败！"));
         return;
     }
-    context.desktop.openFile(path);
+    context.desktop().openFile(path);
 }
 
 } // namespace orvane

@@ -14,8 +14,8 @@ ReferralPage::ReferralPage(AppContext& context, PageHost& host, QWidget* parent)
       messages_(context.messages, this)
 {
     ui_->setupUi(this);
-    ui_->日期框7->setDate(today(context_.clock));
-    ui_->日期框8->setDate(today(context_.clock));
+    ui_->日期框7->setDate(today(context_.clock()));
+    ui_->日期框8->setDate(today(context_.clock()));
     records_ =
         std::make_unique<PagedRecords>(*this, context_, messages_, RecordKind::Rebates, kRebateColumns,
                                        PagedControls{ui_->超级列表框10, ui_->编辑框页数4, ui_->透明标签36,

@@ -26,8 +26,8 @@ SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* par
       messages_(context.messages, this)
 {
     ui_->setupUi(this);
-    ui_->日期框5->setDate(today(context_.clock));
-    ui_->日期框6->setDate(today(context_.clock));
+    ui_->日期框5->setDate(today(context_.clock()));
+    ui_->日期框6->setDate(today(context_.clock()));
     // The two buttons of the old layout stay hidden; the menu carries their commands.
     ui_->使用统计统计1->setVisible(false);
     ui_->使用统计统计2->setVisible(false);
@@ -162,7 +162,7 @@ void SmsRecordsPage::exportEnded(const SmsExportResult& result, bool written,
             message,
             [this, open, path] {
                 if (open) {
-                    context_.desktop.openFile(path);
+                    context_.desktop().openFile(path);
                 }
             },
             std::move(hold));

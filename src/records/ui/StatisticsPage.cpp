@@ -18,8 +18,8 @@ StatisticsPage::StatisticsPage(AppContext& context, PageHost& host, QWidget* par
       messages_(context.messages, this)
 {
     ui_->setupUi(this);
-    ui_->日期框3->setDate(today(context_.clock));
-    ui_->日期框4->setDate(today(context_.clock));
+    ui_->日期框3->setDate(today(context_.clock()));
+    ui_->日期框4->setDate(today(context_.clock()));
     model_ = showRecordList(*ui_->超级列表框6, kStatisticsColumns);
     connect(ui_->收支统计统计, &QPushButton::clicked, this, &StatisticsPage::query);
 
@@ -57,13 +57,13 @@ void StatisticsPage::query()
 void StatisticsPage::exportPage()
 {
     const std::filesystem::path path =
-        statisticsExportPath(std::filesystem::path(context_.store.path()).parent_path(),
+        statisticsExportPath(std::filesystem::path(context_.store().path()).parent_path(),
                              recordDate(*ui_->日期框3), recordDate(*ui_->日期框4));
     if (!writeExportFile(path, statisticsExportText(model_->rows()))) {
         messages_.titled(QStringLiteral("提示")).inform(QStringLiteral("收支明细导出失败！"));
         return;
     }
-    context_.desktop.openFile(path);
+    context_.desktop().openFile(path);
 }
 
 void StatisticsPage::showMenu(const QPoint& position)

@@ -21,6 +21,7 @@
 #include "protocol/PlatformConfig.h"
 #include "store/LocalStore.h"
 #include "support/Waits.h"
+#include "support/gui/ContextChanges.h"
 #include "support/gui/ManualClock.h"
 #include "support/gui/SessionLogin.h"
 #include "text/Text.h"
@@ -123,19 +124,20 @@ public:
         : protector(makeUserSecretProtector(path("secret.key").string())), store(runDir(), protector),
           messages(MessageService::Mode::Recorded), context(store, messages, clipboard, sound, clock, config)
     {
-        context.notifier = &notifier;
-        context.process.executable = path("orvane");
-        context.process.workingDirectory = runDir();
-        context.process.startDetached = [this](const std::filesystem::path& script,
-                                               const std::filesystem::path& directory) {
+        context.setNotifier(&notifier);
+        ProcessControl recorded;
+        recorded.executable = path("orvane");
+        recorded.workingDirectory = runDir();
+        recorded.startDetached = [this](const std::filesystem::path& script,
+                                        const std::filesystem::path& directory) {
             startedScripts.push_back({script, directory});
             return true;
         };
-        context.process.endProcess = [this](int exitCode) {
+        recorded.endProcess = [this](int exitCode) {
             exitCodes.push_back(exitCode);
         };
-        context.files.setMode(FileChooser::Mode::Recorded);
-        context.desktop.setMode(DesktopOpener::Mode::Recorded);
+        context.replaceProcessForTest(std::move(recorded));
+        context.recordDialogsForTest();
     }
 
     // Windows the test opened (MainWindow, UpdateWindow...) go before the context they use.
@@ -233,7 +235,7 @@ public:
     {
         store.prepare();
         context.settings().load();
-        context.endpoints = endpoints;
+        context.useEndpoints(endpoints);
     }
 };
 

@@ -28,7 +28,7 @@ inline bool logIn(AppContext& context, std::string_view account, std::string_vie
 inline bool logInWithAnswer(AppContext& context, std::string_view answer, std::string_view account,
                             std::string_view password)
 {
-    return startSession(context, sessionOf(parseLoginAnswer(answer), account, password, context.endpoints));
+    return startSession(context, sessionOf(parseLoginAnswer(answer), account, password, context.endpoints()));
 }
 
 } // namespace orvane::test
