@@ -95,7 +95,7 @@ PublicPageStep previousPublicPage(std::string_view pageText)
 {
     const int page = readInteger(pageText);
     if (page < 2) {
-        return {std::nullopt, utf8ToGbk("已经在第一页了无法翻页了！")};
+        return {std::nullopt, UserMessage{utf8ToGbk("已经在第一页了无法翻页了！")}};
     }
     return {std::to_string(page - 1), std::nullopt};
 }

@@ -42,8 +42,8 @@ PublicPage requestPublicList(const PlatformClient& client, std::string_view proj
 
 // The paging of the list by its page box. Page texts that are no number count as 0.
 struct PublicPageStep {
-    std::optional<std::string> page;    // the page box's new text, and the list query runs
-    std::optional<std::string> message; // shown instead (GBK)
+    std::optional<std::string> page; // the page box's new text, and the list query runs
+    FormCheck refusal;               // shown instead
 };
 PublicPageStep previousPublicPage(std::string_view pageText);
 PublicPageStep nextPublicPage(std::string_view pageText);

@@ -36,6 +36,9 @@ struct Outcome {
     static Outcome unanswered();
     static Outcome unanswered(UserMessage message);
     static Outcome malformed(UserMessage message = malformedAnswerMessage());
+
+    // How an outcome that carries more (a struct deriving from this one) ended.
+    void endAs(Outcome ended) { *this = std::move(ended); }
 };
 
 template <typename T> struct OutcomeWith : Outcome {

@@ -83,12 +83,12 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
     AcquisitionOutcome outcome;
     const long long count = readInteger(input.countText);
     if (count > kMaxCount) {
-        outcome.message = UserMessage{utf8ToGbk("一次只能获取10个手机号")};
+        outcome.endAs(Outcome::refused({utf8ToGbk("一次只能获取10个手机号")}));
         return outcome;
     }
     std::string projectId = projectIdOf(input.projectText);
     if (projectId.empty()) {
-        outcome.message = UserMessage{utf8ToGbk("请你先选择需要操作的项目！")};
+        outcome.endAs(Outcome::refused({utf8ToGbk("请你先选择需要操作的项目！")}));
         return outcome;
     }
     const PhoneQuery query = numberQuery(input, projectId);
@@ -99,11 +99,11 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
         const PhoneAnswer answer = requestPhone(client, query);
         ++outcome.requests;
         if (answer.numberOrMessage.empty()) {
-            outcome.message = networkFailureMessage();
+            outcome.endAs(Outcome::unanswered());
             break;
         }
         if (!isRetryable(answer)) {
-            outcome.message = UserMessage{answer.numberOrMessage, MessageIcon::Information};
+            outcome.endAs(Outcome::refused({answer.numberOrMessage, MessageIcon::Information}));
             break;
         }
         if (answer.hasNumber) {
@@ -120,8 +120,8 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
         }
     }
     // Every attempt refused for want of a free number: said once at the end, not left silent.
-    if (!outcome.message && outcome.obtained.empty() && !outcome.lastRefusal.empty()) {
-        outcome.message = UserMessage{outcome.lastRefusal, MessageIcon::Information};
+    if (outcome.succeeded() && outcome.obtained.empty() && !outcome.lastRefusal.empty()) {
+        outcome.endAs(Outcome::refused({outcome.lastRefusal, MessageIcon::Information}));
     }
     outcome.timerPeriodMs = pollingPeriodMs(input.intervalText);
     return outcome;
@@ -138,7 +138,7 @@ std::string particularNumber(std::string_view typed)
     return number;
 }
 
-std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText)
+FormCheck checkParticularNumber(std::string_view phoneText, std::string_view projectText)
 {
     if (particularNumber(phoneText).size() != kPhoneLength) {
         return UserMessage{utf8ToGbk("请填写正确的手机号"), MessageIcon::Information};
@@ -156,12 +156,12 @@ AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveL
     AcquisitionOutcome outcome;
     const std::string phone = particularNumber(phoneText);
     if (phone.empty()) {
-        outcome.message = UserMessage{utf8ToGbk("请输入需要指定的手机号")};
+        outcome.endAs(Outcome::refused({utf8ToGbk("请输入需要指定的手机号")}));
         return outcome;
     }
     std::string projectId = projectIdOf(projectText);
     if (projectId.empty()) {
-        outcome.message = UserMessage{utf8ToGbk("请先选择项目后操作")};
+        outcome.endAs(Outcome::refused({utf8ToGbk("请先选择项目后操作")}));
         return outcome;
     }
     stopPolling(hooks);
@@ -172,18 +172,18 @@ AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveL
     const PhoneAnswer answer = requestPhone(client, query);
     outcome.requests = 1;
     if (answer.numberOrMessage.empty()) {
-        outcome.message = networkFailureMessage();
+        outcome.endAs(Outcome::unanswered());
         return outcome;
     }
     // A refusal ("0|该号码已被你加入黑名单"), or a "1" without a number, obtained nothing.
     if (answer.status != "1" || !answer.hasNumber) {
-        outcome.message = UserMessage{answer.numberOrMessage, MessageIcon::Information};
+        outcome.endAs(Outcome::refused({answer.numberOrMessage, MessageIcon::Information}));
         return outcome;
     }
     list.append(waitingRow("1#" + answer.fourth, answer, std::move(projectId)));
     outcome.obtained.push_back(answer.numberOrMessage);
     outcome.timerPeriodMs = kParticularNumberPeriodMs;
-    outcome.message = UserMessage{utf8ToGbk("获取成功")};
+    outcome.endAs(Outcome::success(UserMessage{utf8ToGbk("获取成功")}));
     return outcome;
 }
 

@@ -2,8 +2,8 @@
 // Obtaining numbers for the receive list: "获取号码" (up to 19 attempts) and "获取指定号码". Both
 // give back every number of the list that has not received its code and empty the list first.
 // They run on a worker; the widget layer shows the outcome's message and sets the polling timer.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 #include "receive/ReceiveList.h"
 
 #include <chrono>
@@ -36,14 +36,15 @@ struct AcquisitionHooks {
     std::function<void(std::chrono::milliseconds)> pause;
 };
 
-struct AcquisitionOutcome {
-    std::optional<UserMessage> message;
+// Refused before anything is sent (the count, the project), by the platform, or no answer; a
+// success may still bring fewer numbers than asked for.
+struct AcquisitionOutcome : Outcome {
     // The polling timer's new period in milliseconds (0: stopped); nullopt leaves the timer as it is.
     std::optional<int> timerPeriodMs;
     int requests = 0;                  // number requests sent
     std::vector<std::string> obtained; // the numbers added to the list, in order
     // The last refusal that was worth another attempt ("号码" in it); when every attempt ended
-    // that way it is also the message, so that the user and a script learn why nothing came.
+    // that way it is also the refusal, so that the user and a script learn why nothing came.
     std::string lastRefusal;
 };
 
@@ -59,7 +60,7 @@ AcquisitionOutcome obtainNumbers(const PlatformClient& client, ReceiveList& list
 // The number typed or pasted into 编辑框1 without its spaces and hyphens ("138 0013-8000").
 std::string particularNumber(std::string_view typed);
 // The checks of "获取指定号码" on the GUI thread before its worker starts.
-std::optional<UserMessage> checkParticularNumber(std::string_view phoneText, std::string_view projectText);
+FormCheck checkParticularNumber(std::string_view phoneText, std::string_view projectText);
 // The worker of "获取指定号码".
 AcquisitionOutcome obtainParticularNumber(const PlatformClient& client, ReceiveList& list,
                                           std::string_view phoneText, std::string_view projectText,

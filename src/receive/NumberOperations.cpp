@@ -25,7 +25,7 @@ bool hasPhone(const std::optional<ReceiveRow>& row)
     return row && !row->phone.empty();
 }
 
-std::optional<UserMessage> checkActOn(const std::optional<ReceiveRow>& selected, const char* succeededMessage)
+FormCheck checkActOn(const std::optional<ReceiveRow>& selected, const char* succeededMessage)
 {
     if (!hasPhone(selected)) {
         return noPhoneSelected();
@@ -66,12 +66,12 @@ std::string copiedStatusText()
     return utf8ToGbk("复制成功，快捷键CTRL+V即可粘贴");
 }
 
-std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected)
+FormCheck checkReleaseOne(const std::optional<ReceiveRow>& selected)
 {
     return checkActOn(selected, "已经获取成功的验证码，是无需释放的");
 }
 
-std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected)
+FormCheck checkBlacklistOne(const std::optional<ReceiveRow>& selected)
 {
     return checkActOn(selected, "已经获取成功的验证码，是无需加入黑名单的");
 }
@@ -170,18 +170,18 @@ std::string releaseAllQuestion(std::string_view account)
     return utf8ToGbk("提示：确认释放【") + std::string(account) + utf8ToGbk("】下所有锁定手机号？");
 }
 
-UserMessage releaseAll(const PlatformClient& client, ReceiveList& list)
+Outcome releaseAll(const PlatformClient& client, ReceiveList& list)
 {
     const std::string done = utf8ToGbk("操作成功");
     const std::string answer = releaseAllNumbers(client);
     if (answer.empty()) {
-        return networkFailureMessage();
+        return Outcome::unanswered();
     }
     if (answer != done) {
-        return {utf8ToGbk("当前没有可以释放的手机号")};
+        return Outcome::refused({utf8ToGbk("当前没有可以释放的手机号")});
     }
     list.clear();
-    return {done};
+    return Outcome::success(UserMessage{done});
 }
 
 CopyOutcome copySelectedPhone(const std::optional<ReceiveRow>& selected)

@@ -2,8 +2,8 @@
 // What the user does with the numbers of the receive list: release or blacklist one, blacklist
 // all, release all, and the copy entries. Checks and texts are decided here; the widget layer
 // asks the confirmations, shows the messages and puts texts on the clipboard.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 #include "receive/ReceiveList.h"
 
 #include <optional>
@@ -20,8 +20,8 @@ std::string copiedStatusText();
 
 // The checks before releasing or blacklisting the selected row (nullopt: no row selected);
 // nullopt means the operation may start.
-std::optional<UserMessage> checkReleaseOne(const std::optional<ReceiveRow>& selected);
-std::optional<UserMessage> checkBlacklistOne(const std::optional<ReceiveRow>& selected);
+FormCheck checkReleaseOne(const std::optional<ReceiveRow>& selected);
+FormCheck checkBlacklistOne(const std::optional<ReceiveRow>& selected);
 // What became of a row an operation acted on.
 enum class ReleaseResult {
     Done,   // the platform answered: the row has left the list
@@ -45,16 +45,17 @@ std::string blacklistAllQuestion();
 void blacklistAll(const PlatformClient& client, ReceiveList& list);
 
 // "全部释放": the question naming the account, then the worker: the list is emptied only when the
-// platform answers exactly "操作成功". Returns the message to show.
+// platform answers exactly "操作成功", which is shown; any other answer is refused with
+// "当前没有可以释放的手机号".
 std::string releaseAllQuestion(std::string_view account);
 // Without an answer the list stays and the network failure is reported.
-UserMessage releaseAll(const PlatformClient& client, ReceiveList& list);
+Outcome releaseAll(const PlatformClient& client, ReceiveList& list);
 
-// A copy entry's result: the clipboard text and the status bar text, or a message.
+// A copy entry's result: the clipboard text and the status bar text, or the refusal of its check.
 struct CopyOutcome {
     std::optional<std::string> clipboard;
     std::optional<std::string> statusBar;
-    std::optional<UserMessage> message;
+    FormCheck refusal;
 };
 CopyOutcome copySelectedPhone(const std::optional<ReceiveRow>& selected);
 CopyOutcome copyAllPhones(const std::vector<ReceiveRow>& rows);

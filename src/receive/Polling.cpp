@@ -98,8 +98,8 @@ bool receiveAgain(PassState& pass, std::size_t position)
         return true;
     }
     if (received->phone.empty()) {
-        pass.result.message =
-            UserMessage{utf8ToGbk("无法识别上次手机号,已停止多次获取短信任务"), MessageIcon::Information};
+        pass.result.endAs(Outcome::refused(
+            {utf8ToGbk("无法识别上次手机号,已停止多次获取短信任务"), MessageIcon::Information}));
         return false;
     }
     if (!pass.list.updateIfStatus(received->id, statusSuccess(),

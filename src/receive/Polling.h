@@ -3,8 +3,8 @@
 // show received messages with their codes, give back numbers that waited too long, and in
 // multi-receive mode obtain a received number again. Runs on a worker without widgets: the
 // clipboard, the sound, the message box and the timer are the caller's, as the result says.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
-#include "protocol/UserMessage.h"
 #include "receive/CodeExtraction.h"
 #include "receive/ReceiveList.h"
 
@@ -36,9 +36,9 @@ struct ReceivedCode {
     bool sound = false; // play the notification sound once
 };
 
-struct PollResult {
+// A success, or refused when the pass ended early with its message.
+struct PollResult : Outcome {
     std::vector<ReceivedCode> received; // also handed to onReceived one by one
-    std::optional<UserMessage> message; // the pass ended early with this message
     std::optional<int> timerPeriodMs;   // a number was obtained again: the timer's new period
     int requests = 0;                   // requests sent to the platform
 };

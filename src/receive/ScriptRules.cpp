@@ -78,10 +78,13 @@ ScriptFailure numberLeft(Departure why)
 
 ScriptFailure refusal(const UserMessage& message)
 {
-    if (message == networkFailureMessage()) {
-        return {ScriptError::Network, message.text};
-    }
     return {ScriptError::Refused, message.text};
+}
+
+ScriptFailure failureOf(const Outcome& outcome)
+{
+    const std::string text = outcome.message ? outcome.message->text : std::string();
+    return {outcome.answered() ? ScriptError::Refused : ScriptError::Network, text};
 }
 
 std::optional<ReceiveRow> rowForNumber(const std::vector<ReceiveRow>& rows, std::string_view phone)
@@ -115,8 +118,8 @@ std::variant<ObtainedNumbers, ScriptFailure> acquisitionReply(const AcquisitionO
     if (!outcome.obtained.empty()) {
         return ObtainedNumbers{outcome.obtained, outcome.message ? outcome.message->text : std::string()};
     }
-    if (outcome.message) {
-        return refusal(*outcome.message);
+    if (!outcome.succeeded()) {
+        return failureOf(outcome);
     }
     return ScriptFailure{ScriptError::Refused,
                          outcome.lastRefusal.empty() ? utf8ToGbk("没有获取到手机号") : outcome.lastRefusal};
@@ -134,12 +137,12 @@ std::optional<std::variant<ReceiveRow, ScriptFailure>> waitAnswer(const ReceiveR
     return std::nullopt;
 }
 
-std::optional<ScriptFailure> releaseAllFailure(const UserMessage& outcome)
+std::optional<ScriptFailure> releaseAllFailure(const Outcome& outcome)
 {
-    if (outcome.text == utf8ToGbk("操作成功")) {
+    if (outcome.succeeded()) {
         return std::nullopt;
     }
-    return refusal(outcome);
+    return failureOf(outcome);
 }
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 // What the script interface answers, decided without the bus: the errors it replies with (a name
 // and the text the window would show), the row a number names, and how the outcome of a window
 // command becomes a reply. Texts are GBK, like everywhere in the core.
-#include "protocol/UserMessage.h"
+#include "protocol/Outcome.h"
 #include "receive/Acquisition.h"
 #include "receive/ListWatch.h"
 #include "receive/ReceiveList.h"
@@ -33,8 +33,10 @@ ScriptFailure commandBusy();
 ScriptFailure noSuchNumber();
 ScriptFailure waitTimedOut();
 ScriptFailure numberLeft(Departure why);
-// A message of a window command: the network failure as Network, anything else as Refused.
+// A check's refusal of a window command.
 ScriptFailure refusal(const UserMessage& message);
+// A window command's failure: no answer or a server error as Network, anything else as Refused.
+ScriptFailure failureOf(const Outcome& outcome);
 
 // The row a script means by a number: the last row with it (multi-receive adds a new row for a
 // number received again, the older ones are done).
@@ -58,7 +60,7 @@ std::variant<ObtainedNumbers, ScriptFailure> acquisitionReply(const AcquisitionO
 // row no longer waits, nullopt while it waits.
 std::optional<std::variant<ReceiveRow, ScriptFailure>> waitAnswer(const ReceiveRow& row);
 
-// Release all: success for "操作成功", else the failure its message names.
-std::optional<ScriptFailure> releaseAllFailure(const UserMessage& outcome);
+// Release all: none on success, else its failure.
+std::optional<ScriptFailure> releaseAllFailure(const Outcome& outcome);
 
 } // namespace orvane

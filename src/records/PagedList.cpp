@@ -25,10 +25,16 @@ std::string pageMinusOne(std::string_view pageText)
 }
 
 // What no page looks like: a refusal ("0|..." or a negative code) or a server's error page.
-bool isNoPage(std::string_view answer)
+std::optional<OutcomeKind> noPageKind(std::string_view answer)
 {
     const std::string text = trim(answer);
-    return text.starts_with("0|") || isNegativeCode(text) || text.starts_with("<");
+    if (text.starts_with("0|") || isNegativeCode(text)) {
+        return OutcomeKind::Refused;
+    }
+    if (text.starts_with("<")) {
+        return OutcomeKind::Malformed;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -38,8 +44,13 @@ PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& ans
 {
     PagedOutcome outcome;
     outcome.pageText = std::string(sentPage);
-    if (!answer || isNoPage(*answer)) {
-        outcome.failed = true;
+    // A failed query is not told: the list shows what it showed.
+    if (!answer) {
+        outcome.endAs({Outcome::unanswered().kind, std::nullopt});
+        return outcome;
+    }
+    if (const std::optional<OutcomeKind> failure = noPageKind(*answer)) {
+        outcome.endAs({*failure, std::nullopt});
         return outcome;
     }
     const bool rebates = kind == RecordKind::Rebates;
@@ -53,10 +64,10 @@ PagedOutcome pagedOutcome(RecordKind kind, const std::optional<std::string>& ans
     }
     outcome.pageText = pageMinusOne(sentPage);
     if (rebates) {
-        outcome.message = from.displayText() + utf8ToGbk(" 没有数据！");
+        outcome.message = UserMessage{from.displayText() + utf8ToGbk(" 没有数据！")};
         outcome.previousEnabled = false;
     } else {
-        outcome.message = utf8ToGbk("没有数据了！");
+        outcome.message = UserMessage{utf8ToGbk("没有数据了！")};
         outcome.nextEnabled = false;
     }
     return outcome;
@@ -78,7 +89,7 @@ PageStep previousPage(std::string_view pageText)
 {
     const int page = readInteger(pageText);
     if (page < 2) {
-        return {std::string(pageText), false, utf8ToGbk("已经在第一页了无法翻页了！")};
+        return {std::string(pageText), false, UserMessage{utf8ToGbk("已经在第一页了无法翻页了！")}};
     }
     return {std::to_string(page - 1), true, {}};
 }

@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-std::optional<UserMessage> firstEmptyBox(const RuleDraft& draft)
+FormCheck firstEmptyBox(const RuleDraft& draft)
 {
     const std::pair<const std::string*, const char*> boxes[] = {
         {&draft.projectId, "请输入项目ID"},
@@ -25,9 +25,9 @@ std::optional<UserMessage> firstEmptyBox(const RuleDraft& draft)
 
 } // namespace
 
-std::optional<UserMessage> addCodeRule(LocalStore& store, const RuleDraft& draft)
+FormCheck addCodeRule(LocalStore& store, const RuleDraft& draft)
 {
-    if (std::optional<UserMessage> message = firstEmptyBox(draft)) {
+    if (FormCheck message = firstEmptyBox(draft)) {
         return message;
     }
     store.ensureOpen();

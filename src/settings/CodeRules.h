@@ -4,7 +4,6 @@
 #include "protocol/UserMessage.h"
 #include "store/LocalStore.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ struct RuleDraft {
 
 // Adds the rule and returns nullopt, or returns the message that refuses it: the first empty box,
 // a "#" marker, or a project that has a rule already.
-std::optional<UserMessage> addCodeRule(LocalStore& store, const RuleDraft& draft);
+FormCheck addCodeRule(LocalStore& store, const RuleDraft& draft);
 // Deletes the rule with this number; an empty number (no row selected) deletes nothing.
 void deleteCodeRule(LocalStore& store, std::string_view ruleId);
 

@@ -123,11 +123,11 @@ TEST(PublicList, PagingSteps)
         SCOPED_TRACE(c.page);
         const PublicPageStep previous = previousPublicPage(c.page);
         EXPECT_EQ(previous.page, c.previous);
-        EXPECT_EQ(previous.message.has_value(), !c.previous.has_value());
+        EXPECT_EQ(previous.refusal.has_value(), !c.previous.has_value());
         EXPECT_EQ(nextPublicPage(c.page).page, c.next);
         EXPECT_EQ(pageAfterEmptyAnswer(c.page), c.afterEmpty);
     }
-    EXPECT_EQ(previousPublicPage("1").message, gbk("已经在第一页了无法翻页了！"));
+    EXPECT_EQ(previousPublicPage("1").refusal, UserMessage{gbk("已经在第一页了无法翻页了！")});
     EXPECT_FALSE(previousPageEnabled("1"));
     EXPECT_TRUE(previousPageEnabled("2"));
     EXPECT_EQ(pageLabelText("3"), gbk("第 3 页"));

@@ -299,16 +299,17 @@ TEST_F(AcquisitionTest, FailedParticularNumberSaysWhy)
     const std::string project = gbk("[1001]淘金商城(0.5)");
     list.append(listed("13900000014", gbk("正在第3次获取短信")));
     const UserMessage network{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information};
-    const std::vector<std::pair<std::string, UserMessage>> cases{
-        {"0|该号码已被你加入黑名单", {gbk("0|该号码已被你加入黑名单"), MessageIcon::Information}},
-        {"1|号码池已空", {gbk("1|号码池已空"), MessageIcon::Information}},
-        {"", network},
+    const std::vector<std::pair<std::string, Outcome>> cases{
+        {"0|该号码已被你加入黑名单",
+         Outcome::refused({gbk("0|该号码已被你加入黑名单"), MessageIcon::Information})},
+        {"1|号码池已空", Outcome::refused({gbk("1|号码池已空"), MessageIcon::Information})},
+        {"", {OutcomeKind::NoAnswer, network}},
     };
-    for (const auto& [answer, message] : cases) {
+    for (const auto& [answer, expected] : cases) {
         answerPhones({answer});
         const AcquisitionOutcome outcome =
             obtainParticularNumber(client, list, "13900000001", project, hooks());
-        EXPECT_EQ(outcome.message, message) << answer;
+        EXPECT_EQ(static_cast<const Outcome&>(outcome), expected) << answer;
         EXPECT_FALSE(outcome.timerPeriodMs.has_value()) << answer;
         EXPECT_EQ(list.size(), 0u) << answer;
     }

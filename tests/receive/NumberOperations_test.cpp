@@ -120,16 +120,17 @@ TEST_F(NumberOperationsTest, ReleaseAllEmptiesTheListOnlyOnTheExactAnswer)
 
     for (const char* answer : {"0|没有可以释放的号码", "1|操作成功了"}) {
         releaseAllAnswer = answer;
-        EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("当前没有可以释放的手机号")})) << answer;
+        EXPECT_EQ(releaseAll(client, list), Outcome::refused({gbk("当前没有可以释放的手机号")})) << answer;
         EXPECT_EQ(list.size(), 1u);
     }
     // No answer at all: the numbers are still there, and the user is told why.
     releaseAllAnswer = "";
     EXPECT_EQ(releaseAll(client, list),
-              (UserMessage{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information}));
+              (Outcome{OutcomeKind::NoAnswer,
+                       UserMessage{gbk("网络连接失败，请检查网络后重试"), MessageIcon::Information}}));
     EXPECT_EQ(list.size(), 1u);
     releaseAllAnswer = "1|操作成功";
-    EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("操作成功")}));
+    EXPECT_EQ(releaseAll(client, list), Outcome::success(UserMessage{gbk("操作成功")}));
     EXPECT_EQ(list.size(), 0u);
 }
 
@@ -168,7 +169,7 @@ TEST(CopyEntries, CopyTheirTextsOrSayWhatIsMissing)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(c.outcome.clipboard, c.clipboard) << "case " << i;
-        EXPECT_EQ(c.outcome.message, c.message) << "case " << i;
+        EXPECT_EQ(c.outcome.refusal, c.message) << "case " << i;
         EXPECT_EQ(c.outcome.statusBar, c.clipboard ? std::optional<std::string>(copiedText) : std::nullopt)
             << "case " << i;
     }

@@ -129,12 +129,12 @@ TEST_F(ReceptionSandboxTest, ReleaseAllGivesEveryNumberBack)
 {
     ASSERT_FALSE(obtain("3").message.has_value());
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("操作成功")}));
+    EXPECT_EQ(releaseAll(client, list), Outcome::success(UserMessage{gbk("操作成功")}));
     EXPECT_EQ(list.size(), 0u);
     for (const SandboxHold& hold : sandbox.holds()) {
         EXPECT_EQ(hold.state, "released") << hold.phone;
     }
-    EXPECT_EQ(releaseAll(client, list), (UserMessage{gbk("当前没有可以释放的手机号")}));
+    EXPECT_EQ(releaseAll(client, list), Outcome::refused({gbk("当前没有可以释放的手机号")}));
 }
 
 TEST_F(ReceptionSandboxTest, NewAcquisitionGivesBackWhatWaitsAndDropsWhatArrived)

@@ -30,8 +30,21 @@ TEST(ScriptRules, ErrorsCarryTheirInterfaceName)
     EXPECT_EQ(scriptErrorName(ScriptError::NoSuchNumber), "org.orvane.Client1.Error.NoSuchNumber");
     EXPECT_EQ(scriptErrorName(ScriptError::NumberLeft), "org.orvane.Client1.Error.NumberLeft");
     EXPECT_EQ(scriptErrorName(ScriptError::Timeout), "org.orvane.Client1.Error.Timeout");
-    EXPECT_EQ(refusal(networkFailureMessage()).error, ScriptError::Network);
     EXPECT_EQ(refusal({utf8ToGbk("余额不足")}), (ScriptFailure{ScriptError::Refused, utf8ToGbk("余额不足")}));
+}
+
+TEST(ScriptRules, AFailedCommandIsANetworkErrorOnlyWhenNoAnswerCame)
+{
+    const UserMessage text{utf8ToGbk("余额不足")};
+    const std::vector<std::pair<Outcome, ScriptError>> cases = {
+        {{OutcomeKind::NoAnswer, text}, ScriptError::Network},
+        {{OutcomeKind::ServerError, text}, ScriptError::Network},
+        {{OutcomeKind::Refused, text}, ScriptError::Refused},
+        {{OutcomeKind::Malformed, text}, ScriptError::Refused},
+    };
+    for (const auto& [outcome, error] : cases) {
+        EXPECT_EQ(failureOf(outcome), (ScriptFailure{error, text.text})) << static_cast<int>(outcome.kind);
+    }
 }
 
 TEST(ScriptRules, ANumberNamesItsLastRow)
@@ -66,7 +79,7 @@ TEST(ScriptRules, AScriptsAcquisitionIsTheButtonsWithoutFilters)
 TEST(ScriptRules, AnAcquisitionRepliesWithItsNumbersOrWhyItGotNone)
 {
     AcquisitionOutcome partial;
-    partial.message = UserMessage{utf8ToGbk("余额不足"), MessageIcon::Information};
+    partial.endAs(Outcome::refused({utf8ToGbk("余额不足"), MessageIcon::Information}));
     partial.obtained = {"13800000001"};
     const auto some = acquisitionReply(partial);
     ASSERT_TRUE(std::holds_alternative<ObtainedNumbers>(some));
@@ -77,7 +90,7 @@ TEST(ScriptRules, AnAcquisitionRepliesWithItsNumbersOrWhyItGotNone)
     EXPECT_EQ(std::get<ScriptFailure>(acquisitionReply(partial)),
               (ScriptFailure{ScriptError::Refused, utf8ToGbk("余额不足")}));
     AcquisitionOutcome unanswered;
-    unanswered.message = networkFailureMessage();
+    unanswered.endAs(Outcome::unanswered());
     EXPECT_EQ(std::get<ScriptFailure>(acquisitionReply(unanswered)).error, ScriptError::Network);
     // Nineteen refusals for want of a number: the window is silent, the script gets the last one.
     AcquisitionOutcome exhausted;
@@ -115,12 +128,12 @@ TEST(ScriptRules, AWaitIsAnsweredWhenTheRowNoLongerWaits)
     }
 }
 
-TEST(ScriptRules, ReleaseAllSucceedsOnlyWithThePlatformsWord)
+TEST(ScriptRules, ReleaseAllFailsUnlessItSucceeded)
 {
-    EXPECT_FALSE(releaseAllFailure({utf8ToGbk("操作成功")}));
-    EXPECT_EQ(*releaseAllFailure({utf8ToGbk("当前没有可以释放的手机号")}),
+    EXPECT_FALSE(releaseAllFailure(Outcome::success(UserMessage{utf8ToGbk("操作成功")})));
+    EXPECT_EQ(*releaseAllFailure(Outcome::refused({utf8ToGbk("当前没有可以释放的手机号")})),
               (ScriptFailure{ScriptError::Refused, utf8ToGbk("当前没有可以释放的手机号")}));
-    EXPECT_EQ(releaseAllFailure(networkFailureMessage())->error, ScriptError::Network);
+    EXPECT_EQ(releaseAllFailure(Outcome::unanswered())->error, ScriptError::Network);
 }
 
 } // namespace

@@ -164,24 +164,29 @@ TEST(PagedList, DataAndNoData)
         EXPECT_EQ(outcome.pageText, c.pageAfter) << c.name;
         EXPECT_EQ(outcome.previousEnabled, c.previous) << c.name;
         EXPECT_EQ(outcome.nextEnabled, c.next) << c.name;
-        EXPECT_EQ(outcome.message, g(c.message)) << c.name;
+        EXPECT_TRUE(outcome.succeeded()) << c.name;
+        EXPECT_EQ(outcome.message ? outcome.message->text : std::string(), g(c.message)) << c.name;
     }
 }
 
 TEST(PagedList, FailedQueryChangesNothing)
 {
     // No answer, a refusal, a negative code, a server's error page.
-    const std::optional<std::string> failures[] = {std::nullopt, g("0|身份验证失败，请重新登录"), "-1",
-                                                   "<html><body>502 Bad Gateway</body></html>"};
+    const std::pair<std::optional<std::string>, OutcomeKind> failures[] = {
+        {std::nullopt, OutcomeKind::NoAnswer},
+        {g("0|身份验证失败，请重新登录"), OutcomeKind::Refused},
+        {"-1", OutcomeKind::Refused},
+        {"<html><body>502 Bad Gateway</body></html>", OutcomeKind::Malformed},
+    };
     for (const RecordKind kind : {RecordKind::Funds, RecordKind::Rebates, RecordKind::Withdrawals}) {
-        for (const std::optional<std::string>& answer : failures) {
+        for (const auto& [answer, failure] : failures) {
             const PagedOutcome outcome = pagedOutcome(kind, answer, "3", kFrom);
-            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.kind, failure);
             EXPECT_FALSE(outcome.replaceRows);
             EXPECT_EQ(outcome.pageText, "3");
             EXPECT_EQ(outcome.previousEnabled, std::nullopt);
             EXPECT_EQ(outcome.nextEnabled, std::nullopt);
-            EXPECT_EQ(outcome.message, "");
+            EXPECT_EQ(outcome.message, std::nullopt);
         }
     }
 }
@@ -195,13 +200,13 @@ TEST(PagedList, RebateCleaningJoinsLinesAcrossEmptyLines)
 
 TEST(PagedList, PagingLabels)
 {
-    EXPECT_EQ(previousPage("1").message, g("已经在第一页了无法翻页了！"));
+    EXPECT_EQ(previousPage("1").refusal, UserMessage{g("已经在第一页了无法翻页了！")});
     EXPECT_FALSE(previousPage("0").runQuery);
     EXPECT_EQ(previousPage("0").pageText, "0");
     const PageStep back = previousPage("3");
     EXPECT_TRUE(back.runQuery);
     EXPECT_EQ(back.pageText, "2");
-    EXPECT_TRUE(back.message.empty());
+    EXPECT_EQ(back.refusal, std::nullopt);
     EXPECT_EQ(nextPage("0").pageText, "1");
     EXPECT_EQ(nextPage("abc").pageText, "1");
     EXPECT_TRUE(nextPage("1").runQuery);

@@ -143,8 +143,8 @@ void PublicDockingPage::startQuery(QueryStart start)
 void PublicDockingPage::previousPublicPage()
 {
     const PublicPageStep step = orvane::previousPublicPage(toGbk(ui_->公开对接_页数->text()));
-    if (step.message) {
-        messages_.say(fromGbk(*step.message));
+    if (step.refusal) {
+        messages_.show(*step.refusal);
         return;
     }
     if (!query_.isRunning()) {

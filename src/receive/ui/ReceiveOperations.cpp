@@ -86,8 +86,8 @@ void ReceiveOperations::carryOut(const CopyOutcome& outcome)
     if (outcome.statusBar) {
         host_.setStatusText(PageHost::StatusPart::Notice, fromGbk(*outcome.statusBar));
     }
-    if (outcome.message) {
-        messages_.show(*outcome.message);
+    if (outcome.refusal) {
+        messages_.show(*outcome.refusal);
     }
 }
 
@@ -114,13 +114,13 @@ void ReceiveOperations::copyPhoneAndCode()
 void ReceiveOperations::blacklistSelected()
 {
     actOn(blacklistOne_, blacklistEntry_, table_.selectedRow(), true,
-          [this](const std::optional<UserMessage>& refusal) { showRefusal(refusal); });
+          [this](const FormCheck& refusal) { showRefusal(refusal); });
 }
 
 void ReceiveOperations::releaseSelected()
 {
     actOn(releaseOne_, releaseEntry_, table_.selectedRow(), false,
-          [this](const std::optional<UserMessage>& refusal) { showRefusal(refusal); });
+          [this](const FormCheck& refusal) { showRefusal(refusal); });
 }
 
 bool ReceiveOperations::releaseRow(const std::optional<ReceiveRow>& row, RowCommandEnded ended)
@@ -133,7 +133,7 @@ bool ReceiveOperations::blacklistRow(const std::optional<ReceiveRow>& row, RowCo
     return actOn(blacklistOne_, blacklistEntry_, row, true, std::move(ended));
 }
 
-void ReceiveOperations::showRefusal(const std::optional<UserMessage>& refusal) const
+void ReceiveOperations::showRefusal(const FormCheck& refusal) const
 {
     if (refusal) {
         messages_.show(*refusal);
@@ -192,18 +192,19 @@ void ReceiveOperations::releaseAll()
     }
     messages_.confirm(fromGbk(releaseAllQuestion(context_.login().account)), [this](bool accepted) {
         if (accepted) {
-            startReleaseAll(
-                [this](const UserMessage& outcome, const TaskHold& hold) { messages_.show(outcome, hold); });
+            startReleaseAll([this](const Outcome& outcome, const TaskHold& hold) {
+                messages_.show(*outcome.message, hold);
+            });
         }
     });
 }
 
-bool ReceiveOperations::startReleaseAll(std::function<void(const UserMessage&, const TaskHold&)> ended)
+bool ReceiveOperations::startReleaseAll(std::function<void(const Outcome&, const TaskHold&)> ended)
 {
     return releaseAll_.start(
         [list = list_, ended = std::move(ended)](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const UserMessage outcome = orvane::releaseAll(client, *list);
+            const Outcome outcome = orvane::releaseAll(client, *list);
             run.post([outcome, ended, hold = run.hold()] { ended(outcome, hold); });
         },
         {{&releaseAllButton_}});

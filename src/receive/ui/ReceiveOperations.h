@@ -6,6 +6,7 @@
 
 #include "gui/BackgroundTask.h"
 #include "gui/PageMessages.h"
+#include "protocol/Outcome.h"
 #include "receive/ReceiveList.h"
 
 #include <functional>
@@ -25,7 +26,6 @@ class PageHost;
 class ReceiveList;
 class ReceiveTable;
 struct CopyOutcome;
-struct UserMessage;
 
 class ReceiveOperations final : public QObject {
     Q_OBJECT
@@ -48,14 +48,14 @@ public:
 
     // Release one and blacklist one for a caller that names the row itself (the script
     // interface), through the same checks and workers as the menu entries. ended runs on the GUI
-    // thread: with the check's refusal at once, or with nullopt once the worker has acted.
+    // thread: with the check's refusal at once, or with none once the worker has acted.
     // False, doing nothing more, while the command still runs.
-    using RowCommandEnded = std::function<void(const std::optional<UserMessage>& refusal)>;
+    using RowCommandEnded = std::function<void(const FormCheck& refusal)>;
     bool releaseRow(const std::optional<ReceiveRow>& row, RowCommandEnded ended);
     bool blacklistRow(const std::optional<ReceiveRow>& row, RowCommandEnded ended);
     // "全部释放" once its question has been answered with OK; ended gets the outcome to show.
     // False while it still runs.
-    bool startReleaseAll(std::function<void(const UserMessage& outcome, const TaskHold& hold)> ended);
+    bool startReleaseAll(std::function<void(const Outcome& outcome, const TaskHold& hold)> ended);
 
 signals:
     // Release one or blacklist one is about to take the row out of the list.
@@ -68,7 +68,7 @@ private:
     // Runs one of the two operations on the row with its menu entry disabled meanwhile.
     bool actOn(BackgroundTask& task, QAction* entry, const std::optional<ReceiveRow>& row, bool blacklist,
                RowCommandEnded ended);
-    void showRefusal(const std::optional<UserMessage>& refusal) const;
+    void showRefusal(const FormCheck& refusal) const;
     // A copy entry's outcome: the clipboard, the status bar text or the message.
     void carryOut(const CopyOutcome& outcome);
 

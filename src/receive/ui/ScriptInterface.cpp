@@ -172,7 +172,7 @@ void ScriptInterface::actOnNumber(const QString& number, bool blacklist)
         return;
     }
     const QDBusMessage call = delayReply();
-    auto ended = [this, call, id = row->id, blacklist](const std::optional<UserMessage>& refused) {
+    auto ended = [this, call, id = row->id, blacklist](const FormCheck& refused) {
         if (refused) {
             replyFailure(call, refusal(*refused));
             return;
@@ -181,7 +181,7 @@ void ScriptInterface::actOnNumber(const QString& number, bool blacklist)
         // there otherwise was kept because the platform did not answer.
         if (const std::optional<ReceiveRow> kept = list_.row(id)) {
             const FormCheck check = blacklist ? checkBlacklistOne(kept) : checkReleaseOne(kept);
-            replyFailure(call, refusal(check.value_or(networkFailureMessage())));
+            replyFailure(call, check ? refusal(*check) : failureOf(Outcome::unanswered()));
             return;
         }
         reply(call, {});
@@ -199,14 +199,13 @@ QString ScriptInterface::ReleaseAll()
         return {};
     }
     const QDBusMessage call = delayReply();
-    const bool started =
-        operations_.startReleaseAll([this, call](const UserMessage& outcome, const TaskHold&) {
-            if (const std::optional<ScriptFailure> failure = releaseAllFailure(outcome)) {
-                replyFailure(call, *failure);
-            } else {
-                reply(call, {fromGbk(outcome.text)});
-            }
-        });
+    const bool started = operations_.startReleaseAll([this, call](const Outcome& outcome, const TaskHold&) {
+        if (const std::optional<ScriptFailure> failure = releaseAllFailure(outcome)) {
+            replyFailure(call, *failure);
+        } else {
+            reply(call, {fromGbk(outcome.message->text)});
+        }
+    });
     if (!started) {
         replyFailure(call, commandBusy());
     }

@@ -109,8 +109,8 @@ void PagedRecords::apply(const PagedOutcome& outcome, TaskHold hold)
         controls_.next->setEnabled(*outcome.nextEnabled);
     }
     showPage(false); // the query has answered
-    if (!outcome.message.empty()) {
-        messages_.say(fromGbk(outcome.message), std::move(hold));
+    if (outcome.message) {
+        messages_.show(*outcome.message, std::move(hold));
     }
 }
 
@@ -120,8 +120,8 @@ void PagedRecords::step(const PageStep& step)
     if (isQuerying()) {
         return;
     }
-    if (!step.message.empty()) {
-        messages_.say(fromGbk(step.message));
+    if (step.refusal) {
+        messages_.show(*step.refusal);
         return;
     }
     controls_.pageBox->setText(fromGbk(step.pageText));
