@@ -26,7 +26,7 @@ template <typename Change> void changeServerConfig(AppContext& context, Change c
 {
     ServerConfig config = context.serverConfig();
     change(config);
-    context.takeServerConfig(std::move(config));
+    context.takeServerConfig(config);
 }
 
 template <typename Change> void changeProcess(AppContext& context, Change change)
