@@ -26,22 +26,6 @@ namespace {
 constexpr std::size_t kShortestCredential = 6; // bytes
 constexpr int kAutoLoginDelayMs = 2000;
 
-QString refusalText(LoginOutcome outcome)
-{
-    switch (outcome) {
-    case LoginOutcome::WrongCredentials:
-        return QStringLiteral("用户账号密码不正确，或者账号不存在！");
-    case LoginOutcome::Frozen:
-        return QStringLiteral("你的账号已经被冻结！暂时不可以登录！");
-    case LoginOutcome::UnderReview:
-        return QStringLiteral("你的账号正在审核中！暂时不可以登录！");
-    case LoginOutcome::Accepted:
-    case LoginOutcome::Failed:
-        break;
-    }
-    return QStringLiteral("登录失败，请重新登录");
-}
-
 } // namespace
 
 LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
@@ -308,7 +292,7 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     stage_ = Stage::Ready;
     const std::optional<Session> session = sessionOf(result, account, password, context_.endpoints());
     if (!session) {
-        messages_.say(refusalText(result.outcome));
+        messages_.show(*result.message);
         return;
     }
     if (session->login.userType == UserType::Dealer) {

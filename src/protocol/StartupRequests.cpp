@@ -40,18 +40,25 @@ std::optional<ServerConfig> requestServerConfig(const PlatformClient& client, st
 LoginResult parseLoginAnswer(std::string_view answer)
 {
     LoginResult result;
+    const auto refuse = [&result](LoginOutcome outcome, const char* textUtf8) {
+        result.outcome = outcome;
+        result.endAs(Outcome::refused({utf8ToGbk(textUtf8)}));
+    };
     if (contains(answer, "no-1")) {
-        result.outcome = LoginOutcome::WrongCredentials;
+        refuse(LoginOutcome::WrongCredentials, "用户账号密码不正确，或者账号不存在！");
     } else if (contains(answer, "no-2")) {
-        result.outcome = LoginOutcome::Frozen;
+        refuse(LoginOutcome::Frozen, "你的账号已经被冻结！暂时不可以登录！");
     } else if (contains(answer, "no-3")) {
-        result.outcome = LoginOutcome::UnderReview;
+        refuse(LoginOutcome::UnderReview, "你的账号正在审核中！暂时不可以登录！");
     } else if (contains(answer, "yes")) {
         result.outcome = LoginOutcome::Accepted;
         std::string unused0, unused4;
         splitFields(
             answer, "</br>",
             {&unused0, &result.apiAccount, &result.token, &result.userType, &unused4, &result.accountBase});
+    } else {
+        const UserMessage failed{utf8ToGbk("登录失败，请重新登录")};
+        result.endAs(trim(answer).empty() ? Outcome::unanswered(failed) : Outcome::malformed(failed));
     }
     return result;
 }

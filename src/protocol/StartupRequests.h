@@ -2,6 +2,7 @@
 // The requests of start-up and of the status bar: server configuration, login and the account
 // summary. Each sends one request through PlatformClient and returns the parsed answer; the
 // windows decide what to show.
+#include "protocol/Outcome.h"
 #include "protocol/PlatformClient.h"
 
 #include <optional>
@@ -38,7 +39,9 @@ enum class LoginOutcome {
     Failed,           // none of them, a failed transport included
 };
 
-struct LoginResult {
+// Accepted is the success; the three refusals and Failed (no answer, or none of the words) carry the
+// box the login window shows, without an icon.
+struct LoginResult : Outcome {
     LoginOutcome outcome = LoginOutcome::Failed;
     // Only filled for Accepted; fields missing from a short answer stay empty.
     std::string apiAccount;  // field 1

@@ -2,6 +2,7 @@
 
 #include "protocol/FormPairs.h"
 #include "support/RecordingServer.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -69,21 +70,30 @@ TEST(LoginAnswer, FirstStatusWordInOrderDecides)
     struct Case {
         std::string answer;
         LoginOutcome outcome;
+        OutcomeKind kind;
+        const char* shown; // the box, when there is one
     };
+    const char* const wrong = "用户账号密码不正确，或者账号不存在！";
+    const char* const frozen = "你的账号已经被冻结！暂时不可以登录！";
+    const char* const failed = "登录失败，请重新登录";
     const std::vector<Case> cases = {
-        {"no-1", LoginOutcome::WrongCredentials},
-        {"no-2", LoginOutcome::Frozen},
-        {"no-3", LoginOutcome::UnderReview},
-        {"yes</br>api</br>tok</br>t", LoginOutcome::Accepted},
-        {"yes</br>no-2", LoginOutcome::Frozen},
-        {"no-3 no-1", LoginOutcome::WrongCredentials},
-        {"YES", LoginOutcome::Failed},
-        {"", LoginOutcome::Failed},
-        {"error", LoginOutcome::Failed},
+        {"no-1", LoginOutcome::WrongCredentials, OutcomeKind::Refused, wrong},
+        {"no-2", LoginOutcome::Frozen, OutcomeKind::Refused, frozen},
+        {"no-3", LoginOutcome::UnderReview, OutcomeKind::Refused, "你的账号正在审核中！暂时不可以登录！"},
+        {"yes</br>api</br>tok</br>t", LoginOutcome::Accepted, OutcomeKind::Success, nullptr},
+        {"yes</br>no-2", LoginOutcome::Frozen, OutcomeKind::Refused, frozen},
+        {"no-3 no-1", LoginOutcome::WrongCredentials, OutcomeKind::Refused, wrong},
+        {"YES", LoginOutcome::Failed, OutcomeKind::Malformed, failed},
+        {"", LoginOutcome::Failed, OutcomeKind::NoAnswer, failed},
+        {"error", LoginOutcome::Failed, OutcomeKind::Malformed, failed},
     };
     for (const Case& c : cases) {
         const LoginResult result = parseLoginAnswer(c.answer);
         EXPECT_EQ(result.outcome, c.outcome) << c.answer;
+        EXPECT_EQ(result.kind, c.kind) << c.answer;
+        EXPECT_EQ(result.message,
+                  c.shown ? std::optional<UserMessage>(UserMessage{utf8ToGbk(c.shown)}) : std::nullopt)
+            << c.answer;
         if (c.outcome != LoginOutcome::Accepted) {
             EXPECT_EQ(result.token, "") << c.answer;
         }
