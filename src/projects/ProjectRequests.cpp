@@ -84,18 +84,18 @@ std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteS
     return rows;
 }
 
-std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
-                                                       FavouriteSet& favourites)
+OutcomeWith<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                                     FavouriteSet& favourites)
 {
     const std::optional<std::string> ids =
         client.sealedAnswered(RequestKind::ReadOnly, favouriteIdParams(client));
     if (!ids) {
-        return std::nullopt;
+        return Outcome::unanswered();
     }
     const std::optional<std::string> catalogue =
         client.sealedAnswered(RequestKind::ReadOnly, catalogueParams(keyword));
     if (!catalogue) {
-        return std::nullopt;
+        return Outcome::unanswered();
     }
     favourites.load(*ids);
     return parseCatalogue(*catalogue, favourites);

@@ -39,10 +39,10 @@ std::string requestFavouriteIds(const PlatformClient& client);
 // unit price, type, description. Rows with fewer than 5 fields are skipped.
 std::string requestCatalogue(const PlatformClient& client, std::string_view keyword);
 std::vector<ProjectRow> parseCatalogue(std::string_view answer, const FavouriteSet& favourites);
-// The catalogue worker: reloads the favourite ids, then searches. nullopt when an answer did not
-// come: the favourite ids and the list stay as they were.
-std::optional<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
-                                                       FavouriteSet& favourites);
+// The catalogue worker: reloads the favourite ids, then searches. When an answer did not come the
+// favourite ids and the list stay as they were, and the network failure is told.
+OutcomeWith<std::vector<ProjectRow>> searchCatalogue(const PlatformClient& client, std::string_view keyword,
+                                                     FavouriteSet& favourites);
 
 // Sealed "xm=query_list" with the account and "xs=yes": rows separated by "</br></br>", fields
 // by "</td></td>": id, name, unit price, type. Only rows of exactly 4 fields are listed.

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(sandboxtest::control(*sandbox_, "approve", {{"id", gbkToUtf8(line.at(1))}}).status, 200);
 
         FavouriteSet favourites;
-        const auto rows = searchCatalogue(fixture_->context.client(), utf8ToGbk("新测"), favourites);
+        const auto rows = searchCatalogue(fixture_->context.client(), utf8ToGbk("新测"), favourites).value;
         QVERIFY(rows.has_value());
         QCOMPARE(rows->size(), std::size_t(1));
         QCOMPARE(rows->front().name, utf8ToGbk("新测项目"));

@@ -90,7 +90,7 @@ TEST_F(ProjectRequestsTest, CatalogueSearchReloadsTheFavouritesFirst)
 {
     FavouriteSet favourites;
     favourites.load("|1002|");
-    const std::vector<ProjectRow> rows = searchCatalogue(client, gbk("淘金 a1"), favourites).value();
+    const std::vector<ProjectRow> rows = searchCatalogue(client, gbk("淘金 a1"), favourites).value.value();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].favourite, "YES");
     EXPECT_EQ(rows[1].favourite, "NO");

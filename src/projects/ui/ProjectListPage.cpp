@@ -100,15 +100,16 @@ void ProjectListPage::startCatalogue(const std::string& keyword, bool showLoadin
     catalogue_.start(
         [this, favourites = favourites_, keyword](TaskRun& run) {
             const PlatformClient& client = run.client();
-            std::optional<std::vector<ProjectRow>> rows = searchCatalogue(client, keyword, *favourites);
-            if (!rows) {
+            OutcomeWith<std::vector<ProjectRow>> found = searchCatalogue(client, keyword, *favourites);
+            if (!found.succeeded()) {
                 // The list and the project box keep what they show.
-                run.post([this, hold = run.hold()] { messages_.show(networkFailureMessage(), hold); });
+                run.post(
+                    [this, message = *found.message, hold = run.hold()] { messages_.show(message, hold); });
                 return;
             }
             // The rebuild runs while this command still counts as running, so the search it may
             // start for the receive tab's keyword is not started a second time.
-            run.post([this, rows = std::move(*rows)] {
+            run.post([this, rows = std::move(*found.value)] {
                 projects_->replaceRows(rows);
                 rebuildChoicesFromRows();
             });
