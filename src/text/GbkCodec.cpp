@@ -1,7 +1,8 @@
 // Code page 936 (GBK) conversions. The mapping comes from ICU's "windows-936-2000" converter, which
 // matches Windows code page 936 including 0x80 (euro sign), 0xFF (U+F8F5) and the user-defined
-// areas (private-use characters). It is read once into two lookup tables, so a conversion is a
-// plain table walk with no converter state per call or per thread.
+// areas (private-use characters). It is read at build time into constant lookup tables
+// (text/GbkTables.h), so a conversion is a plain table walk with no converter state and nothing
+// of ICU's conversion code or data in the running client.
 //
 // Choices where the converters of different systems disagree:
 // - GBK -> Unicode: a lead byte (0x81-0xFE) not followed by a valid trail byte becomes one "?" and
@@ -12,34 +13,25 @@
 //   Windows conversion of UTF-16 code units, each unit of a surrogate pair (a character beyond the
 //   BMP) becomes its own "?".
 // - Invalid UTF-8: each maximal invalid subsequence becomes one U+FFFD, which then becomes "?".
+#include "text/GbkTables.h"
 #include "text/Text.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace orvane {
 namespace {
 
-constexpr unsigned kFirstLead = 0x81;
-constexpr unsigned kLastLead = 0xFE;
-constexpr unsigned kFirstTrail = 0x40;
-constexpr unsigned kLastTrail = 0xFE;
-constexpr unsigned kTrailCount = kLastTrail - kFirstTrail + 1;
+using cp936::kFirstLead;
+using cp936::kFirstTrail;
+using cp936::kLastLead;
+using cp936::kLastTrail;
+using cp936::kTrailCount;
 constexpr char16_t kReplacement = u'?';
-
-struct GbkTables {
-    std::array<char16_t, 256> single{};     // single-byte codes; 0 where the byte is a lead byte
-    std::vector<char16_t> pairs;            // double-byte codes by pairIndex(); 0 = unmapped
-    std::vector<std::uint16_t> fromUnicode; // BMP unit -> GBK code (<= 0xFF single byte); 0 = none
-};
 
 std::size_t pairIndex(unsigned lead, unsigned trail)
 {
@@ -51,88 +43,32 @@ bool isTrail(unsigned byte)
     return byte >= kFirstTrail && byte <= kLastTrail && byte != 0x7F;
 }
 
-// Converts one complete GBK code; 0 when the converter does not map it to exactly one unit.
-char16_t convertCode(UConverter* cnv, const char* bytes, int32_t length)
-{
-    UChar out[4];
-    UErrorCode err = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(cnv, out, 4, bytes, length, &err);
-    if (U_FAILURE(err) || n != 1) {
-        return 0;
-    }
-    return static_cast<char16_t>(out[0]);
-}
-
-GbkTables buildTables()
-{
-    GbkTables t;
-    t.pairs.assign((kLastLead - kFirstLead + 1) * kTrailCount, 0);
-    t.fromUnicode.assign(0x10000, 0);
-    UErrorCode err = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(ucnv_open("windows-936-2000", &err), ucnv_close);
-    if (U_FAILURE(err)) {
-        return t;
-    }
-    ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    if (U_FAILURE(err)) {
-        return t;
-    }
-    for (unsigned b = 1; b <= 0xFF; ++b) {
-        const char byte = static_cast<char>(b);
-        const char16_t u = convertCode(cnv.get(), &byte, 1);
-        t.single[b] = u;
-        if (u != 0) {
-            t.fromUnicode[u] = static_cast<std::uint16_t>(b);
-        }
-    }
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-        for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-            if (!isTrail(trail)) {
-                continue;
-            }
-            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            const char16_t u = convertCode(cnv.get(), bytes, 2);
-            t.pairs[pairIndex(lead, trail)] = u;
-            if (u != 0) {
-                t.fromUnicode[u] = static_cast<std::uint16_t>(lead << 8 | trail);
-            }
-        }
-    }
-    return t;
-}
-
-const GbkTables& tables()
-{
-    static const GbkTables instance = buildTables();
-    return instance;
-}
-
 std::string_view untilZero(std::string_view text)
 {
     return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
 // Decodes the GBK character at pos (gbkCharLength bytes long).
-char16_t decodeAt(const GbkTables& t, std::string_view gbk, std::size_t pos, std::size_t length)
+char16_t decodeAt(std::string_view gbk, std::size_t pos, std::size_t length)
 {
     const auto lead = static_cast<unsigned char>(gbk[pos]);
     char16_t u = 0;
     if (length == 2) {
-        u = t.pairs[pairIndex(lead, static_cast<unsigned char>(gbk[pos + 1]))];
+        u = cp936::kPairs[pairIndex(lead, static_cast<unsigned char>(gbk[pos + 1]))];
     } else {
-        u = t.single[lead];
+        u = cp936::kSingle[lead];
     }
     return u == 0 ? kReplacement : u;
 }
 
 // GBK bytes for one UTF-16 code point; surrogates and characters GBK lacks give "?" per unit.
-void appendGbk(const GbkTables& t, std::string& out, UChar32 c)
+void appendGbk(std::string& out, UChar32 c)
 {
     if (c > 0xFFFF) {
         out.append(2, '?');
         return;
     }
-    const std::uint16_t code = U16_IS_SURROGATE(c) ? 0 : t.fromUnicode[static_cast<std::size_t>(c)];
+    const std::uint16_t code = U16_IS_SURROGATE(c) ? 0 : cp936::kFromUnicode[static_cast<std::size_t>(c)];
     if (code == 0) {
         out += '?';
     } else if (code <= 0xFF) {
@@ -172,12 +108,11 @@ std::size_t gbkCharLength(std::string_view text, std::size_t pos)
 std::u16string gbkToUtf16(std::string_view gbk)
 {
     gbk = untilZero(gbk);
-    const GbkTables& t = tables();
     std::u16string out;
     out.reserve(gbk.size());
     for (std::size_t pos = 0; pos < gbk.size();) {
         const std::size_t length = gbkCharLength(gbk, pos);
-        out += decodeAt(t, gbk, pos, length);
+        out += decodeAt(gbk, pos, length);
         pos += length;
     }
     return out;
@@ -185,39 +120,36 @@ std::u16string gbkToUtf16(std::string_view gbk)
 
 std::string utf16ToGbk(std::u16string_view utf16)
 {
-    const GbkTables& t = tables();
     std::string out;
     out.reserve(utf16.size() * 2);
     for (const char16_t u : utf16) {
         if (u == 0) {
             break;
         }
-        appendGbk(t, out, u);
+        appendGbk(out, u);
     }
     return out;
 }
 
 std::size_t gbkLength(std::u16string_view utf16)
 {
-    const GbkTables& t = tables();
     std::size_t length = 0;
     for (const char16_t u : utf16) {
         if (u == 0) {
             break;
         }
-        length += !U16_IS_SURROGATE(u) && t.fromUnicode[u] > 0xFF ? 2 : 1;
+        length += !U16_IS_SURROGATE(u) && cp936::kFromUnicode[u] > 0xFF ? 2 : 1;
     }
     return length;
 }
 
 bool gbkHoldsAll(std::u16string_view utf16)
 {
-    const GbkTables& t = tables();
     for (const char16_t u : utf16) {
         if (u == 0) {
             break;
         }
-        if (U16_IS_SURROGATE(u) || t.fromUnicode[u] == 0) {
+        if (U16_IS_SURROGATE(u) || cp936::kFromUnicode[u] == 0) {
             return false;
         }
     }
@@ -227,7 +159,6 @@ bool gbkHoldsAll(std::u16string_view utf16)
 std::string utf8ToGbk(std::string_view utf8)
 {
     utf8 = untilZero(utf8);
-    const GbkTables& t = tables();
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
     std::string out;
@@ -235,7 +166,7 @@ std::string utf8ToGbk(std::string_view utf8)
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(s, i, length, c);
-        appendGbk(t, out, c < 0 ? 0xFFFD : c);
+        appendGbk(out, c < 0 ? 0xFFFD : c);
     }
     return out;
 }
@@ -243,12 +174,11 @@ std::string utf8ToGbk(std::string_view utf8)
 std::string gbkToUtf8(std::string_view gbk)
 {
     gbk = untilZero(gbk);
-    const GbkTables& t = tables();
     std::string out;
     out.reserve(gbk.size() * 3 / 2);
     for (std::size_t pos = 0; pos < gbk.size();) {
         const std::size_t length = gbkCharLength(gbk, pos);
-        appendUtf8(out, decodeAt(t, gbk, pos, length));
+        appendUtf8(out, decodeAt(gbk, pos, length));
         pos += length;
     }
     return out;
