@@ -24,10 +24,27 @@ std::string_view leadingCharacters(std::string_view text, std::size_t count)
     return text.substr(0, std::min(end, text.size()));
 }
 
+// Whether "<meta" occurs, in any case. The platform's answers are plain texts without one, so the
+// expression below (and the regular-expression engine) is only needed for an HTML page.
+bool mentionsMeta(std::string_view text)
+{
+    constexpr std::string_view kTag = "<meta";
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (equalsNoCase(text.substr(at, kTag.size()), kTag)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> metaCharset(std::string_view text)
 {
+    text = leadingCharacters(text, kMetaSearchCharacters);
+    if (!mentionsMeta(text)) {
+        return std::nullopt;
+    }
     static const Regex meta("<meta.+?charset=[^\\w]?([-\\w]+)");
-    const std::optional<RegexMatch> match = meta.firstMatch(leadingCharacters(text, kMetaSearchCharacters));
+    const std::optional<RegexMatch> match = meta.firstMatch(text);
     if (!match || match->groups.empty() || match->groups.front().empty()) {
         return std::nullopt;
     }
