@@ -6,9 +6,22 @@ namespace orvane {
 
 std::size_t findText(std::string_view text, std::string_view what, std::size_t from)
 {
-    for (std::size_t pos = from; pos < text.size(); pos += gbkCharLength(text, pos)) {
-        if (text.compare(pos, what.size(), what) == 0) {
-            return pos;
+    if (what.empty()) {
+        return from < text.size() ? from : std::string_view::npos;
+    }
+    // The byte search finds the candidates; the walk over the characters up to each one rejects a
+    // candidate that starts on the second byte of a character.
+    std::size_t boundary = from;
+    while (boundary < text.size()) {
+        const std::size_t candidate = text.find(what, boundary);
+        if (candidate == std::string_view::npos) {
+            break;
+        }
+        while (boundary < candidate) {
+            boundary += gbkCharLength(text, boundary);
+        }
+        if (boundary == candidate) {
+            return candidate;
         }
     }
     return std::string_view::npos;

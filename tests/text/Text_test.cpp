@@ -63,6 +63,17 @@ TEST(TextSearch, MatchesOnlyAtCharacterBoundaries)
     EXPECT_EQ(findText(text, "bc"), 2u);
     EXPECT_EQ(findText("a,b,c", ",", 2), 3u);
     EXPECT_EQ(findText("abc", "x"), std::string_view::npos);
+    // The first byte match is the second byte of a character; the next one counts.
+    EXPECT_EQ(findText("\x81"
+                       "axa",
+                       "a"),
+              3u);
+    EXPECT_EQ(findText("\x81"
+                       "a",
+                       "a"),
+              std::string_view::npos);
+    EXPECT_EQ(findText("ab", "", 1), 1u);
+    EXPECT_EQ(findText("ab", "", 2), std::string_view::npos);
     EXPECT_EQ(replaceAll(text, "a", "x"), text);
     EXPECT_EQ(replaceAll("aXbXc", "X", "--"), "a--b--c");
     EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba");
