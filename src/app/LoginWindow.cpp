@@ -327,6 +327,9 @@ void LoginWindow::loginAnswered(const LoginResult& result, const std::string& ac
     }
     stage_ = Stage::Closed;
     close();
+    // Its picture on the screen goes at once, not only with the widget after the main window's
+    // first frame.
+    destroy();
     emit loggedIn(mainWindow);
 }
 
