@@ -98,9 +98,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvane)
-# libcurl4 is loaded at run time (net/CurlApi.cpp), so dpkg-shlibdeps does not see it; without
-# Qt's own translations every standard button would read "OK" instead of "确定".
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libcurl4, qt6-translations-l10n")
+# libcurl is loaded at run time (net/CurlApi.cpp: its GnuTLS build, else its OpenSSL build), so
+# dpkg-shlibdeps does not see it; without Qt's own translations every standard button would read
+# "OK" instead of "确定".
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libcurl3-gnutls | libcurl4, qt6-translations-l10n")
 # One string each (a CMake list would join its lines with ";"): the first line is the synopsis.
 string(CONCAT CPACK_COMPONENT_CLIENT_DESCRIPTION
        "desktop client of the Orvane SMS verification-code platform

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev
-  libcurl4-openssl-dev libsqlite3-dev libsodium-dev libicu-dev
+  libcurl4-openssl-dev libcurl3-gnutls libsqlite3-dev libsodium-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libqrencode-dev libpng-dev nlohmann-json3-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth dbus-daemon

@@ -5,14 +5,21 @@
 namespace orvane::curl {
 namespace {
 
-// The library's run-time name (its soname), as the dynamic linker would have looked it up.
-constexpr const char* kLibrary = "libcurl.so.4";
+// The library's run-time names (sonames), the first one found taken. The GnuTLS build comes first:
+// loaded and set up, it costs the client about half a mebibyte less than the OpenSSL build, which
+// brings a second TLS library along (libssh2 and librtmp pull in GnuTLS in either build).
+constexpr const char* kLibraries[] = {"libcurl-gnutls.so.4", "libcurl.so.4"};
 
 Api load()
 {
     Api found;
     // Never closed: handles, the share and the global state live until the process ends.
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* library = nullptr;
+    for (const char* name : kLibraries) {
+        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) {
+            break;
+        }
+    }
     if (library == nullptr) {
         return found;
     }

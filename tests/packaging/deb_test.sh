@@ -25,8 +25,11 @@ sandbox=$work/orvane-sandbox_${version}_$(dpkg --print-architecture).deb
 # Loaded at run time, so dpkg-shlibdeps cannot see them: libcurl for every transfer, Qt's own
 # translations for the standard buttons ("确定" rather than "OK").
 depends=$(dpkg-deb -f "$client" Depends)
-for package in libcurl4 qt6-translations-l10n; do
-  grep -Eq "(^|, )$package(,| |$)" <<<"$depends" || fail "orvane does not depend on $package: $depends"
+for package in "libcurl3-gnutls | libcurl4" qt6-translations-l10n; do
+  case ", $depends," in
+    *", $package,"*) ;;
+    *) fail "orvane does not depend on $package: $depends" ;;
+  esac
 done
 dpkg-deb -c "$client" | grep -q '/usr/share/man/man1/orvane.1.gz$' || fail "orvane has no manual page"
 dpkg-deb -c "$sandbox" | grep -q '/usr/share/man/man1/orvane-sandbox.1.gz$' || fail "orvane-sandbox has no manual page"
