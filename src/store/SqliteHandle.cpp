@@ -3,6 +3,21 @@
 #include <cstdlib>
 
 namespace orvane {
+namespace {
+
+// Once per process, before the first connection: page-cache memory as pages are read, instead of
+// a bulk allocation of about 90 KiB per connection up front. The client's files are a few pages
+// each.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql)
 {
@@ -91,6 +106,7 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&&) noexcept = default;
 
 SqliteDatabase::SqliteDatabase(const std::string& path, int flags) : watch_(std::make_unique<Watch>())
 {
+    configureOnce();
     sqlite3* raw = nullptr;
     code_ = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     // A failed open may still hand back a connection that has to be closed.
