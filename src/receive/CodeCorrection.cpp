@@ -145,17 +145,4 @@ bool hasRuleFor(const std::vector<CodeRule>& rules, std::string_view projectId)
                        [&](const CodeRule& rule) { return rule.sid == projectId; });
 }
 
-std::vector<CodeRule> saveCorrectedRule(LocalStore& store, std::string_view projectId,
-                                        const CodeMarkers& markers)
-{
-    store.ensureOpen();
-    for (const CodeRule& rule : store.listRules()) {
-        if (rule.sid == projectId) {
-            store.deleteRule(rule.id);
-        }
-    }
-    store.addRule(std::string(projectId), markers.before, markers.after);
-    return store.listRules();
-}
-
 } // namespace orvane

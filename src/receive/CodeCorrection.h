@@ -82,9 +82,4 @@ std::optional<std::string> projectOfNumber(const std::vector<JournalEntry>& entr
 // Whether the project has a rule already (saving replaces it, after a question).
 bool hasRuleFor(const std::vector<CodeRule>& rules, std::string_view projectId);
 
-// Deletes the project's rules from the store and adds one with these markers; the store's rules
-// afterwards. Runs on the thread that owns the settings file.
-std::vector<CodeRule> saveCorrectedRule(LocalStore& store, std::string_view projectId,
-                                        const CodeMarkers& markers);
-
 } // namespace orvane

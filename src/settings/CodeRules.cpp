@@ -25,29 +25,27 @@ FormCheck firstEmptyBox(const RuleDraft& draft)
 
 } // namespace
 
-FormCheck addCodeRule(LocalStore& store, const RuleDraft& draft)
+FormCheck addCodeRule(ClientSettings& settings, const RuleDraft& draft)
 {
     if (FormCheck message = firstEmptyBox(draft)) {
         return message;
     }
-    store.ensureOpen();
     if (draft.before == kNoMarker || draft.after == kNoMarker) {
         return UserMessage{utf8ToGbk("请按要求完成配置"), MessageIcon::None};
     }
-    if (store.ruleExists(draft.projectId)) {
+    if (settings.hasStoredRule(draft.projectId)) {
         return UserMessage{utf8ToGbk("项目存在，请更换项目或者删除后再添加！"), MessageIcon::None};
     }
-    store.addRule(draft.projectId, draft.before, draft.after);
+    settings.addRule(draft.projectId, draft.before, draft.after);
     return std::nullopt;
 }
 
-void deleteCodeRule(LocalStore& store, std::string_view ruleId)
+void deleteCodeRule(ClientSettings& settings, std::string_view ruleId)
 {
     if (ruleId.empty()) {
         return;
     }
-    store.ensureOpen();
-    store.deleteRule(std::string(ruleId));
+    settings.deleteRule(std::string(ruleId));
 }
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 // Adding and deleting extraction rules with the checks of the rule editor. Runs on the thread
 // that owns the settings file.
 #include "protocol/UserMessage.h"
-#include "store/LocalStore.h"
+#include "store/ClientSettings.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +19,8 @@ struct RuleDraft {
 
 // Adds the rule and returns nullopt, or returns the message that refuses it: the first empty box,
 // a "#" marker, or a project that has a rule already.
-FormCheck addCodeRule(LocalStore& store, const RuleDraft& draft);
+FormCheck addCodeRule(ClientSettings& settings, const RuleDraft& draft);
 // Deletes the rule with this number; an empty number (no row selected) deletes nothing.
-void deleteCodeRule(LocalStore& store, std::string_view ruleId);
+void deleteCodeRule(ClientSettings& settings, std::string_view ruleId);
 
 } // namespace orvane

@@ -69,6 +69,44 @@ void ClientSettings::reloadRules()
     rules_ = file_.listRules();
 }
 
+bool ClientSettings::hasStoredRule(const std::string& projectId)
+{
+    file_.ensureOpen();
+    return file_.ruleExists(projectId);
+}
+
+bool ClientSettings::addRule(const std::string& projectId, const std::string& before,
+                             const std::string& after)
+{
+    file_.ensureOpen();
+    const bool added = file_.addRule(projectId, before, after);
+    reloadRules();
+    return added;
+}
+
+bool ClientSettings::deleteRule(const std::string& ruleId)
+{
+    file_.ensureOpen();
+    const bool deleted = file_.deleteRule(ruleId);
+    reloadRules();
+    return deleted;
+}
+
+bool ClientSettings::replaceProjectRule(const std::string& projectId, const std::string& before,
+                                        const std::string& after)
+{
+    file_.ensureOpen();
+    bool written = true;
+    for (const CodeRule& rule : file_.listRules()) {
+        if (rule.sid == projectId) {
+            written = file_.deleteRule(rule.id) && written;
+        }
+    }
+    written = file_.addRule(projectId, before, after) && written;
+    reloadRules();
+    return written;
+}
+
 bool ClientSettings::saveOptions(const SettingsUpdate& boxes)
 {
     if (!file_.saveSettings(boxes)) {

@@ -37,10 +37,19 @@ public:
     // The mode the radio buttons show.
     ExtractionMode extractionMode() const { return mode_; }
     void setExtractionMode(ExtractionMode mode) { mode_ = mode; }
-    // The rules the list shows.
+    // The rules the list shows and the polling uses.
     const std::vector<CodeRule>& rules() const { return rules_; }
-    void setRules(std::vector<CodeRule> rules) { rules_ = std::move(rules); }
     void reloadRules();
+    // The rules as the settings file holds them now.
+    std::vector<CodeRule> storedRules() { return file_.listRules(); }
+    bool hasStoredRule(const std::string& projectId);
+    // Writes to the rules of the settings file; rules() then shows the file's rules. False when
+    // the file could not be written.
+    bool addRule(const std::string& projectId, const std::string& before, const std::string& after);
+    bool deleteRule(const std::string& ruleId);
+    // Deletes the project's rules and adds one with these markers.
+    bool replaceProjectRule(const std::string& projectId, const std::string& before,
+                            const std::string& after);
 
     // Our own options; the pages follow a changed one at once, saveOptions stores them.
     const OwnOptions& ownOptions() const { return own_; }

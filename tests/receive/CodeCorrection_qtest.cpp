@@ -165,7 +165,7 @@ private slots:
         receiveOneCode();
         // An earlier rule of the project, which saving replaces after a question.
         fixture_->store.addRule("1001", "old", "rule");
-        fixture_->context.settings().setRules(fixture_->store.listRules());
+        fixture_->context.settings().reloadRules();
         rules_->reloadRules();
 
         CodeCorrectionWindow* window = openFromTheMenu();

@@ -211,29 +211,13 @@ TEST(CodeCorrection, TheCorrectedSmsIsTriedWhenTheJournalLacksIt)
     EXPECT_EQ(withMessage({}, "").size(), 0u);
 }
 
-TEST(CodeCorrection, SavingReplacesTheProjectsRuleInTheStore)
+TEST(CodeCorrection, AProjectHasARuleWhenOneOfTheRulesIsItsOwn)
 {
-    test::TempFolder folder;
-    LocalStore store(folder.path().string(), makeUserSecretProtector((folder / "secret.key").string()));
-    ASSERT_TRUE(store.prepare());
-    store.addRule("1001", "old", "rule");
-    store.addRule("1002", gbk("码"), gbk("，"));
-    EXPECT_TRUE(hasRuleFor(store.listRules(), "1001"));
-    EXPECT_FALSE(hasRuleFor(store.listRules(), "1003"));
-
-    const std::vector<CodeRule> rules = saveCorrectedRule(store, "1001", {gbk("验证码为"), gbk("，")});
-    ASSERT_EQ(rules.size(), 2u);
-    EXPECT_EQ(rules, store.listRules());
-    EXPECT_EQ(rules[0].sid, "1002");
-    EXPECT_EQ(rules[1].sid, "1001");
-    EXPECT_EQ(rules[1].front, gbk("验证码为"));
-    EXPECT_EQ(rules[1].after, gbk("，"));
-    EXPECT_EQ(rules[1].id, "6") << "a new rule number";
-
-    // A project without a rule gains one.
-    EXPECT_EQ(saveCorrectedRule(store, "1003", {"a", "b"}).size(), 3u);
-    std::string message = gbk("您的验证码为7712，请查收");
-    EXPECT_EQ(extractCode(ExtractionMode::Smart, store.listRules(), "1001", message).code, "7712");
+    const std::vector<CodeRule> rules = {{"4", "1001", "old", "rule"}, {"5", "1002", gbk("码"), gbk("，")}};
+    EXPECT_TRUE(hasRuleFor(rules, "1001"));
+    EXPECT_TRUE(hasRuleFor(rules, "1002"));
+    EXPECT_FALSE(hasRuleFor(rules, "1003"));
+    EXPECT_FALSE(hasRuleFor({}, "1001"));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ protected:
 
     test::TempFolder folder;
     LocalStore store{folder.path().string()};
+    ClientSettings settings{store};
 };
 
 TEST_F(CodeRulesTest, FirstEmptyBoxRefusesInOrder)
@@ -38,7 +39,7 @@ TEST_F(CodeRulesTest, FirstEmptyBoxRefusesInOrder)
         {{"1001", "sms", "x", ""}, "请输入验证码后，或者进行自动匹配！"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(addCodeRule(store, c.draft), (UserMessage{gbk(c.message), MessageIcon::Information}));
+        EXPECT_EQ(addCodeRule(settings, c.draft), (UserMessage{gbk(c.message), MessageIcon::Information}));
     }
     EXPECT_TRUE(store.listRules().empty());
 }
@@ -47,10 +48,10 @@ TEST_F(CodeRulesTest, UnderivedMarkerAndSecondRuleOfAProjectAreRefused)
 {
     RuleDraft unfinished = draft();
     unfinished.after = "#";
-    EXPECT_EQ(addCodeRule(store, unfinished), (UserMessage{gbk("请按要求完成配置")}));
+    EXPECT_EQ(addCodeRule(settings, unfinished), (UserMessage{gbk("请按要求完成配置")}));
 
-    EXPECT_FALSE(addCodeRule(store, draft()).has_value());
-    EXPECT_EQ(addCodeRule(store, draft()), (UserMessage{gbk("项目存在，请更换项目或者删除后再添加！")}));
+    EXPECT_FALSE(addCodeRule(settings, draft()).has_value());
+    EXPECT_EQ(addCodeRule(settings, draft()), (UserMessage{gbk("项目存在，请更换项目或者删除后再添加！")}));
     ASSERT_EQ(store.listRules().size(), 1u);
     const CodeRule rule = store.listRules().front();
     EXPECT_EQ(rule.sid, "1001");
@@ -60,13 +61,14 @@ TEST_F(CodeRulesTest, UnderivedMarkerAndSecondRuleOfAProjectAreRefused)
 
 TEST_F(CodeRulesTest, DeleteRemovesTheSelectedRuleOnly)
 {
-    ASSERT_FALSE(addCodeRule(store, draft("1001")).has_value());
-    ASSERT_FALSE(addCodeRule(store, draft("1002")).has_value());
-    deleteCodeRule(store, "");
+    ASSERT_FALSE(addCodeRule(settings, draft("1001")).has_value());
+    ASSERT_FALSE(addCodeRule(settings, draft("1002")).has_value());
+    deleteCodeRule(settings, "");
     ASSERT_EQ(store.listRules().size(), 2u);
-    deleteCodeRule(store, store.listRules().front().id);
+    deleteCodeRule(settings, store.listRules().front().id);
     ASSERT_EQ(store.listRules().size(), 1u);
     EXPECT_EQ(store.listRules().front().sid, "1002");
+    EXPECT_EQ(settings.rules(), store.listRules()) << "the polling follows each write";
 }
 
 } // namespace

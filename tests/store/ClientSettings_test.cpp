@@ -149,6 +149,36 @@ TEST_F(ClientSettingsTest, EachNamedSaveWritesItsOwnColumns)
     EXPECT_FALSE(settings.passwordNotKept());
 }
 
+TEST_F(ClientSettingsTest, RuleWritesGoToTheFileAndTheRulesFollowThem)
+{
+    ASSERT_TRUE(store.addRule("1001", "old", "rule"));
+    ASSERT_TRUE(store.addRule("1002", test::kGbkCode, ","));
+    ASSERT_TRUE(settings.load());
+    EXPECT_TRUE(settings.hasStoredRule("1001"));
+    EXPECT_FALSE(settings.hasStoredRule("1003"));
+
+    // Saving a corrected rule replaces the project's rule with a new one.
+    ASSERT_TRUE(settings.replaceProjectRule("1001", test::kGbkCode, ";"));
+    const std::vector<CodeRule> rules = settings.rules();
+    ASSERT_EQ(rules.size(), 2U);
+    EXPECT_EQ(rules, store.listRules());
+    EXPECT_EQ(rules[0].sid, "1002");
+    EXPECT_EQ(rules[1].sid, "1001");
+    EXPECT_EQ(rules[1].front, test::kGbkCode);
+    EXPECT_EQ(rules[1].after, ";");
+    EXPECT_EQ(rules[1].id, "6") << "a new rule number";
+    // A project without a rule gains one.
+    ASSERT_TRUE(settings.replaceProjectRule("1003", "a", "b"));
+    EXPECT_EQ(settings.rules().size(), 3U);
+
+    ASSERT_TRUE(settings.addRule("1004", "c", "d"));
+    ASSERT_TRUE(settings.deleteRule(rules[0].id));
+    EXPECT_EQ(settings.rules(), store.listRules());
+    EXPECT_EQ(settings.storedRules(), store.listRules());
+    EXPECT_FALSE(settings.hasStoredRule("1002"));
+    EXPECT_TRUE(settings.hasStoredRule("1004"));
+}
+
 TEST(ClientSettings, ANewPasswordReplacesOnlyThisAccountsRememberedOne)
 {
     struct Remembered {

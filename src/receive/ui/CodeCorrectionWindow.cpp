@@ -172,7 +172,7 @@ void CodeCorrectionWindow::save()
         finish();
         return;
     }
-    if (!hasRuleFor(context_.store().listRules(), projectId_)) {
+    if (!hasRuleFor(context_.settings().storedRules(), projectId_)) {
         storeRule();
         return;
     }
@@ -187,7 +187,7 @@ void CodeCorrectionWindow::save()
 
 void CodeCorrectionWindow::storeRule()
 {
-    context_.settings().setRules(saveCorrectedRule(context_.store(), projectId_, rule_->markers));
+    context_.settings().replaceProjectRule(projectId_, rule_->markers.before, rule_->markers.after);
     emit rulesChanged();
     finish();
 }

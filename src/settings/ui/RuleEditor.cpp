@@ -193,7 +193,7 @@ void RuleEditor::addRule()
         toGbk(ui_->编辑框_设置_验证码前->text()),
         toGbk(ui_->编辑框_设置_验证码后->text()),
     };
-    if (const FormCheck refusal = addCodeRule(context_.store(), draft)) {
+    if (const FormCheck refusal = addCodeRule(context_.settings(), draft)) {
         messages_.show(*refusal);
         return;
     }
@@ -203,7 +203,7 @@ void RuleEditor::addRule()
 void RuleEditor::deleteRule()
 {
     if (const CodeRule* rule = list_->selectedRow(*ui_->超级列表框11)) {
-        deleteCodeRule(context_.store(), rule->id);
+        deleteCodeRule(context_.settings(), rule->id);
     }
     fillRules();
 }
