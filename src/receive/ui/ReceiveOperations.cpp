@@ -20,7 +20,7 @@ ReceiveOperations::ReceiveOperations(AppContext& context, PageHost& host, std::s
                                      ReceiveTable& table, QPushButton& blacklistAllButton,
                                      QPushButton& releaseAllButton, PageMessages messages)
     : context_(context), host_(host), list_(std::move(list)), table_(table),
-      blacklistAllButton_(blacklistAllButton), releaseAllButton_(releaseAllButton), messages_(messages),
+      blacklistAllButton_(blacklistAllButton), releaseAllButton_(releaseAllButton), messages_(std::move(messages)),
       menu_(new QMenu(&table.widget())), editor_(new CellEditor(table.widget()))
 {
     QTableView& view = table_.widget();

@@ -10,7 +10,7 @@ namespace orvane {
 
 ReceivePolling::ReceivePolling(AppContext& context, std::shared_ptr<ReceiveList> list,
                                std::function<PollSettings()> settings, PageMessages messages)
-    : context_(context), list_(std::move(list)), settings_(std::move(settings)), messages_(messages),
+    : context_(context), list_(std::move(list)), settings_(std::move(settings)), messages_(std::move(messages)),
       timer_(context.clock().createTimer(this, [this] { tick(); })),
       codes_(std::make_unique<CodeClipboard>(context, this))
 {
