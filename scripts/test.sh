@@ -17,10 +17,12 @@ if [ "${CI:-}" = "true" ]; then
   build_dir=${BUILD_DIR:-build-ci}
 fi
 
-# mold links the many test programs in a fraction of ld's time; ccache, where installed, keeps
-# rebuilds short.
+# lld links the many test programs in a fraction of ld's time; ccache, where installed, keeps
+# rebuilds short. Not mold 1.10 (Debian 12): it can start the read-only-after-relocation range of
+# a program with only zero-filled thread-local data below its writable segment, and the loader
+# then refuses to start the program.
 extra=()
-command -v mold >/dev/null && extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
+command -v ld.lld >/dev/null && extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Lets ccache cache the files that use the precompiled headers.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
