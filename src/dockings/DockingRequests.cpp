@@ -196,10 +196,17 @@ std::optional<std::string> parseDockingCode(std::string_view answer)
     return code;
 }
 
-std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone)
+OutcomeWith<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone)
 {
-    return parseDockingCode(client.form(RequestKind::ReadOnly, "?u=getvipid",
-                                        keyedParams(client, {{"sjh", std::string(phone)}})));
+    const std::string answer =
+        client.form(RequestKind::ReadOnly, "?u=getvipid", keyedParams(client, {{"sjh", std::string(phone)}}));
+    std::optional<std::string> code = parseDockingCode(answer);
+    if (!code) {
+        const UserMessage none{utf8ToGbk("未查询到")};
+        return trim(answer).empty() ? Outcome::unanswered(none) : Outcome::refused(none);
+    }
+    UserMessage found{utf8ToGbk("查询到你的对接码为：") + *code};
+    return {std::move(*code), std::move(found)};
 }
 
 Outcome sendTakeCardFlag(const PlatformClient& client, bool takeCard)

@@ -69,7 +69,8 @@ Outcome setDockingRemark(const PlatformClient& client, std::string_view code, st
 // "?u=getvipid": the code of the docking through which the account took the number; nullopt
 // when the answer is no code (no "-", a negative code, a refusal text).
 std::optional<std::string> parseDockingCode(std::string_view answer);
-std::optional<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone);
+// The code with "查询到你的对接码为：" and it; "未查询到" for no code and for no answer.
+OutcomeWith<std::string> findDockingOfNumber(const PlatformClient& client, std::string_view phone);
 
 // "?u=newqx": the account flag "对接为空平台取号". Set when the answer contains "1" outside a
 // negative code; else "对接为空平台取号设置失败，请稍后重试", or the network failure for no answer.

@@ -170,7 +170,7 @@ private slots:
 
         const TakenNumber dealer = takeNumber("1005");
         QVERIFY2(dealer.hasNumber, dealer.numberOrMessage.c_str());
-        QCOMPARE(findDockingOfNumber(fixture_->context.client(), dealer.numberOrMessage),
+        QCOMPARE(findDockingOfNumber(fixture_->context.client(), dealer.numberOrMessage).value,
                  std::optional<std::string>("1005-EXC003"));
 
         select(QStringLiteral("1005-EXC003"));
@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(button("按钮13")->text(), QStringLiteral("恢复对接"));
         const TakenNumber platform = takeNumber("1005");
         QVERIFY2(platform.hasNumber, platform.numberOrMessage.c_str());
-        QCOMPARE(findDockingOfNumber(fixture_->context.client(), platform.numberOrMessage), std::nullopt);
+        QCOMPARE(findDockingOfNumber(fixture_->context.client(), platform.numberOrMessage).value,
+                 std::nullopt);
 
         QTest::mouseClick(button("按钮13"), Qt::LeftButton);
         QVERIFY(fixture_->finish(button("按钮13")));

@@ -68,7 +68,7 @@ TEST_F(DockingsSandbox, JoinedDockingGivesItsDealersNumbersUntilPaused)
     ASSERT_TRUE(dealer.hasNumber) << dealer.numberOrMessage;
     EXPECT_TRUE(dealer.numberOrMessage.substr(3, 2) == "83")
         << "dealer03's number: " << dealer.numberOrMessage;
-    EXPECT_EQ(findDockingOfNumber(demo_, dealer.numberOrMessage), "1005-EXC003");
+    EXPECT_EQ(findDockingOfNumber(demo_, dealer.numberOrMessage).value, "1005-EXC003");
     EXPECT_TRUE(contains(releaseDockingNumbers(demo_, "1005-EXC003").message->text, "1"));
 
     EXPECT_TRUE(setDockingState(demo_, "1005-EXC003", nextDockingState(row->state)).succeeded());
@@ -108,7 +108,7 @@ TEST_F(DockingsSandbox, RemarkDeleteAndRefusals)
     EXPECT_EQ(rowOf(listDockings(demo_).value.value(), "1003-EXB002"), nullptr);
     EXPECT_FALSE(deleteDocking(demo_, "1003-EXB002").succeeded());
     EXPECT_FALSE(setDockingState(demo_, "1003-EXB002", DockingState::Running).succeeded());
-    EXPECT_EQ(findDockingOfNumber(demo_, "13800000000"), std::nullopt);
+    EXPECT_EQ(findDockingOfNumber(demo_, "13800000000").value, std::nullopt);
     EXPECT_EQ(joinDocking(sandbox_->client("demo01", "wrong"), "1003-EXB002").message->text,
               gbk("登录超时，请重新登录！"));
     EXPECT_EQ(releaseDockingNumbers(demo_, "1003-EXB002").message->text, gbk("0|该对接不存在"));

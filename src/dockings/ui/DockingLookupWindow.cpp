@@ -42,16 +42,16 @@ void DockingLookupWindow::lookUp()
     lookup_.start(
         [this, phone](TaskRun& run) {
             const PlatformClient& client = run.client();
-            const std::optional<std::string> code = findDockingOfNumber(client, phone);
-            run.post([this, code] {
-                if (!code) {
+            const OutcomeWith<std::string> found = findDockingOfNumber(client, phone);
+            run.post([this, found] {
+                if (!found.succeeded()) {
                     // The window stays with the number, so that it can be corrected.
-                    messages_.say(QStringLiteral("未查询到"));
+                    messages_.show(*found.message);
                     return;
                 }
                 // The page shows the result: this window closes.
-                emit dockingFound(fromGbk(*code));
-                messages_.over(parentWidget()).say(QStringLiteral("查询到你的对接码为：") + fromGbk(*code));
+                emit dockingFound(fromGbk(*found.value));
+                messages_.over(parentWidget()).show(*found.message);
                 close();
             });
         },
