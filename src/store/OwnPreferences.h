@@ -10,7 +10,7 @@ namespace orvane {
 
 struct OwnOptions {
     bool smartExtraction = false; // "智能提取" chosen instead of the mode code_setup holds (a
-                                  // new user without the file starts in it: AppContext)
+                                  // new user without the file starts in it: ClientSettings)
     bool notifyCodes = true;      // a desktop notification when a code arrives behind other windows
     bool scriptControl = false;   // local scripts may drive the client over the session bus
     bool clearCopiedCode = false; // a copied code leaves the clipboard after 60 s if still there
