@@ -106,7 +106,7 @@ void RegisterWindow::answered(const Outcome& result, const RegistrationForm& val
         return;
     }
     // The box stays up over the login window after this one has closed.
-    messages_.over(parentWidget()).say(fromGbk(result.message->text));
+    messages_.over(parentWidget()).show(*result.message);
     emit registered(fromGbk(values.account), fromGbk(values.password));
     close();
 }

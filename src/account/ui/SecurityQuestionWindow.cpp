@@ -62,8 +62,7 @@ void SecurityQuestionWindow::submit()
                     }
                     context.takeSecurityTexts(question, answer, true);
                     // The box outlives this window, which closes now.
-                    messages.over(window ? window->parentWidget() : holder.data())
-                        .say(fromGbk(result.message->text));
+                    messages.over(window ? window->parentWidget() : holder.data()).show(*result.message);
                     if (window) {
                         window->close();
                     }

@@ -171,7 +171,7 @@ void AddProjectWindow::submitted(const Outcome& outcome, SubmissionType type, Ta
         return;
     }
     // The window closes once the box is closed; the box outlives it on the main window.
-    messages_.over(parentWidget()).say(fromGbk(outcome.message->text));
+    messages_.over(parentWidget()).show(*outcome.message);
     close();
 }
 
