@@ -1,8 +1,8 @@
 #pragma once
 // How a command's request ended, and the box the user is shown for it: the one shape of every
-// request outcome. A success may show a box or none; a failure says which it was and always
-// carries its box. Operations that bring data return an OutcomeWith<T>, whose value is set on
-// success; an outcome with more than that (rows, a timer period) derives from Outcome.
+// request outcome. A success may show a box or none; a failure says which it was and carries its
+// box. Operations that bring data return an OutcomeWith<T>, whose value is set on success; an
+// outcome with more than that (rows, a timer period) derives from Outcome.
 #include "protocol/UserMessage.h"
 
 #include <optional>
@@ -20,8 +20,9 @@ enum class OutcomeKind {
 
 struct Outcome {
     OutcomeKind kind = OutcomeKind::Success;
-    // The box to show: none on a success that shows none, and on the rare answer that the platform
-    // leaves unexplained (a failure otherwise always has its box).
+    // The box to show. None on a success that shows none, and on the two failures the client has
+    // always passed over in silence: an answer the public docking request leaves unexplained, and
+    // a failed record query (its list stays as it was).
     std::optional<UserMessage> message;
 
     bool succeeded() const { return kind == OutcomeKind::Success; }
@@ -45,7 +46,7 @@ template <typename T> struct OutcomeWith : Outcome {
     std::optional<T> value; // what the request brought; set exactly on success
 
     // A failure brings nothing.
-    OutcomeWith(Outcome outcome) : Outcome(std::move(outcome)) {} // NOLINT(google-explicit-constructor)
+    OutcomeWith(Outcome outcome) : Outcome(std::move(outcome)) {}
     OutcomeWith(T brought, std::optional<UserMessage> shown = std::nullopt)
         : Outcome(success(std::move(shown))), value(std::move(brought))
     {
