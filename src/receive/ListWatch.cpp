@@ -69,9 +69,10 @@ std::vector<ListEvent> ListWatch::look(const std::vector<ReceiveRow>& rows)
         if (isNew && !row.phone.empty()) {
             events.push_back({ListEvent::Kind::Obtained, row});
         }
-        // Waiting when last seen (or never seen), and now marked as no longer waiting.
+        // Holding its number when last seen (waiting, or claimed by a request that is out or
+        // failed), or never seen, and now marked as gone.
         if (const std::optional<Departure> why = departureByStatus(row);
-            why && !row.phone.empty() && (isNew || isPolled(before->second))) {
+            why && !row.phone.empty() && (isNew || holdsItsNumber(before->second))) {
             events.push_back({ListEvent::Kind::Left, row, *why});
         }
         seen.emplace(row.id, row);
