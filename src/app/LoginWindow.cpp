@@ -30,7 +30,7 @@ constexpr int kAutoLoginDelayMs = 2000;
 
 LoginWindow::LoginWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), ui_(std::make_unique<Ui::LoginWindow>()),
-      messages_(context.messages, this), request_(this, context)
+      messages_(context.messages(), this), request_(this, context)
 {
     ui_->setupUi(this); // no caption until the start-up has read the settings file
 
@@ -222,7 +222,7 @@ void LoginWindow::offerUpdate()
     case UpdateStart::Download:
         break;
     }
-    auto* update = new UpdateWindow(context_.messages, context_.clock(), offer, trust, context_.process());
+    auto* update = new UpdateWindow(context_.messages(), context_.clock(), offer, trust, context_.process());
     update->setAttribute(Qt::WA_DeleteOnClose);
     update->show();
     stage_ = Stage::Closed;

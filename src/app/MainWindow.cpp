@@ -70,7 +70,7 @@ QString aboutText()
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), ui_(std::make_unique<Ui::MainWindow>()),
-      messages_(context.messages, this),
+      messages_(context.messages(), this),
       memberWindows_(std::make_unique<MemberWindows>(context, *this, this)), summaryOnce_(this, context)
 {
     ui_->setupUi(this);

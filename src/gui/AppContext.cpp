@@ -4,7 +4,7 @@ namespace orvane {
 
 AppContext::AppContext(LocalStore& store, MessageService& messages, Clipboard& clipboard, Sound& sound,
                        Clock& clock, PlatformConfig config)
-    : messages(messages), store_(store), clipboard_(clipboard), sound_(sound), clock_(clock),
+    : messages_(messages), store_(store), clipboard_(clipboard), sound_(sound), clock_(clock),
       config_(std::move(config)), process_(currentProcess()), settings_(store)
 {
 }

@@ -38,9 +38,9 @@ public:
     AppContext(LocalStore& store, MessageService& messages, Clipboard& clipboard, Sound& sound, Clock& clock,
                PlatformConfig config);
 
-    MessageService& messages;
-
-    // The services of the GUI.
+    // The services of the GUI. The message boxes: pages and windows show them through a
+    // PageMessages of their own, made from this.
+    MessageService& messages() const { return messages_; }
     LocalStore& store() const { return store_; }
     Clipboard& clipboard() const { return clipboard_; }
     Sound& sound() const { return sound_; }
@@ -97,6 +97,7 @@ public:
     void replaceProcessForTest(ProcessControl process) { process_ = std::move(process); }
 
 private:
+    MessageService& messages_;
     LocalStore& store_;
     Clipboard& clipboard_;
     Sound& sound_;

@@ -17,7 +17,7 @@ namespace orvane {
 
 ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::ChangePasswordWindow>()),
-      messages_(context.messages, this), task_(this, context)
+      messages_(context.messages(), this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

@@ -36,7 +36,7 @@ void fillAmounts(QComboBox* box, const std::vector<std::string>& amounts)
 
 RechargePage::RechargePage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::RechargePage>()),
-      messages_(context.messages, this), platformOrderTask_(this, context), gatewayOrderTask_(this, context),
+      messages_(context.messages(), this), platformOrderTask_(this, context), gatewayOrderTask_(this, context),
       qrTask_(this, context), platformStatusTask_(this, context), gatewayStatusTask_(this, context)
 {
     ui_->setupUi(this);

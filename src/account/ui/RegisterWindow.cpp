@@ -16,7 +16,7 @@ namespace orvane {
 
 RegisterWindow::RegisterWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::RegisterWindow>()),
-      messages_(context.messages, this), task_(this, context)
+      messages_(context.messages(), this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

@@ -14,7 +14,7 @@ namespace orvane {
 
 SecurityCheckWindow::SecurityCheckWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityCheckWindow>()),
-      messages_(context.messages, this), task_(this, context)
+      messages_(context.messages(), this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

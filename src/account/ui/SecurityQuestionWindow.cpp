@@ -17,7 +17,7 @@ namespace orvane {
 
 SecurityQuestionWindow::SecurityQuestionWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::SecurityQuestionWindow>()),
-      messages_(context.messages, this), task_(this, context)
+      messages_(context.messages(), this), task_(this, context)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

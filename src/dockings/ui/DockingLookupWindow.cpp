@@ -13,7 +13,7 @@ namespace orvane {
 
 DockingLookupWindow::DockingLookupWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::DockingLookupWindow>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

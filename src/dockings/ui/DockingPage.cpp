@@ -46,7 +46,7 @@ const QString kWarningTitle = QStringLiteral("警告");
 
 DockingPage::DockingPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::DockingPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框3;

@@ -16,7 +16,7 @@ namespace orvane {
 DockingRemarkWindow::DockingRemarkWindow(AppContext& context, const DockingRow& row, int rowIndex,
                                          QWidget* parent, Remarked onRemarked)
     : QWidget(parent, Qt::Window), context_(context), onRemarked_(std::move(onRemarked)),
-      ui_(std::make_unique<Ui::DockingRemarkWindow>()), messages_(context.messages, this)
+      ui_(std::make_unique<Ui::DockingRemarkWindow>()), messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

@@ -15,7 +15,7 @@ namespace orvane {
 
 JoinDockingWindow::JoinDockingWindow(AppContext& context, QWidget* parent, std::function<void()> onJoined)
     : QWidget(parent, Qt::Window), context_(context), onJoined_(std::move(onJoined)),
-      ui_(std::make_unique<Ui::JoinDockingWindow>()), messages_(context.messages, this)
+      ui_(std::make_unique<Ui::JoinDockingWindow>()), messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

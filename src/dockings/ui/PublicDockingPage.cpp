@@ -40,7 +40,7 @@ constexpr std::array<std::string PublicDockingRow::*, kPublicDockingColumnCount>
 
 PublicDockingPage::PublicDockingPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::PublicDockingPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->公开对接_页数->hide();

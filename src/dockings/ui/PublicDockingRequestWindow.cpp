@@ -17,7 +17,7 @@ namespace orvane {
 PublicDockingRequestWindow::PublicDockingRequestWindow(AppContext& context,
                                                        std::optional<MarkupRule>& markupRule, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), markupRule_(markupRule),
-      ui_(std::make_unique<Ui::PublicDockingRequestWindow>()), messages_(context.messages, this)
+      ui_(std::make_unique<Ui::PublicDockingRequestWindow>()), messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

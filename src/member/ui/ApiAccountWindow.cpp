@@ -16,7 +16,7 @@ namespace orvane {
 
 ApiAccountWindow::ApiAccountWindow(AppContext& context, PageHost& host, QWidget* parent)
     : QDialog(parent), context_(context), host_(host), ui_(std::make_unique<Ui::ApiAccountWindow>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->编辑框1->setText(fromGbk(context_.login().apiAccount));

@@ -43,7 +43,7 @@ std::string levelCell(const LevelRow& row, int column)
 
 MemberPage::MemberPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::MemberPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     levels_ = new RowTableModel<LevelRow>(kLevelColumns, levelCell, ui_->超级列表框12);

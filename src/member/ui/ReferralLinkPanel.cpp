@@ -13,7 +13,7 @@ namespace orvane {
 
 ReferralLinkPanel::ReferralLinkPanel(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), ui_(std::make_unique<Ui::ReferralLinkPanel>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     connect(ui_->按钮_刷新推广信息, &QPushButton::clicked, this, &ReferralLinkPanel::refreshFigures);

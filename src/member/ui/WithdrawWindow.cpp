@@ -19,7 +19,7 @@ namespace orvane {
 
 WithdrawWindow::WithdrawWindow(AppContext& context, std::optional<Money> balance, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), balance_(balance),
-      ui_(std::make_unique<Ui::WithdrawWindow>()), messages_(context.messages, this)
+      ui_(std::make_unique<Ui::WithdrawWindow>()), messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

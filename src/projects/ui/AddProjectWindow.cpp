@@ -37,7 +37,7 @@ void selectAllOf(QWidget* field, bool select)
 
 AddProjectWindow::AddProjectWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), ui_(std::make_unique<Ui::AddProjectWindow>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

@@ -42,7 +42,7 @@ constexpr std::array<std::string ProjectRow::*, kProjectColumnCount> kProjectFie
 
 ProjectListPage::ProjectListPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::ProjectListPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     QTableView* list = ui_->超级列表框2;

@@ -62,7 +62,7 @@ CodeCorrectionWindow::CodeCorrectionWindow(AppContext& context, std::string jour
                                            std::string projectId, std::string smsGbk, QWidget* parent)
     : QDialog(parent), context_(context), projectId_(std::move(projectId)), smsGbk_(std::move(smsGbk)),
       mode_(context.settings().extractionMode()), ui_(std::make_unique<Ui::CodeCorrectionWindow>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     preview_ = new RowTableModel<ReplayedMessage>(kPreviewColumns, previewText, ui_->列表_纠正预览);

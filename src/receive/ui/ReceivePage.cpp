@@ -71,7 +71,7 @@ std::string gbkText(const QComboBox& box)
 
 ReceivePage::ReceivePage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::ReceivePage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     // The page is entered at its project box: pick a project, then 获取号码.

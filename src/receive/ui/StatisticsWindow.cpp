@@ -62,7 +62,7 @@ std::int64_t localDayStart(std::int64_t moment)
 
 StatisticsWindow::StatisticsWindow(AppContext& context, std::string folder, WallClock now, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folder_(std::move(folder)), now_(std::move(now)),
-      ui_(std::make_unique<Ui::StatisticsWindow>()), messages_(context.messages, this)
+      ui_(std::make_unique<Ui::StatisticsWindow>()), messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     closeOnEscape(*this);

@@ -14,7 +14,7 @@ namespace orvane {
 
 FundsPage::FundsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::FundsPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->日期框1->setDate(today(context_.clock()));

@@ -11,7 +11,7 @@ namespace orvane {
 
 ReferralPage::ReferralPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::ReferralPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->日期框7->setDate(today(context_.clock()));

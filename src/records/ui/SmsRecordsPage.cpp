@@ -23,7 +23,7 @@ const QString kExportIdle = QStringLiteral("导出全部");
 
 SmsRecordsPage::SmsRecordsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::SmsRecordsPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->日期框5->setDate(today(context_.clock()));

@@ -15,7 +15,7 @@ namespace orvane {
 
 StatisticsPage::StatisticsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::StatisticsPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     ui_->日期框3->setDate(today(context_.clock()));

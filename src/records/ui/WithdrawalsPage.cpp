@@ -9,7 +9,7 @@ namespace orvane {
 
 WithdrawalsPage::WithdrawalsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::WithdrawalsPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     records_ = std::make_unique<PagedRecords>(

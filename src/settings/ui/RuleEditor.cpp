@@ -43,7 +43,7 @@ void setBoxColour(QWidget* box, const QColor& colour)
 
 RuleEditor::RuleEditor(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), ui_(std::make_unique<Ui::RuleEditor>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     list_ = new RuleModel(

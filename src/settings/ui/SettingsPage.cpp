@@ -35,7 +35,7 @@ std::optional<std::string> typedNumber(const QLineEdit* box, SettingNumber numbe
 
 SettingsPage::SettingsPage(AppContext& context, PageHost& host, QWidget* parent)
     : MainPage(context, host, parent), ui_(std::make_unique<Ui::SettingsPage>()),
-      messages_(context.messages, this)
+      messages_(context.messages(), this)
 {
     ui_->setupUi(this);
     // The editor shows the stored extraction mode and rules by itself.
