@@ -43,27 +43,31 @@ PhaseTimeouts requestObjectTimeouts(int seconds)
     return {seconds, seconds};
 }
 
+// Appends the line "name: value" unless the text names it already.
+void appendMissing(std::string& text, std::string_view name, std::string_view value)
+{
+    if (!contains(text, std::string(name) + ":")) {
+        text.append("\r\n").append(name).append(": ").append(value);
+    }
+}
+
+// The caller's header text with the default lines both browser-like transports begin with:
+// Accept, Referer, Accept-Language, each only when its name is missing.
+std::string withBrowserDefaults(const HttpRequest& request)
+{
+    std::string text = request.headers.empty() ? std::string("Accept: */*") : request.headers;
+    appendMissing(text, "Accept", "*/*");
+    appendMissing(text, "Referer", request.url);
+    appendMissing(text, "Accept-Language", "zh-cn");
+    return text;
+}
+
 // The header text with the default lines appended, each only when its name is missing.
 std::string requestObjectHeaders(const HttpRequest& request)
 {
-    std::string text = request.headers;
-    if (text.empty()) {
-        text = "Accept: */*";
-    } else if (!contains(text, "Accept:")) {
-        text += "\r\nAccept: */*";
-    }
-    if (!contains(text, "Referer:")) {
-        text += "\r\nReferer: " + request.url;
-    }
-    if (!contains(text, "Accept-Language:")) {
-        text += "\r\nAccept-Language: zh-cn";
-    }
-    if (!contains(text, "User-Agent:")) {
-        text += std::string("\r\nUser-Agent: ") + kIeAgent;
-    }
-    if (!contains(text, "Content-Type:")) {
-        text += "\r\nContent-Type: application/x-www-form-urlencoded";
-    }
+    std::string text = withBrowserDefaults(request);
+    appendMissing(text, "User-Agent", kIeAgent);
+    appendMissing(text, "Content-Type", "application/x-www-form-urlencoded");
     return text;
 }
 
@@ -228,21 +232,8 @@ PhaseTimeouts inetTimeouts(int seconds)
 
 std::string inetHeaders(const HttpRequest& request)
 {
-    std::string text = request.headers;
-    if (text.empty()) {
-        text = "Accept: */*";
-    } else if (!contains(text, "Accept:")) {
-        text += "\r\nAccept: */*";
-    }
-    if (!contains(text, "Referer:")) {
-        text += "\r\nReferer: " + request.url;
-    }
-    if (!contains(text, "Accept-Language:")) {
-        text += "\r\nAccept-Language: zh-cn";
-    }
-    if (!contains(text, "Content-Type:")) {
-        text += "\r\nContent-Type: application/x-www-form-urlencoded";
-    }
+    std::string text = withBrowserDefaults(request);
+    appendMissing(text, "Content-Type", "application/x-www-form-urlencoded");
     if (!request.cookies.empty()) {
         text += (contains(request.cookies, "Cookie:") ? "\r\n" : "\r\nCookie: ") + request.cookies;
     }
