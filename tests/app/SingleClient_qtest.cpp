@@ -11,6 +11,7 @@
 
 #include "platform/FolderLock.h"
 #include "support/TempFolder.h"
+#include "support/gui/PrivateBus.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -89,7 +90,7 @@ class SingleClientTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess daemon_;
+    test::PrivateBus bus_;
     QString address_;
 
     std::unique_ptr<QProcess> start(const ClientFolder& folder, const QString& busAddress,
@@ -127,10 +128,8 @@ private:
 private slots:
     void initTestCase()
     {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(kWaitMs) && daemon_.waitForReadyRead(kWaitMs)) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        if (bus_.start(kWaitMs) && !bus_.address().isEmpty()) {
+            address_ = bus_.address();
             QDBusConnection::connectToBus(address_, QStringLiteral("watcher"));
         }
         QVERIFY(std::filesystem::exists(std::filesystem::path(ORVANE_BIN_DIR) / "orvane"));
@@ -139,8 +138,7 @@ private slots:
     void cleanupTestCase()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.stop();
     }
 
     void aSecondClientBringsTheFirstToTheFrontAndEnds()

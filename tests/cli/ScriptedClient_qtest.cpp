@@ -16,6 +16,7 @@
 #include "store/LocalStore.h"
 #include "support/SandboxProcess.h"
 #include "support/Waits.h"
+#include "support/gui/PrivateBus.h"
 #include "text/Text.h"
 
 #include <signal.h>
@@ -59,7 +60,7 @@ class ScriptedClientTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess daemon_;
+    test::PrivateBus bus_;
     QString address_;
     QTemporaryDir dir_;
     std::unique_ptr<SandboxProcess> sandbox_;
@@ -209,13 +210,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
-        if (!daemon_.waitForStarted(kWaitMs)) {
+        if (!bus_.start()) {
             QSKIP("dbus-daemon cannot be started here");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), kWaitMs);
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        QVERIFY(!bus_.address().isEmpty());
+        address_ = bus_.address();
         // The secret key the settings file is written with is the one the client reads.
         qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
         sandbox_ = std::make_unique<SandboxProcess>();
@@ -237,8 +236,7 @@ private slots:
     {
         stopClient();
         sandbox_.reset();
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.stop();
     }
 
     void getPrintsTheNumberAndThenTheCodeTheSandboxDelivers()

@@ -4,11 +4,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 
 #include "platform/gui/Notifier.h"
 #include "support/Waits.h"
+#include "support/gui/PrivateBus.h"
 
 #include <algorithm>
 #include <memory>
@@ -61,7 +61,7 @@ class DesktopNotifierTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess daemon_;
+    test::PrivateBus bus_;
     QString address_;
     std::unique_ptr<FakeNotifications> server_;
 
@@ -77,13 +77,11 @@ private:
 private slots:
     void initTestCase()
     {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
-        if (!daemon_.waitForStarted(kWaitMs)) {
+        if (!bus_.start()) {
             QSKIP("dbus-daemon cannot be started here");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), kWaitMs);
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        QVERIFY(!bus_.address().isEmpty());
+        address_ = bus_.address();
         QVERIFY(QDBusConnection::connectToBus(address_, QStringLiteral("service")).isConnected());
         QVERIFY(QDBusConnection::connectToBus(address_, QStringLiteral("client")).isConnected());
         QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Client"));
@@ -93,8 +91,7 @@ private slots:
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.stop();
     }
 
     void init()

@@ -11,7 +11,6 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +21,7 @@
 #include "support/SandboxProcess.h"
 #include "support/gui/ClientFixture.h"
 #include "support/gui/ListView.h"
+#include "support/gui/PrivateBus.h"
 
 #include <algorithm>
 #include <memory>
@@ -68,7 +68,7 @@ class ScriptInterfaceTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess daemon_;
+    test::PrivateBus bus_;
     std::unique_ptr<SandboxProcess> sandbox_;
     std::unique_ptr<test::PageFixture> fixture_;
     std::unique_ptr<SettingsPage> settings_;
@@ -157,13 +157,11 @@ private:
 private slots:
     void initTestCase()
     {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
-        if (!daemon_.waitForStarted(kWaitMs)) {
+        if (!bus_.start()) {
             QSKIP("dbus-daemon cannot be started here");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), kWaitMs);
-        const QByteArray address = daemon_.readLine().trimmed();
+        QVERIFY(!bus_.address().isEmpty());
+        const QByteArray address = bus_.address().toUtf8();
         // The page publishes on the session bus: this one.
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QVERIFY(QDBusConnection::connectToBus(QString::fromUtf8(address), kScriptBus).isConnected());
@@ -181,8 +179,7 @@ private slots:
     {
         sandbox_.reset();
         QDBusConnection::disconnectFromBus(kScriptBus);
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.stop();
     }
 
     void init()
